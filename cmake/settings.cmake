@@ -1,0 +1,10 @@
+# Built-in settings. None of them is a secret: the backend address and public
+# key are empty in the delivered build and fetched at start.
+set(LEDGRA_RUNTIME_MODE "authenticated" CACHE STRING "Built-in runtime mode")
+set(LEDGRA_BACKEND_URL "" CACHE STRING "Built-in backend address (empty: fetched at start)")
+set(LEDGRA_BACKEND_PUBLIC_KEY "" CACHE STRING "Built-in backend public key (empty: fetched at start)")
+set(LEDGRA_MAKER_API_HOST "api.orvane.com" CACHE STRING "Host of the maker's API (runtime configuration)")
+set(LEDGRA_PUBLISHABLE_KEY_PREFIX "sb_publishable_" CACHE STRING "Prefix of the backend's publishable keys")
+set(LEDGRA_RELEASE_DOWNLOAD_HOST "downloads.orvane.com" CACHE STRING "Host of the mobile release catalog")
+configure_file("${PROJECT_SOURCE_DIR}/cmake/ledgra_build_settings.h.in"
+  "${PROJECT_BINARY_DIR}/generated/ledgra_build_settings.h" @ONLY)
