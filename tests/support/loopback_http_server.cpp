@@ -1,0 +1,162 @@
+#include "loopback_http_server.h"
+
+#include "await_task.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace ledgra::test {
+
+QList<std::pair<QString, QString>> RecordedRequest::queryItems() const {
+    QList<std::pair<QString, QString>> items;
+    if (rawQuery.isEmpty()) {
+        return items;
+    }
+    for (const QByteArray &part : rawQuery.split('&')) {
+        const qsizetype eq = part.indexOf('=');
+        const QByteArray name = eq < 0 ? part : part.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : part.mid(eq + 1);
+        auto decode = [](QByteArray text) {
+            text.replace('+', "%2B"); // a literal '+' is a plus sign, not a space, for the backend
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
+        };
+        items.append({decode(name), decode(value)});
+    }
+    return items;
+}
+
+ScriptedReply ScriptedReply::json(int status, const QByteArray &body) {
+    ScriptedReply reply;
+    reply.status = status;
+    reply.reason = status < 300 ? "OK" : "Error";
+    reply.body = body;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::dropped() {
+    ScriptedReply reply;
+    reply.dropConnection = true;
+    return reply;
+}
+
+LoopbackHttpServer::LoopbackHttpServer(QObject *parent) : QObject(parent) {
+    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+    m_server.close();
+}
+
+QUrl LoopbackHttpServer::baseUrl() const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
+
+void LoopbackHttpServer::route(const QByteArray &method, const QByteArray &path, ScriptedReply reply) {
+    m_routes.insert(method + ' ' + path, std::move(reply));
+}
+
+void LoopbackHttpServer::setHandler(std::function<std::optional<ScriptedReply>(const RecordedRequest &)> handler) {
+    m_handler = std::move(handler);
+}
+
+void LoopbackHttpServer::enqueue(ScriptedReply reply) {
+    m_queue.append(std::move(reply));
+}
+
+bool LoopbackHttpServer::waitForRequests(int count, std::chrono::milliseconds deadline) {
+    return waitUntil([&] { return m_requests.size() >= count; }, deadline);
+}
+
+void LoopbackHttpServer::onNewConnection() {
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void LoopbackHttpServer::onReadyRead(QTcpSocket *socket) {
+    QPointer<QTcpSocket> alive(socket);
+    m_buffers[socket] += socket->readAll();
+    for (;;) {
+        // Answering may drop the connection and with it the buffer.
+        if (!alive || !m_buffers.contains(socket)) {
+            return;
+        }
+        QByteArray &buffer = m_buffers[socket];
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0) {
+            return;
+        }
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        RecordedRequest request;
+        const QList<QByteArray> startLine = lines.value(0).trimmed().split(' ');
+        request.method = startLine.value(0);
+        request.target = startLine.value(1);
+        const qsizetype question = request.target.indexOf('?');
+        request.path = question < 0 ? request.target : request.target.left(question);
+        request.rawQuery = question < 0 ? QByteArray() : request.target.mid(question + 1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0) {
+                request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+            }
+        }
+        const qsizetype length = request.header("content-length").toLongLong();
+        if (buffer.size() < headerEnd + 4 + length) {
+            return;
+        }
+        request.body = buffer.mid(headerEnd + 4, length);
+        buffer.remove(0, headerEnd + 4 + length);
+        m_requests.append(request);
+        emit requestReceived();
+        answer(socket, request);
+    }
+}
+
+void LoopbackHttpServer::answer(QTcpSocket *socket, const RecordedRequest &request) {
+    std::optional<ScriptedReply> chosen;
+    if (m_handler) {
+        chosen = m_handler(request);
+    }
+    if (!chosen && !m_queue.isEmpty()) {
+        chosen = m_queue.takeFirst();
+    }
+    if (!chosen) {
+        const auto found = m_routes.constFind(request.method + ' ' + request.path);
+        chosen = found != m_routes.constEnd() ? *found : m_default;
+    }
+    const ScriptedReply reply = *chosen;
+    QPointer<QTcpSocket> target(socket);
+    auto send = [target, reply] {
+        if (!target) {
+            return;
+        }
+        if (reply.dropConnection) {
+            target->abort();
+            return;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\n";
+        for (const auto &[name, value] : reply.headers) {
+            out += name + ": " + value + "\r\n";
+        }
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        out += "Connection: keep-alive\r\n\r\n";
+        out += reply.body;
+        target->write(out);
+        target->flush();
+    };
+    if (reply.delay.count() > 0) {
+        QTimer::singleShot(reply.delay, this, send);
+    } else {
+        send();
+    }
+}
+
+} // namespace ledgra::test

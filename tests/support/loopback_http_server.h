@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QTcpSocket;
+
+namespace ledgra::test {
+
+// One request as the server read it.
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target;     // path and query exactly as sent
+    QByteArray path;       // percent-encoded, as sent
+    QByteArray rawQuery;   // as sent, without "?"
+    QMap<QByteArray, QByteArray> headers; // lower-case names
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    // Decoded query items in order.
+    QList<std::pair<QString, QString>> queryItems() const;
+};
+
+struct ScriptedReply {
+    int status = 200;
+    QByteArray reason = "OK";
+    QList<std::pair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
+    QByteArray body;
+    std::chrono::milliseconds delay{0};
+    bool dropConnection = false; // close without answering
+
+    static ScriptedReply json(int status, const QByteArray &body);
+    static ScriptedReply dropped();
+};
+
+// A small HTTP/1.1 server on 127.0.0.1 for wire tests: records every request
+// and answers from a script (per method and path, else a queue, else a default).
+class LoopbackHttpServer : public QObject {
+    Q_OBJECT
+public:
+    explicit LoopbackHttpServer(QObject *parent = nullptr);
+    ~LoopbackHttpServer() override;
+
+    quint16 port() const { return m_server.serverPort(); }
+    QUrl baseUrl() const; // http://127.0.0.1:<port>
+
+    // Answers every request whose method and path (without query) match.
+    void route(const QByteArray &method, const QByteArray &path, ScriptedReply reply);
+    // Answers by a function of the request (checked before routes).
+    void setHandler(std::function<std::optional<ScriptedReply>(const RecordedRequest &)> handler);
+    // Answers the next requests in order, before routes.
+    void enqueue(ScriptedReply reply);
+    void setDefaultReply(ScriptedReply reply) { m_default = std::move(reply); }
+
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    bool waitForRequests(int count, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
+signals:
+    void requestReceived();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const RecordedRequest &request);
+
+    QTcpServer m_server;
+    QMap<QTcpSocket *, QByteArray> m_buffers;
+    QList<RecordedRequest> m_requests;
+    QList<ScriptedReply> m_queue;
+    QMap<QByteArray, ScriptedReply> m_routes;
+    std::function<std::optional<ScriptedReply>(const RecordedRequest &)> m_handler;
+    ScriptedReply m_default{404, "Not Found", {{"Content-Type", "application/json"}}, "{}", {}, false};
+};
+
+} // namespace ledgra::test
