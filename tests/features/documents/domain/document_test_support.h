@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/domain/ledgra_errors.h"
+#include "core/json/canonical_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace ledgra::testing {
+
+// The French message of the exception of type E that `action` raises; a test
+// failure when it raises nothing or something else.
+template <typename E>
+QString messageOf(const std::function<void()> &action) {
+    try {
+        action();
+    } catch (const E &error) {
+        return error.message();
+    } catch (const std::exception &other) {
+        ADD_FAILURE() << "unexpected exception: " << other.what();
+        return {};
+    }
+    ADD_FAILURE() << "no exception";
+    return {};
+}
+
+struct ArgumentFailure {
+    QString message;
+    QString name;
+    std::optional<QString> value;
+};
+
+inline ArgumentFailure argumentFailureOf(const std::function<void()> &action) {
+    try {
+        action();
+    } catch (const ArgumentException &error) {
+        return {error.message(), error.name(), error.invalidValue()};
+    } catch (const std::exception &other) {
+        ADD_FAILURE() << "unexpected exception: " << other.what();
+        return {};
+    }
+    ADD_FAILURE() << "no exception";
+    return {};
+}
+
+inline QByteArray pngBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+inline QString base64(const QByteArray &bytes) { return QString::fromLatin1(bytes.toBase64()); }
+
+} // namespace ledgra::testing
+
+inline std::ostream &operator<<(std::ostream &out, const QString &text) { return out << text.toStdString(); }
