@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/ledgra_errors.h"
+#include "features/documents/domain/document_test_support.h"
 #include "features/invoices/domain/invoice_draft.h"
 
 #include <gtest/gtest.h>
@@ -8,27 +9,11 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include <functional>
-#include <ostream>
-
 namespace ledgra::invoice_testing {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The French message of the exception of type E that `action` raises.
-template <typename E>
-QString messageOf(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const E &error) {
-        return error.message();
-    } catch (const std::exception &other) {
-        ADD_FAILURE() << "unexpected exception: " << other.what();
-        return {};
-    }
-    ADD_FAILURE() << "no exception";
-    return {};
-}
+using ledgra::testing::messageOf;
 
 inline InvoiceLineDraft line(qint64 id, qint64 quantity, qint64 unitPrice) {
     return InvoiceLineDraft({.id = id, .description = u"Ligne"_s, .quantity = quantity, .unitPriceMinor = unitPrice});
@@ -69,5 +54,3 @@ inline QDateTime at(int year, int month, int day, int hour = 12, int minute = 0,
 }
 
 } // namespace ledgra::invoice_testing
-
-inline std::ostream &operator<<(std::ostream &out, const QString &text) { return out << text.toStdString(); }
