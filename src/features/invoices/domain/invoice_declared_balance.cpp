@@ -40,7 +40,8 @@ InvoiceDraft preserveDeclaredAdvance(const InvoiceDraft &before, const InvoiceDr
     const qint64 advance = before.installmentPaidMinor();
     const qint64 total = after.totalMinor();
     if (total < advance) {
-        throw StateException(QStringLiteral("Un prix inférieur à l’avance exige une correction de paiement séparée."));
+        throw StateException(
+            QStringLiteral("Un prix inférieur à l’avance exige une correction de paiement séparée."));
     }
     return after.copyWith({.declaredPaidMinor = advance, .declaredRemainingMinor = total - advance});
 }

@@ -1,5 +1,6 @@
 #include "features/invoices/domain/invoice_operating_terms.h"
 
+#include "features/documents/domain/document_operating_terms.h"
 #include "features/invoices/domain/invoice_draft.h"
 
 #include <algorithm>
@@ -11,13 +12,14 @@ Json invoiceOperatingTerms(const InvoiceDraft &draft) {
     const qint64 remaining = draft.installmentRemainingMinor();
     const qint64 count = draft.installmentCount();
     Json terms = draft.paymentTerms().toJson();
-    terms["next_amount_minor"] = qStringToJson(QString::number(draft.paymentTerms().nextAmount(paid, remaining, count)));
+    const qint64 next = draft.paymentTerms().nextAmount(paid, remaining, count);
+    terms["next_amount_minor"] = qStringToJson(QString::number(next));
     terms["declared_paid_minor"] = qStringToJson(QString::number(paid));
     terms["declared_remaining_minor"] = qStringToJson(QString::number(remaining));
     if (draft.templateType() == InvoiceTemplateType::training) {
         // Documents know one to five payments; a single training line may
         // count more units than that.
-        terms["installment_count"] = std::clamp<qint64>(count, 1, 5);
+        terms["installment_count"] = std::clamp<qint64>(count, 1, DocumentOperatingTerms::kMaxInstallmentCount);
     }
     return terms;
 }

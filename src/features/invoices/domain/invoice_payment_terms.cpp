@@ -2,6 +2,7 @@
 
 #include "core/domain/instant.h"
 #include "core/domain/ledgra_errors.h"
+#include "features/documents/domain/document_operating_terms.h"
 #include "features/invoices/domain/invoice_installment_rules.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ InvoicePaymentTerms::InvoicePaymentTerms(InvoicePaymentTermsFields fields) : m(s
                                 m.displayCurrency);
     }
     // Documents divide by the rate and refuse one outside this range.
-    if (m.xafPerUsd < 1 || m.xafPerUsd > kMaxXafPerUsd) {
+    if (m.xafPerUsd < 1 || m.xafPerUsd > DocumentOperatingTerms::kMaxXafPerUsd) {
         throw ArgumentException(QStringLiteral("Taux de change invalide"), QStringLiteral("xafPerUsd"),
                                 QString::number(m.xafPerUsd));
     }

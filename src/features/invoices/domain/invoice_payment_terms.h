@@ -36,8 +36,6 @@ struct InvoicePaymentTermsChanges {
 // seller's offset.
 class InvoicePaymentTerms {
 public:
-    static constexpr qint64 kMaxXafPerUsd = 999999;
-
     InvoicePaymentTerms() = default;
     explicit InvoicePaymentTerms(InvoicePaymentTermsFields fields);
 

@@ -141,7 +141,8 @@ TEST(InvoiceDraftAmounts, DeclaredModeAndInstallmentValues) {
         if (c.lines == 2) {
             lines.append(line(2, 4, 100));
         }
-        const auto draft = withFields(draftOf(lines, c.type), [&](auto &f) { f.declaredInstallmentCount = c.declaredCount; });
+        const auto draft =
+            withFields(draftOf(lines, c.type), [&](auto &f) { f.declaredInstallmentCount = c.declaredCount; });
         EXPECT_EQ(draft.installmentCount(), c.count) << invoiceTemplateTypeName(c.type) << c.lines;
     }
 }
@@ -273,8 +274,7 @@ TEST(InvoiceDraftAmounts, PriceReduction) {
     int row = 0;
     for (const auto &c : cases) {
         ++row;
-        EXPECT_EQ(invoiceHasPriceReduction(withFields(draftOf(c.lines), [&](auto &f) { f.discountMinor = c.discount; })),
-                  c.reduced)
-            << row;
+        const auto draft = withFields(draftOf(c.lines), [&](auto &f) { f.discountMinor = c.discount; });
+        EXPECT_EQ(invoiceHasPriceReduction(draft), c.reduced) << row;
     }
 }
