@@ -2,6 +2,7 @@
 
 #include "core/domain/ledgra_errors.h"
 #include "core/json/canonical_json.h"
+#include "features/documents/domain/document_text_map.h"
 
 #include <gtest/gtest.h>
 
@@ -63,5 +64,15 @@ inline QByteArray pngBytes(int width, int height) {
 inline QString base64(const QByteArray &bytes) { return QString::fromLatin1(bytes.toBase64()); }
 
 } // namespace ledgra::testing
+
+namespace ledgra {
+inline void PrintTo(const DocumentTextMap &map, std::ostream *out) {
+    *out << "{";
+    for (const auto &[key, value] : map) {
+        *out << " " << key.toStdString() << ": " << value.toStdString() << ";";
+    }
+    *out << " }";
+}
+} // namespace ledgra
 
 inline std::ostream &operator<<(std::ostream &out, const QString &text) { return out << text.toStdString(); }
