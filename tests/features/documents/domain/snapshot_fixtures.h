@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/documents/domain/bill_document_snapshot.h"
+#include "features/documents/domain/bill_document_template.h"
 
 #include <QString>
 
@@ -54,6 +55,21 @@ inline BillDocumentPaymentSnapshot payment() {
     return BillDocumentPaymentSnapshot({.methodLabel = QStringLiteral("Espèces"),
                                         .time = Instant::fromSecondsSinceEpoch(1'772'000'000),
                                         .timeOrigin = BillDocumentPaymentTimeOrigin::paidAt});
+}
+
+// A template that supports the invoices of snapshotFields().
+inline BillDocumentTemplate::Fields templateFields() {
+    const auto snapshot = snapshotFields();
+    return BillDocumentTemplate::Fields{
+        .id = QStringLiteral("draft-template"),
+        .workspaceId = snapshot.workspaceId,
+        .businessProfileId = snapshot.businessProfileId,
+        .storeId = snapshot.storeId,
+        .name = QStringLiteral("Brouillon"),
+        .supportedKinds = {BillDocumentKind::invoice},
+        .layout = BillDocumentLayout::a4(),
+        .theme = BillDocumentTheme::standard(),
+    };
 }
 
 } // namespace ledgra::testing
