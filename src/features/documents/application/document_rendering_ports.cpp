@@ -10,26 +10,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString failureMessage(BillDocumentRenderFailureKind kind) {
-    switch (kind) {
-    case BillDocumentRenderFailureKind::pdfGenerationFailed:
-        return u"La génération PDF a échoué sans exposer de donnée du document."_s;
-    case BillDocumentRenderFailureKind::fontUnavailable:
-        return u"Les polices du document ne sont pas disponibles."_s;
-    case BillDocumentRenderFailureKind::assetLoaderMissing:
-        return u"Un chargeur privé est requis pour les assets du document."_s;
-    }
-    return {};
-}
+struct FailureText {
+    QString kindName;
+    QString message;
+};
 
-QString kindName(BillDocumentRenderFailureKind kind) {
+FailureText failureText(BillDocumentRenderFailureKind kind) {
     switch (kind) {
     case BillDocumentRenderFailureKind::pdfGenerationFailed:
-        return u"pdfGenerationFailed"_s;
+        return {u"pdfGenerationFailed"_s, u"La génération PDF a échoué sans exposer de donnée du document."_s};
     case BillDocumentRenderFailureKind::fontUnavailable:
-        return u"fontUnavailable"_s;
+        return {u"fontUnavailable"_s, u"Les polices du document ne sont pas disponibles."_s};
     case BillDocumentRenderFailureKind::assetLoaderMissing:
-        return u"assetLoaderMissing"_s;
+        return {u"assetLoaderMissing"_s, u"Un chargeur privé est requis pour les assets du document."_s};
     }
     return {};
 }
@@ -84,10 +77,10 @@ RenderedPdfDocument::RenderedPdfDocument(Fields fields) : m_fields(std::move(fie
 }
 
 BillDocumentRenderFailure::BillDocumentRenderFailure(BillDocumentRenderFailureKind kind)
-    : LedgraException(failureMessage(kind)), m_kind(kind) {}
+    : LedgraException(failureText(kind).message), m_kind(kind) {}
 
 QString BillDocumentRenderFailure::toString() const {
-    return u"BillDocumentRenderFailure(BillDocumentRenderFailureKind."_s + kindName(m_kind) + u", "_s + message() +
+    return u"BillDocumentRenderFailure(BillDocumentRenderFailureKind."_s + failureText(m_kind).kindName + u", "_s + message() +
            u")"_s;
 }
 

@@ -66,7 +66,8 @@ inline QString base64(const QByteArray &bytes) { return QString::fromLatin1(byte
 } // namespace ledgra::testing
 
 namespace ledgra {
-inline void PrintTo(const DocumentTextMap &map, std::ostream *out) {
+// Internal linkage: other test files of this executable may print these too.
+[[maybe_unused]] static void PrintTo(const DocumentTextMap &map, std::ostream *out) {
     *out << "{";
     for (const auto &[key, value] : map) {
         *out << " " << key.toStdString() << ": " << value.toStdString() << ";";
@@ -75,4 +76,4 @@ inline void PrintTo(const DocumentTextMap &map, std::ostream *out) {
 }
 } // namespace ledgra
 
-inline std::ostream &operator<<(std::ostream &out, const QString &text) { return out << text.toStdString(); }
+[[maybe_unused]] static std::ostream &operator<<(std::ostream &out, const QString &text) { return out << text.toStdString(); }
