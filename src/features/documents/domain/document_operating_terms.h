@@ -21,15 +21,15 @@ public:
 
     struct Fields {
         // Already shifted to the seller's wall-clock time.
-        std::optional<Instant> documentAt;
-        std::optional<Instant> paymentAt;
+        std::optional<Instant> documentAt{};
+        std::optional<Instant> paymentAt{};
         qint64 nextAmountMinor = 0;
         qint64 declaredPaidMinor = 0;
         qint64 declaredRemainingMinor = 0;
         QString displayCurrency = QStringLiteral("XAF");
         qint64 xafPerUsd = kDefaultXafPerUsd;
         int utcOffsetMinutes = 0;
-        std::optional<int> installmentCount;
+        std::optional<int> installmentCount{};
 
         friend bool operator==(const Fields &, const Fields &) = default;
     };

@@ -268,40 +268,30 @@ Json DocumentPresentation::toJson() const {
     return json;
 }
 
+template <typename T>
+DocumentPresentation DocumentPresentation::replaced(T DocumentPresentation::*member, const T &value) const {
+    DocumentPresentation copy = *this;
+    copy.*member = value;
+    return copy;
+}
+
 DocumentPresentation DocumentPresentation::withModel(const QString &model) const {
-    DocumentPresentation copy = *this;
-    copy.m_model = model;
-    return copy;
+    return replaced(&DocumentPresentation::m_model, model);
 }
-
 DocumentPresentation DocumentPresentation::withBrand(const DocumentTextMap &brand) const {
-    DocumentPresentation copy = *this;
-    copy.m_brand = brand;
-    return copy;
+    return replaced(&DocumentPresentation::m_brand, brand);
 }
-
 DocumentPresentation DocumentPresentation::withA4Fields(const DocumentTextSet &fields) const {
-    DocumentPresentation copy = *this;
-    copy.m_a4Fields = fields;
-    return copy;
+    return replaced(&DocumentPresentation::m_a4Fields, fields);
 }
-
 DocumentPresentation DocumentPresentation::withPosFields(const DocumentTextSet &fields) const {
-    DocumentPresentation copy = *this;
-    copy.m_posFields = fields;
-    return copy;
+    return replaced(&DocumentPresentation::m_posFields, fields);
 }
-
 DocumentPresentation DocumentPresentation::withAnswers(const DocumentTextMap &answers) const {
-    DocumentPresentation copy = *this;
-    copy.m_answers = answers;
-    return copy;
+    return replaced(&DocumentPresentation::m_answers, answers);
 }
-
 DocumentPresentation DocumentPresentation::withCustomerProfile(const DocumentTextMap &profile) const {
-    DocumentPresentation copy = *this;
-    copy.m_customerProfile = profile;
-    return copy;
+    return replaced(&DocumentPresentation::m_customerProfile, profile);
 }
 
 QString DocumentPresentation::value(const QString &key) const { return m_brand.value(key).trimmed(); }

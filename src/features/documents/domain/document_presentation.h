@@ -67,6 +67,9 @@ public:
     friend bool operator==(const DocumentPresentation &, const DocumentPresentation &) = default;
 
 private:
+    template <typename T>
+    DocumentPresentation replaced(T DocumentPresentation::*member, const T &value) const;
+
     QString m_model;
     DocumentTextMap m_brand;
     DocumentTextSet m_a4Fields;

@@ -2,6 +2,7 @@
 
 #include "core/domain/ledgra_errors.h"
 #include "core/json/canonical_json.h"
+#include "features/documents/domain/document_text_map.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,15 @@ inline QString base64(const QByteArray &bytes) { return QString::fromLatin1(byte
 
 } // namespace ledgra::testing
 
-inline std::ostream &operator<<(std::ostream &out, const QString &text) { return out << text.toStdString(); }
+namespace ledgra {
+// Internal linkage: other test files of this executable may print these too.
+[[maybe_unused]] static void PrintTo(const DocumentTextMap &map, std::ostream *out) {
+    *out << "{";
+    for (const auto &[key, value] : map) {
+        *out << " " << key.toStdString() << ": " << value.toStdString() << ";";
+    }
+    *out << " }";
+}
+} // namespace ledgra
+
+[[maybe_unused]] static std::ostream &operator<<(std::ostream &out, const QString &text) { return out << text.toStdString(); }
