@@ -1,6 +1,7 @@
 #include "core/widgets/ledgra_dialog_title.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -56,10 +57,7 @@ LedgraDialogTitle::LedgraDialogTitle(const QString &title, bool enabled, std::fu
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setText(title);
-    QFont font = m_title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    font.setWeight(QFont::Medium);
-    m_title->setFont(font);
+    applyTitleFont();
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_close->setObjectName(QStringLiteral("ledgraDialogClose"));
@@ -73,6 +71,25 @@ LedgraDialogTitle::LedgraDialogTitle(const QString &title, bool enabled, std::fu
     layout->addWidget(m_title, 1);
     layout->addWidget(m_close, 0, Qt::AlignTop);
     setCloseEnabled(enabled);
+}
+
+void LedgraDialogTitle::applyTitleFont() {
+    // Relative to the inherited font, so that the theme and the zoom reach it.
+    QFont font = this->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+    } else {
+        font.setPixelSize(qRound(font.pixelSize() * 1.5));
+    }
+    font.setWeight(QFont::Medium);
+    m_title->setFont(font);
+}
+
+void LedgraDialogTitle::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange) {
+        applyTitleFont();
+    }
+    QWidget::changeEvent(event);
 }
 
 QString LedgraDialogTitle::title() const {

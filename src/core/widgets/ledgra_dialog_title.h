@@ -29,8 +29,12 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QToolButton *closeButton() const { return m_close; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void closePressed();
+    void applyTitleFont();
 
     QLabel *m_title;
     QToolButton *m_close;

@@ -29,12 +29,57 @@ namespace {
 constexpr int kArrowGap = 4;
 
 // The table decides a box's state from its rows; a click only reports intent.
+// Drawn from the palette so that it reads the same in both themes: a muted
+// outline when empty, the primary colour when checked or mixed.
 class IntentCheckBox final : public QCheckBox {
 public:
-    explicit IntentCheckBox(QWidget *parent) : QCheckBox(parent) {}
+    static constexpr int kBox = 18;
+
+    explicit IntentCheckBox(QWidget *parent) : QCheckBox(parent) {
+        setFixedSize(kBox + 4, kBox + 4);
+        setCursor(Qt::PointingHandCursor);
+    }
 
 protected:
     void nextCheckState() override {}
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled()) {
+            painter.setOpacity(0.38);
+        }
+        const QRectF box = QRectF((width() - kBox) / 2.0, (height() - kBox) / 2.0, kBox, kBox);
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(-1.5, -1.5, 1.5, 1.5), 4, 4);
+        }
+        const Qt::CheckState state = checkState();
+        if (state == Qt::Unchecked) {
+            painter.setPen(QPen(palette().color(QPalette::PlaceholderText), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+            return;
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Highlight));
+        painter.drawRoundedRect(box, 2, 2);
+        QPen mark(palette().color(QPalette::HighlightedText), 2);
+        mark.setCapStyle(Qt::RoundCap);
+        mark.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(mark);
+        if (state == Qt::PartiallyChecked) {
+            painter.drawLine(QPointF(box.left() + 4.5, box.center().y()), QPointF(box.right() - 4.5, box.center().y()));
+        } else {
+            QPainterPath tick;
+            tick.moveTo(box.left() + 4, box.center().y() + 0.5);
+            tick.lineTo(box.left() + 7.5, box.bottom() - 5);
+            tick.lineTo(box.right() - 4, box.top() + 5);
+            painter.drawPath(tick);
+        }
+    }
 };
 
 class HeadingCellAccessible final : public QAccessibleWidget {
@@ -58,32 +103,18 @@ public:
     }
 };
 
-QAccessibleInterface *headingAccessibleFactory(const QString &className, QObject *object) {
-    if (className == QLatin1String(LedgraTableHeadingCell::staticMetaObject.className())) {
-        return new HeadingCellAccessible(static_cast<LedgraTableHeadingCell *>(object));
-    }
-    return nullptr;
-}
-
-void installHeadingAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(headingAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
-}
-
 QColor mixed(const QColor &base, const QColor &over, qreal amount) {
     return QColor::fromRgbF(float(base.redF() + (over.redF() - base.redF()) * amount),
                             float(base.greenF() + (over.greenF() - base.greenF()) * amount),
                             float(base.blueF() + (over.blueF() - base.blueF()) * amount));
 }
 
-QFont headingFontOf(const LedgraPinnedDataTableStyle &style, const QFont &fallback) {
+// Only the weight is set by default, so the heading follows the theme's font.
+QFont headingFontOf(const LedgraPinnedDataTableStyle &style) {
     if (style.headingFont) {
         return *style.headingFont;
     }
-    QFont font = fallback;
+    QFont font;
     font.setWeight(QFont::Medium);
     return font;
 }
@@ -105,7 +136,7 @@ QWidget *selectionSlot(QWidget *parent, QCheckBox **box) {
 
 LedgraTableHeadingCell::LedgraTableHeadingCell(QWidget *parent)
     : QWidget(parent), m_label(new LedgraElidedLabel({}, this)) {
-    installHeadingAccessibility();
+    detail::installAccessibleFactory<LedgraTableHeadingCell, HeadingCellAccessible>();
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -283,8 +314,8 @@ public:
 
     QCheckBox *box() const { return m_box; }
 
-    void update(const LedgraTableRow &row, const QList<LedgraTableColumn> &columns, const QList<int> &widths,
-                bool tableSelectable, bool lastRow) {
+    void apply(const LedgraTableRow &row, const QList<LedgraTableColumn> &columns, const QList<int> &widths,
+               bool tableSelectable, bool lastRow) {
         const LedgraPinnedDataTableStyle &style = m_table->tableStyle();
         setObjectName(QStringLiteral("ledgraTableRow_") + row.key);
         setMinimumHeight(style.rowMinHeight);
@@ -367,7 +398,9 @@ private:
         }
         if (m_box) {
             m_box->setObjectName(QStringLiteral("ledgraRowSelect_") + row.key);
-            m_box->setAccessibleName(QStringLiteral("Sélectionner la ligne"));
+            const QString first = row.cells.isEmpty() ? QString() : row.cells.first().text.trimmed();
+            m_box->setAccessibleName(first.isEmpty() ? QStringLiteral("Sélectionner la ligne")
+                                                     : QStringLiteral("Sélectionner la ligne ") + first);
             m_box->setCheckState(row.selected ? Qt::Checked : Qt::Unchecked);
         }
     }
@@ -483,7 +516,7 @@ LedgraPinnedDataTable::LedgraPinnedDataTable(LedgraPinnedDataTableStyle style, c
     m_headingViewport->setFixedHeight(m_style.headingHeight);
     m_headingViewport->installEventFilter(this);
     m_headingRow = new HeadingRow(m_style, m_headingViewport);
-    m_headingRow->setFont(headingFontOf(m_style, font()));
+    m_headingRow->setFont(headingFontOf(m_style));
     auto *headingLayout = new QHBoxLayout(m_headingRow);
     headingLayout->setContentsMargins(0, 0, 0, 0);
     headingLayout->setSpacing(0);
@@ -671,7 +704,7 @@ void LedgraPinnedDataTable::updateRows() {
         if (!widget) {
             widget = new Row(this, m_bodyWidget);
         }
-        widget->update(row, m_content.columns, m_content.columnWidths, m_selectable, i == m_content.rows.size() - 1);
+        widget->apply(row, m_content.columns, m_content.columnWidths, m_selectable, i == m_content.rows.size() - 1);
         kept.insert(row.key, widget);
         ordered.append(widget);
     }

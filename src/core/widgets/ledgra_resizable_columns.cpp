@@ -41,21 +41,6 @@ public:
     }
 };
 
-QAccessibleInterface *gripAccessibleFactory(const QString &className, QObject *object) {
-    if (className == QLatin1String(LedgraColumnResizeGrip::staticMetaObject.className())) {
-        return new GripAccessible(static_cast<LedgraColumnResizeGrip *>(object));
-    }
-    return nullptr;
-}
-
-void installGripAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(gripAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
-}
-
 } // namespace
 
 LedgraColumnWidths::LedgraColumnWidths(QList<int> widths, int minimum, int maximum)
@@ -127,7 +112,7 @@ void LedgraElidedLabel::paintEvent(QPaintEvent *) {
 
 LedgraColumnResizeGrip::LedgraColumnResizeGrip(std::function<void(int)> onResize, QWidget *parent)
     : QWidget(parent), m_onResize(std::move(onResize)) {
-    installGripAccessibility();
+    detail::installAccessibleFactory<LedgraColumnResizeGrip, GripAccessible>();
     setObjectName(QStringLiteral("ledgraColumnResizeGrip"));
     setFixedSize(18, 36);
     setCursor(Qt::SplitHCursor);

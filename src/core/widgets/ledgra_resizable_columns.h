@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -8,6 +9,22 @@
 #include <optional>
 
 namespace ledgra {
+
+namespace detail {
+// Gives every widget of class W the accessible interface A, registered once.
+template <typename W, typename A> void installAccessibleFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString &className, QObject *object) -> QAccessibleInterface * {
+            if (className == QLatin1String(W::staticMetaObject.className())) {
+                return new A(static_cast<W *>(object));
+            }
+            return nullptr;
+        });
+        return true;
+    }();
+    (void)installed;
+}
+} // namespace detail
 
 // Column widths that a table's owner keeps; every change stays within bounds.
 class LedgraColumnWidths {

@@ -40,6 +40,18 @@ TEST(LedgraDialogTitle, CloseButtonIsDisabledWhileBusy) {
     EXPECT_FALSE(busy.closeButton()->isEnabled());
 }
 
+TEST(LedgraDialogTitle, TitleFollowsTheInheritedFont) {
+    QWidget host;
+    auto *title = new LedgraDialogTitle(QStringLiteral("Titre"), true, {}, &host);
+    QFont font = host.font();
+    font.setPointSizeF(10);
+    host.setFont(font);
+    EXPECT_DOUBLE_EQ(title->titleLabel()->font().pointSizeF(), 15);
+    font.setPointSizeF(20);
+    host.setFont(font);
+    EXPECT_DOUBLE_EQ(title->titleLabel()->font().pointSizeF(), 30);
+}
+
 TEST(LedgraDialogTitle, WithoutActionRejectsTheDialog) {
     QDialog dialog;
     auto *layout = new QVBoxLayout(&dialog);

@@ -36,21 +36,21 @@ public:
 
     void render() {
         LedgraPinnedDataTableContent content;
+        const auto sort = [this](int c, bool a) { sorts.append({c, a}); };
         content.columns = {
-            {.label = QStringLiteral("Article"),
-             .onSort =
-                 [this](int c, bool a) {
-                     sorts.append({c, a});
-                 }},
+            {.label = QStringLiteral("Article"), .onSort = sort},
             {.label = QStringLiteral("Quantité"),
              .tooltip = QStringLiteral("Unités en stock"),
              .numeric = true,
-             .onSort =
-                 [this](int c, bool a) {
-                     sorts.append({c, a});
-                 }},
+             .onSort = sort},
             {.label = QStringLiteral("Boutique")},
         };
+        if (resizable) {
+            content.columns[0].onResize = [this](int delta) {
+                widths[0] += delta;
+                render();
+            };
+        }
         content.columnWidths = widths;
         content.sortColumnIndex = sortColumn;
         content.sortAscending = ascending;
@@ -93,6 +93,7 @@ public:
     std::optional<int> sortColumn = 1;
     bool ascending = true;
     bool useSelectAllAction = false;
+    bool resizable = false;
     int fixedRows = 0;
     QList<std::pair<int, bool>> sorts;
     QList<bool> selectAllCalls;
@@ -324,6 +325,7 @@ TEST(LedgraPinnedDataTable, RendersLightAndDark) {
         owner.selected = {false, true, false, false, true, false};
         owner.sortColumn = 1;
         owner.ascending = false;
+        owner.resizable = true;
         owner.render();
         owner.table.resize(owner.table.sizeHint().width(), 260);
         owner.table.show();
