@@ -269,7 +269,8 @@ TEST(LedgraPinnedDataTable, CellsKeepFixedWidthsAndTextStaysPlain) {
 }
 
 TEST(LedgraPinnedDataTable, RefusesContentThatDoesNotMatchItsColumns) {
-    LedgraPinnedDataTable table;
+    LedgraPinnedDataTable table({}, QStringLiteral("stockBody"));
+    EXPECT_EQ(table.body()->objectName(), QStringLiteral("stockBody"));
     LedgraPinnedDataTableContent content;
     content.columns = {{.label = QStringLiteral("A")}, {.label = QStringLiteral("B")}};
     content.columnWidths = {100};
