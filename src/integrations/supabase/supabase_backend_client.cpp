@@ -116,11 +116,10 @@ QString statusText(const HttpAnswer &answer) {
 
 BackendRestException restErrorOf(const HttpAnswer &answer) {
     if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        if (auto code = textField(*body, "code")) {
-            return BackendRestException(answer.status, *code,
-                                        textField(*body, "message").value_or(statusText(answer)),
-                                        textField(*body, "details"), textField(*body, "hint"));
-        }
+        // Gateway refusals ({"message": "…"}) carry no code: the status text stands in.
+        return BackendRestException(answer.status, textField(*body, "code").value_or(statusText(answer)),
+                                    textField(*body, "message").value_or(statusText(answer)),
+                                    textField(*body, "details"), textField(*body, "hint"));
     }
     return BackendRestException(answer.status, statusText(answer), statusText(answer));
 }
@@ -323,6 +322,9 @@ QCoro::Task<HttpAnswer> transfer(QPointer<QNetworkAccessManager> network, QByteA
     // Codes below 200 are transport failures (connection, TLS, proxy); above
     // that Qt only echoes the HTTP status, which the caller maps itself.
     const bool transportFailed = error != QNetworkReply::NoError && int(error) < 200;
+    if (!status.isValid() && !transportFailed && error == QNetworkReply::NoError) {
+        throw BackendNetworkException(Reason::malformedReply);
+    }
     if (!status.isValid() || transportFailed) {
         if (error == QNetworkReply::TimeoutError) {
             throw TimeoutException(timeoutMessage(), idle);
