@@ -60,7 +60,7 @@ QCoro::Task<RemoteRows> SupabaseLedgraTransport::select(RemoteSelectRequest requ
     backend.limit = request.limit;
     QCoro::Task<Json> bounded = withTimeout(mappable(m_client.select(std::move(backend))),
                                             std::chrono::milliseconds(kSelectDeadline),
-                                            QStringLiteral("Le serveur Ledgra n\u2019a pas répondu à temps."), m_clock);
+                                            QStringLiteral("Le serveur Ledgra n'a pas répondu à temps."), m_clock);
     const Json reply = co_await std::move(bounded);
     co_return remoteRowsOf(reply);
 }
