@@ -29,6 +29,13 @@ TEST(FakeLedgraTransport, ScriptsRecordsHoldsAndCountsWrites) {
     EXPECT_EQ(transport.generationChanges(), 4) << "two writes, one read";
     EXPECT_THROW(rpc("unknown_v1"), UnsupportedException);
     EXPECT_EQ(transport.generationChanges(), 7);
+    // A cached function moves nothing while signed in, like the real transport.
+    transport.answer(QStringLiteral("public.ledgra_pixel_read_v1"), "null");
+    rpc("ledgra_pixel_read_v1", "public");
+    EXPECT_EQ(transport.generationChanges(), 7);
+    transport.setSignedIn(false);
+    rpc("ledgra_pixel_read_v1", "public");
+    EXPECT_EQ(transport.generationChanges(), 9);
     EXPECT_EQ(transport.callCount(function), 2);
     EXPECT_EQ(transport.callsTo(function).first().parameters, parameters);
 
