@@ -3,6 +3,8 @@
 #include "app/presentation/ledgra_runtime_bootstrap.h"
 #include "app/presentation/ledgra_startup_app.h"
 #include "app/runtime/ledgra_runtime_configuration.h"
+#include "app/theme/ledgra_system_theme.h"
+#include "app/theme/ledgra_theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -34,6 +36,7 @@ void prepareLedgraApplication(QApplication &application) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(font));
     }
     application.setStyle(QStringLiteral("Fusion"));
+    LedgraTheme::forBrightness(ledgraSystemBrightness()).applyToApplication();
 }
 
 std::unique_ptr<QWidget> createLedgraRootWindow(const LedgraLaunchOptions &options) {

@@ -42,10 +42,15 @@ QWidget *LedgraUnavailableApp::buildContent(const Options &options, QWidget *par
     title->setObjectName(QStringLiteral("ledgraUnavailableTitle"));
     layout->addWidget(title);
 
-    auto *explanation = ledgraStartupLabel(
+    const QString explanationText =
         QStringLiteral("La configuration ou la session sécurisée requise n’est pas disponible. Aucune donnée de "
-                       "démonstration et aucune connexion DB02 ne seront utilisées."),
-        content, LedgraTypography::font(LedgraTextRole::bodyMedium));
+                       "démonstration et aucune connexion DB02 ne seront utilisées.");
+    auto *explanation = ledgraStartupLabel(explanationText, content, LedgraTypography::font(LedgraTextRole::bodyMedium));
+    // Our own fixed sentence: rich text only for its line height.
+    explanation->setTextFormat(Qt::RichText);
+    explanation->setText(QStringLiteral("<p align=\"center\" style=\"line-height:140%\">") +
+                         explanationText.toHtmlEscaped() + QStringLiteral("</p>"));
+    explanation->setAccessibleName(explanationText);
     explanation->setObjectName(QStringLiteral("ledgraUnavailableExplanation"));
     layout->addWidget(explanation);
 

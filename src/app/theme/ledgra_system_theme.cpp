@@ -9,7 +9,9 @@
 
 namespace ledgra {
 
-LedgraBrightness ledgraSystemBrightness() {
+namespace {
+
+LedgraBrightness detectedBrightness() {
 #ifdef Q_OS_WIN
     const QSettings personalize(
         QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
@@ -30,6 +32,14 @@ LedgraBrightness ledgraSystemBrightness() {
         return LedgraBrightness::dark;
     }
     return LedgraBrightness::light;
+}
+
+} // namespace
+
+LedgraBrightness ledgraSystemBrightness() {
+    // Read once: afterwards the application palette is the program's own.
+    static const LedgraBrightness brightness = detectedBrightness();
+    return brightness;
 }
 
 } // namespace ledgra

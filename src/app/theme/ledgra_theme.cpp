@@ -94,6 +94,7 @@ QPushButton[ledgraTextButton="true"] {
   background: transparent; color: %6; border: none; border-radius: 20px; padding: 10px 12px; min-height: 24px;
 }
 QPushButton[ledgraTextButton="true"]:hover { background: %17; }
+QToolButton#ledgraZoomMenu::menu-indicator { image: none; width: 0px; }
 QToolTip { background: %18; color: %19; border: none; padding: 4px 8px; }
 )");
     return sheet.arg(hex(c.surface), hex(c.onSurface), hex(c.inputBorder))
@@ -135,7 +136,6 @@ void LedgraTheme::applyTo(QWidget *frame) const {
     }
     frame->setPalette(m_palette);
     frame->setFont(font());
-    frame->setStyleSheet(m_styleSheet);
     frame->setAutoFillBackground(true);
 }
 

@@ -57,9 +57,12 @@ public:
     // The base text font ("Century Gothic" role).
     QFont font() const;
 
-    // Palette, style sheet and font on a frame and everything inside it.
+    // Palette and font on a frame and everything inside it.
     void applyTo(QWidget *frame) const;
-    // The same for the whole application (reaches zoomed views too).
+    // Palette, font and style sheet for the whole application (this reaches
+    // zoomed views too). Under a style sheet Qt gives every widget the
+    // application palette rather than its parent's, so a theme change goes
+    // through here, never through palettes set on parts of the tree.
     void applyToApplication() const;
 
     // Whether a palette reads as dark (its window colour).
