@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#ifdef Q_OS_WIN
 #include <QSettings>
+
+#ifndef Q_OS_WIN
+#include <QFileInfo>
+#include <QStandardPaths>
 #endif
 
 namespace ledgra {
@@ -21,10 +24,21 @@ LedgraBrightness detectedBrightness() {
         return light.toInt() == 0 ? LedgraBrightness::dark : LedgraBrightness::light;
     }
 #else
-    // GTK desktops name a dark variant in GTK_THEME ("Adwaita:dark").
+    // GTK desktops name a dark variant in GTK_THEME ("Adwaita:dark") or ask
+    // for it in the user's GTK settings file.
     const QString gtkTheme = qEnvironmentVariable("GTK_THEME").toLower();
     if (gtkTheme.endsWith(QLatin1String(":dark")) || gtkTheme.endsWith(QLatin1String("-dark"))) {
         return LedgraBrightness::dark;
+    }
+    const QString gtkSettings =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/gtk-3.0/settings.ini");
+    if (QFileInfo::exists(gtkSettings)) {
+        const QSettings settings(gtkSettings, QSettings::IniFormat);
+        const QString preferDark =
+            settings.value(QStringLiteral("Settings/gtk-application-prefer-dark-theme")).toString().trimmed().toLower();
+        if (preferDark == QLatin1String("1") || preferDark == QLatin1String("true")) {
+            return LedgraBrightness::dark;
+        }
     }
 #endif
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&

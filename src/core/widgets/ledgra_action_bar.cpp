@@ -20,6 +20,8 @@ LedgraActionBar::LedgraActionBar(QWidget *parent, int spacing)
     viewport()->setAutoFillBackground(false);
     m_strip->setAutoFillBackground(false);
     m_strip->setLayoutDirection(Qt::LeftToRight);
+    // Children that change their size hint post a layout request to the strip.
+    m_strip->installEventFilter(this);
     setWidget(m_strip);
 }
 
@@ -101,6 +103,9 @@ void LedgraActionBar::resizeEvent(QResizeEvent *event) {
 }
 
 bool LedgraActionBar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_strip && event->type() != QEvent::LayoutRequest) {
+        return QScrollArea::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::LayoutRequest:
     case QEvent::ShowToParent:

@@ -1,7 +1,6 @@
 #include "core/widgets/ledgra_action_button.h"
 
 #include <QEvent>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -34,6 +33,9 @@ LedgraActionButton::LedgraActionButton(const QIcon &icon, const QString &label, 
     setAttribute(Qt::WA_Hover);
     // The content is drawn for the eye only; the button carries the name.
     m_content->setAccessibleName(QString());
+    m_tooltipDelay.setSingleShot(true);
+    m_tooltipDelay.setInterval(kTooltipDelayMs);
+    connect(&m_tooltipDelay, &QTimer::timeout, this, [this] { showTooltip(); });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action) {
             auto action = m_action;
@@ -116,16 +118,35 @@ void LedgraActionButton::changeEvent(QEvent *event) {
 }
 
 bool LedgraActionButton::event(QEvent *event) {
-    if (event->type() == QEvent::ToolTip) {
-        // Shown above the button.
-        const QString tip = tooltipText();
-        if (!tip.isEmpty()) {
-            const int tipHeight = QFontMetrics(QToolTip::font()).height() + 12;
-            QToolTip::showText(mapToGlobal(QPoint(0, -tipHeight - 20)), tip, this, rect());
-        }
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        // Our own delay and placement instead of the style's.
         return true;
+    case QEvent::Enter:
+        m_tooltipDelay.start();
+        break;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Hide:
+        m_tooltipDelay.stop();
+        if (QToolTip::isVisible()) {
+            QToolTip::hideText();
+        }
+        break;
+    default:
+        break;
     }
     return QAbstractButton::event(event);
+}
+
+void LedgraActionButton::showTooltip() {
+    const QString tip = tooltipText();
+    if (tip.isEmpty() || !isVisible()) {
+        return;
+    }
+    // Above the button: the tip opens below and right of the point it is given.
+    const int tipHeight = QFontMetrics(QToolTip::font()).height() + 12;
+    QToolTip::showText(mapToGlobal(QPoint(0, -tipHeight - 20)), tip, this, rect());
 }
 
 QColor LedgraActionButton::foreground() const {

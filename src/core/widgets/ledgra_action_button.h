@@ -3,6 +3,7 @@
 #include "core/widgets/ledgra_action_content.h"
 
 #include <QAbstractButton>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@ class LedgraActionButton : public QAbstractButton {
 public:
     static constexpr int kHorizontalPadding = 12;
     static constexpr int kMinimumExtent = 44;
+    static constexpr int kTooltipDelayMs = 350;
 
     LedgraActionButton(const QIcon &icon, const QString &label, LedgraActionStyle kind = LedgraActionStyle::text,
                        QWidget *parent = nullptr);
@@ -48,12 +50,14 @@ protected:
 
 private:
     void refresh();
+    void showTooltip();
     QColor foreground() const;
 
     LedgraActionContent *m_content;
     LedgraActionStyle m_kind;
     std::function<void()> m_action;
     std::optional<QString> m_disabledReason;
+    QTimer m_tooltipDelay;
 };
 
 } // namespace ledgra

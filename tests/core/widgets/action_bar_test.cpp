@@ -94,6 +94,14 @@ TEST(LedgraActionBar, NarrowsEveryActionAtOnceWhenTheRowDoesNotFit) {
         EXPECT_EQ(button->width(), button->sizeHint().width());
     }
 
+    // A label that grows makes the row too wide.
+    buttons[0]->setLabel(QStringLiteral("Aperçu du document"));
+    settle();
+    EXPECT_TRUE(bar.isCollapsed());
+    buttons[0]->setLabel(QStringLiteral("Aperçu"));
+    settle();
+    EXPECT_FALSE(bar.isCollapsed());
+
     bar.resize(needed - 1, bar.height());
     settle();
     EXPECT_TRUE(bar.isCollapsed());
