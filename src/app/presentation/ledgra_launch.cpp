@@ -1,13 +1,15 @@
 #include "app/ledgra_launch.h"
 
+#include "app/presentation/ledgra_runtime_bootstrap.h"
+#include "app/presentation/ledgra_startup_app.h"
+#include "app/runtime/ledgra_runtime_configuration.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <QVBoxLayout>
 
 namespace ledgra {
 
@@ -35,15 +37,10 @@ void prepareLedgraApplication(QApplication &application) {
 }
 
 std::unique_ptr<QWidget> createLedgraRootWindow(const LedgraLaunchOptions &options) {
-    auto window = std::make_unique<QWidget>();
-    window->setObjectName(QStringLiteral("ledgraRootWindow"));
-    window->setWindowTitle(QStringLiteral("Ledgra"));
-    auto *layout = new QVBoxLayout(window.get());
-    auto *logo = new QLabel(window.get());
-    logo->setPixmap(QPixmap(QStringLiteral(":/assets/branding/ledgra.png"))
-                        .scaled(76, 76, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo->setAlignment(Qt::AlignCenter);
-    layout->addWidget(logo);
+    LedgraEntryOptions entry;
+    entry.configuration = LedgraRuntimeConfiguration::resolve();
+    entry.startAddress = ledgraDesktopStartAddress();
+    auto window = std::make_unique<LedgraStartupApp>(ledgraRuntimeBuilder(std::move(entry)));
     window->resize(options.initialSize);
     return window;
 }
