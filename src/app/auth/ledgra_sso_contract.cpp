@@ -1,5 +1,6 @@
 #include "app/auth/ledgra_sso_contract.h"
 
+#include "app/runtime/ledgra_callback_guard.h"
 #include "ledgra_build_settings.h"
 
 #include <QRegularExpression>
@@ -35,7 +36,7 @@ bool isUnreservedText(const QString &text, qsizetype minimum, qsizetype maximum)
 }
 
 bool isTokenKey(const QString &name) {
-    return LedgraSsoContract::tokenKeys().contains(name.trimmed().toLower());
+    return LedgraCallbackGuard::tokenKeys().contains(name.trimmed().toLower());
 }
 
 bool anyTokenName(const QString &rawQuery) {
@@ -52,7 +53,7 @@ bool anyTokenName(const QString &rawQuery) {
 bool rawTextAssignsTokenKey(const QString &text) {
     static const QRegularExpression pattern = [] {
         QStringList alternatives;
-        for (const QString &key : LedgraSsoContract::tokenKeys()) {
+        for (const QString &key : LedgraCallbackGuard::tokenKeys()) {
             alternatives << QRegularExpression::escape(key);
         }
         return QRegularExpression(QStringLiteral("(?:^|[?&#])(?:%1)=").arg(alternatives.join(u'|')));
@@ -75,13 +76,6 @@ QUrl LedgraSsoContract::callbackUri() {
 
 QUrl LedgraSsoContract::exchangeEndpoint() {
     return httpsAddress(QString::fromUtf8(build::kMakerApiHost), QStringLiteral("/functions/v1/orvane-sso-handoff"));
-}
-
-const QStringList &LedgraSsoContract::tokenKeys() {
-    static const QStringList keys{QStringLiteral("access_token"), QStringLiteral("refresh_token"),
-                                  QStringLiteral("id_token"),     QStringLiteral("token"),
-                                  QStringLiteral("jwt"),          QStringLiteral("session")};
-    return keys;
 }
 
 QList<std::pair<QString, QString>> LedgraSsoContract::formQueryItems(const QString &rawQuery) {
@@ -131,7 +125,7 @@ bool LedgraSsoContract::isValidState(const QString &text) {
         return false;
     }
     const QString lower = trimmed.toLower();
-    for (const QString &key : tokenKeys()) {
+    for (const QString &key : LedgraCallbackGuard::tokenKeys()) {
         if (lower.contains(key)) {
             return false;
         }

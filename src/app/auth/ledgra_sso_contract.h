@@ -36,9 +36,6 @@ public:
     static QUrl callbackUri();
     static QUrl exchangeEndpoint();
 
-    // Parameter names that would carry a session or a token, compared in lower case.
-    static const QStringList &tokenKeys();
-
     // The sign-on start address for a state; LedgraSsoContractException
     // "sso_state_invalid" when the state breaks the state rule.
     static QUrl startUri(const QString &state);

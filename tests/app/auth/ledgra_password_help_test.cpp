@@ -1,4 +1,5 @@
 #include "app/auth/ledgra_password_help.h"
+#include "app/auth/auth_test_fakes.h"
 #include "app/auth/ledgra_url_launcher.h"
 #include "core/domain/secure_random.h"
 #include "integrations/supabase/ledgra_backend_client.h"
@@ -8,35 +9,9 @@
 #include <QList>
 
 using namespace ledgra;
+using namespace ledgra::test;
 
 namespace {
-
-class CountingRandom final : public SecureRandomSource {
-public:
-    QByteArray bytes(int count) override {
-        requested << count;
-        QByteArray out;
-        for (int i = 0; i < count; ++i) {
-            out.append(char(0xa0 + i));
-        }
-        return out;
-    }
-    QList<int> requested;
-};
-
-class RecordingLauncher final : public LedgraUrlLauncher {
-public:
-    bool openExternal(const QUrl &address) override {
-        opened << address;
-        if (throws) {
-            throw std::runtime_error("no browser");
-        }
-        return answer;
-    }
-    QList<QUrl> opened;
-    bool answer = true;
-    bool throws = false;
-};
 
 std::exception_ptr authError(std::optional<QString> code, QString message) {
     return std::make_exception_ptr(BackendAuthException(400, std::move(code), std::move(message)));
