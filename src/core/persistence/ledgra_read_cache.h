@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/async/shared_pending.h"
+#include "core/domain/clock.h"
+#include "core/json/canonical_json.h"
+#include "core/persistence/ledgra_write_generation.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace ledgra {
+
+// Keeps the replies of the cached read functions for a short while, shares one
+// request among identical overlapping calls, and empties itself whenever the
+// scope (user and access token) or the write generation changes. A reply whose
+// load overlapped a write is handed back but never stored. Every value handed
+// out is the caller's own copy.
+class LedgraReadCache : public QObject {
+    Q_OBJECT
+public:
+    using Loader = std::function<QCoro::Task<Json>()>;
+
+    static constexpr std::chrono::seconds kEntryLife{30};
+    static constexpr qsizetype kMaxEntries = 80;
+
+    // Expiry follows the clock's monotonic time, so a change of the wall clock
+    // neither keeps nor drops entries.
+    explicit LedgraReadCache(LedgraClock &clock = systemClock(), QObject *parent = nullptr);
+    ~LedgraReadCache() override;
+
+    // The one cache of `owner` (a backend client), made at the first call and
+    // living as long as the owner.
+    static LedgraReadCache &attachedTo(QObject &owner, LedgraClock &clock = systemClock());
+
+    QCoro::Task<Json> read(QString name, Loader loader, Json parameters, QString schema, QString scope);
+
+    // Raises the write generation: every cache empties itself at its next read.
+    static void invalidateAll() noexcept { raiseLedgraWriteGeneration(); }
+
+    // The key of a call: compact JSON of [schema, name, parameters] with the
+    // keys of every map sorted, so key order never matters.
+    static QByteArray keyOf(const QString &schema, const QString &name, const Json &parameters);
+
+    qsizetype entryCount() const;
+    qsizetype inFlightCount() const;
+
+private:
+    struct State;
+    static QCoro::Task<Json> load(std::weak_ptr<State> state, QByteArray key, Loader loader, QString scope,
+                                  qint64 generation);
+
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace ledgra

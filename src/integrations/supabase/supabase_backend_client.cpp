@@ -1,0 +1,785 @@
+#include "integrations/supabase/supabase_backend_client.h"
+
+#include "core/async/with_timeout.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslSocket>
+
+namespace ledgra {
+
+namespace {
+
+using HttpAnswer = SupabaseBackendClient::HttpAnswer;
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+using Reason = BackendNetworkException::Reason;
+
+const QString kUnavailableSession = QStringLiteral("Session Ledgra indisponible.");
+
+QString timeoutMessage() {
+    return QStringLiteral("Le serveur Ledgra n'a pas répondu à temps.");
+}
+
+bool matches(const QRegularExpression &pattern, const QString &text) {
+    return pattern.match(text).hasMatch();
+}
+
+void checkName(const QString &name, const QString &argument) {
+    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9_]+$"));
+    if (!matches(pattern, name)) {
+        throw ArgumentException(QStringLiteral("Nom distant invalide."), argument, name);
+    }
+}
+
+void checkColumns(const QString &columns) {
+    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9_,]+$"));
+    if (!matches(pattern, columns)) {
+        throw ArgumentException(QStringLiteral("Liste de colonnes distante invalide."),
+                                QStringLiteral("columns"), columns);
+    }
+}
+
+void checkSchema(const QString &schema) {
+    if (schema != u"ledgra" && schema != u"kelvro" && schema != u"public") {
+        throw ArgumentException(QStringLiteral("Schéma distant non autorisé."), QStringLiteral("schema"),
+                                schema);
+    }
+}
+
+void checkFunctionName(const QString &name) {
+    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9_-]*$"));
+    if (!matches(pattern, name)) {
+        throw ArgumentException(QStringLiteral("Nom de fonction distante invalide."), QStringLiteral("name"),
+                                name);
+    }
+}
+
+QByteArray jsonBytes(const Json &value) {
+    try {
+        return QByteArray::fromStdString(value.dump());
+    } catch (const Json::exception &) {
+        throw ArgumentException(QStringLiteral("Paramètres distants invalides."), QStringLiteral("arguments"));
+    }
+}
+
+bool isSuccess(int status) {
+    return status >= 200 && status < 300;
+}
+
+std::optional<Json> tolerantJson(const QByteArray &body) {
+    Json parsed = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    if (parsed.is_discarded()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// A 2xx body: null when empty, else strict JSON.
+Json decodeReplyBody(const QByteArray &body) {
+    if (body.trimmed().isEmpty()) {
+        return nullptr;
+    }
+    return parseJson(body, QStringLiteral("Réponse du serveur Ledgra illisible"));
+}
+
+std::optional<QString> textField(const Json &object, const char *key) {
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    if (found->is_string()) {
+        return QString::fromStdString(found->get<std::string>());
+    }
+    return QString::fromStdString(found->dump());
+}
+
+std::optional<QString> stringField(const Json &object, const char *key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    QString text = QString::fromStdString(found->get<std::string>());
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+QString statusText(const HttpAnswer &answer) {
+    return answer.reason.isEmpty() ? QString::number(answer.status) : QString::fromUtf8(answer.reason);
+}
+
+BackendRestException restErrorOf(const HttpAnswer &answer) {
+    if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
+        if (auto code = textField(*body, "code")) {
+            return BackendRestException(answer.status, *code,
+                                        textField(*body, "message").value_or(statusText(answer)),
+                                        textField(*body, "details"), textField(*body, "hint"));
+        }
+    }
+    return BackendRestException(answer.status, statusText(answer), statusText(answer));
+}
+
+BackendRestException functionErrorOf(const HttpAnswer &answer) {
+    if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
+        std::optional<QString> code = stringField(*body, "code");
+        if (!code) {
+            code = stringField(*body, "error");
+        }
+        std::optional<QString> message = stringField(*body, "message");
+        if (!message) {
+            message = stringField(*body, "msg");
+        }
+        if (code) {
+            return BackendRestException(answer.status, *code, message.value_or(statusText(answer)));
+        }
+    }
+    return BackendRestException(answer.status, statusText(answer), statusText(answer));
+}
+
+// The service answers either {"code": 400, "error_code": "…", "msg": "…"} (or
+// with "code" as the text code) or the OAuth form {"error": "…",
+// "error_description": "…"}. Only a machine code counts as code: the OAuth
+// "error" word is generic and is kept as message only.
+BackendAuthException authErrorOf(const HttpAnswer &answer) {
+    std::optional<QString> code;
+    QString message;
+    if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
+        code = stringField(*body, "error_code");
+        if (!code) {
+            code = stringField(*body, "code");
+        }
+        for (const char *key : {"msg", "message", "error_description", "error"}) {
+            if (auto text = stringField(*body, key)) {
+                message = *text;
+                break;
+            }
+        }
+    }
+    if (message.isEmpty()) {
+        message = statusText(answer);
+    }
+    return BackendAuthException(answer.status, code, message);
+}
+
+bool isRefusal(const BackendAuthException &error) {
+    return error.httpStatus() >= 400 && error.httpStatus() < 500 && error.httpStatus() != 429;
+}
+
+std::optional<qint64> integralSeconds(const Json &object, const char *key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer()) {
+        return std::nullopt;
+    }
+    return found->get<qint64>();
+}
+
+// The session of an authentication reply; none when the reply carries none.
+std::optional<BackendSession> sessionOfReply(const QByteArray &body, Instant now) {
+    const QString invalid = QStringLiteral("Session du serveur Ledgra invalide");
+    const Json reply = parseJson(body, invalid);
+    if (!reply.is_object()) {
+        throw FormatException(invalid);
+    }
+    if (!reply.contains("access_token") || reply.at("access_token").is_null()) {
+        return std::nullopt;
+    }
+    const auto access = stringField(reply, "access_token");
+    const auto refresh = stringField(reply, "refresh_token");
+    const auto user = reply.find("user");
+    if (!access || !refresh || user == reply.end() || !user->is_object()) {
+        throw FormatException(invalid);
+    }
+    const auto userId = stringField(*user, "id");
+    if (!userId || userId->trimmed().isEmpty()) {
+        throw FormatException(invalid);
+    }
+    std::optional<qint64> expiresAt = integralSeconds(reply, "expires_at");
+    if (!expiresAt) {
+        if (const auto expiresIn = integralSeconds(reply, "expires_in")) {
+            expiresAt = now.secondsSinceEpoch() + *expiresIn;
+        }
+    }
+    return BackendSession{*userId, *access, *refresh, expiresAt};
+}
+
+QByteArray encodeStoredSession(const BackendSession &session) {
+    Json stored = {{"version", 1},
+                   {"user_id", session.userId.toStdString()},
+                   {"access_token", session.accessToken.toStdString()},
+                   {"refresh_token", session.refreshToken.toStdString()},
+                   {"expires_at", nullptr}};
+    if (session.expiresAt) {
+        stored["expires_at"] = *session.expiresAt;
+    }
+    return QByteArray::fromStdString(stored.dump());
+}
+
+std::optional<BackendSession> decodeStoredSession(const QByteArray &secret) {
+    const auto stored = tolerantJson(secret);
+    if (!stored || !stored->is_object() || stored->value("version", Json()) != Json(1)) {
+        return std::nullopt;
+    }
+    const auto userId = stringField(*stored, "user_id");
+    const auto access = stringField(*stored, "access_token");
+    const auto refresh = stringField(*stored, "refresh_token");
+    if (!userId || !access || !refresh) {
+        return std::nullopt;
+    }
+    return BackendSession{*userId, *access, *refresh, integralSeconds(*stored, "expires_at")};
+}
+
+BackendNetworkException::Reason reasonOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::InsecureRedirectError:
+        return Reason::secureChannel;
+    case QNetworkReply::OperationCanceledError:
+        return Reason::cancelled;
+    default:
+        return Reason::unreachable;
+    }
+}
+
+// One HTTP exchange. Touches nothing but the manager and the reply, so that a
+// late answer after a time-out or after the client is gone is harmless.
+QCoro::Task<HttpAnswer> transfer(QPointer<QNetworkAccessManager> network, QByteArray method, QUrl url,
+                                 Headers headers, QByteArray body, qint64 cap,
+                                 std::chrono::milliseconds idle) {
+    if (!network) {
+        throw BackendNetworkException(Reason::cancelled);
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(int(idle.count()));
+    if (url.scheme() == u"https") {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        request.setSslConfiguration(tls);
+    }
+    for (const auto &[name, value] : headers) {
+        request.setRawHeader(name, value);
+    }
+
+    struct Progress {
+        QByteArray body;
+        bool tooLarge = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    SharedResult<void> finished;
+    QNetworkReply *reply = network->sendCustomRequest(request, method, body);
+    QPointer<QNetworkReply> alive(reply);
+    auto refuse = [reply, progress] {
+        progress->tooLarge = true;
+        progress->body.clear();
+        reply->abort();
+    };
+    auto drain = [reply, progress, cap, refuse] {
+        if (progress->tooLarge) {
+            return;
+        }
+        const QByteArray chunk = reply->readAll();
+        if (progress->body.size() + chunk.size() > cap) {
+            refuse();
+            return;
+        }
+        progress->body += chunk;
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, progress, cap, refuse] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!progress->tooLarge && length.isValid() && length.toLongLong() > cap) {
+            refuse();
+        }
+    });
+    QObject::connect(reply, &QIODevice::readyRead, reply, drain);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, drain, finished]() mutable {
+        drain();
+        // Resumed from the event loop, not from inside the reply's own signal.
+        QMetaObject::invokeMethod(
+            reply, [finished]() mutable { finished.setValue({}); }, Qt::QueuedConnection);
+    });
+    QObject::connect(reply, &QObject::destroyed, [finished]() mutable { finished.setValue({}); });
+
+    co_await finished;
+
+    if (!alive) {
+        throw BackendNetworkException(Reason::cancelled);
+    }
+    reply->deleteLater();
+    if (progress->tooLarge) {
+        throw BackendNetworkException(Reason::tooLarge);
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    // Codes below 200 are transport failures (connection, TLS, proxy); above
+    // that Qt only echoes the HTTP status, which the caller maps itself.
+    const bool transportFailed = error != QNetworkReply::NoError && int(error) < 200;
+    if (!status.isValid() || transportFailed) {
+        if (error == QNetworkReply::TimeoutError) {
+            throw TimeoutException(timeoutMessage(), idle);
+        }
+        throw BackendNetworkException(reasonOf(error));
+    }
+    HttpAnswer answer;
+    answer.status = status.toInt();
+    answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    if (answer.status >= 300 && answer.status < 400) {
+        throw BackendNetworkException(Reason::redirect);
+    }
+    answer.body = std::move(progress->body);
+    co_return answer;
+}
+
+bool isLoopbackHost(const QString &host) {
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+QByteArray checkedBase(const QUrl &url) {
+    const bool secure = url.scheme() == u"https";
+    const bool loopback = url.scheme() == u"http" && isLoopbackHost(url.host());
+    const bool bare = url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+                      (url.path().isEmpty() || url.path() == u"/");
+    if (!url.isValid() || url.host().isEmpty() || !(secure || loopback) || !bare) {
+        throw ArgumentException(QStringLiteral("Adresse du serveur Ledgra invalide."), QStringLiteral("baseUrl"));
+    }
+    return url.adjusted(QUrl::RemovePath | QUrl::StripTrailingSlash).toEncoded();
+}
+
+QByteArray checkedKey(const QString &key) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    if (!matches(pattern, key)) {
+        throw ArgumentException(QStringLiteral("Clé publique du serveur Ledgra invalide."),
+                                QStringLiteral("publicKey"));
+    }
+    return key.toLatin1();
+}
+
+} // namespace
+
+SupabaseBackendClient::SupabaseBackendClient(QUrl baseUrl, QString publicKey,
+                                             std::shared_ptr<BackendSessionStore> store, LedgraClock &clock,
+                                             SupabaseClientOptions options, QObject *parent)
+    : LedgraBackendClient(parent), m_base(checkedBase(baseUrl)), m_publicKey(checkedKey(publicKey)),
+      m_store(std::move(store)), m_clock(clock), m_options(options),
+      m_network(new QNetworkAccessManager(this)) {
+    if (!m_store) {
+        throw ArgumentException(QStringLiteral("Stockage de session manquant."), QStringLiteral("store"));
+    }
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_storeTail.setValue({});
+}
+
+SupabaseBackendClient::~SupabaseBackendClient() {
+    m_refreshTimer.reset();
+    m_alive.invalidate();
+}
+
+QString SupabaseBackendClient::storeAccountFor(const QUrl &baseUrl) {
+    QString account = QStringLiteral("session:") + baseUrl.host().toLower();
+    if (baseUrl.port() != -1) {
+        account += u':' + QString::number(baseUrl.port());
+    }
+    return account;
+}
+
+QCoro::Task<void> SupabaseBackendClient::start() {
+    if (!m_started) {
+        m_started = SharedResult<void>::start(restore());
+    }
+    SharedResult<void> started = *m_started;
+    co_await started;
+}
+
+QCoro::Task<void> SupabaseBackendClient::restore() {
+    auto alive = m_alive.token();
+    std::shared_ptr<BackendSessionStore> store = m_store;
+    std::optional<QByteArray> secret;
+    try {
+        secret = co_await store->load();
+    } catch (...) {
+        secret.reset();
+    }
+    if (!alive) {
+        co_return;
+    }
+    const std::optional<BackendSession> session = secret ? decodeStoredSession(*secret) : std::nullopt;
+    if (!session) {
+        if (secret) {
+            queueStore([](BackendSessionStore &target) { return target.clear(); });
+        }
+        publishAuthState({BackendAuthEvent::signedOut, std::nullopt});
+        co_return;
+    }
+    m_session = session;
+    publishAuthState({BackendAuthEvent::signedIn, session});
+    if (!alive || m_session != session) {
+        co_return;
+    }
+    if (session->expiresWithin(m_clock.now(), m_options.refreshMargin)) {
+        // In the background: a start never waits on the network.
+        [[maybe_unused]] auto detached = backgroundRefresh();
+    } else {
+        scheduleRefreshForExpiry();
+    }
+}
+
+QUrl SupabaseBackendClient::endpoint(const QString &path, const QList<std::pair<QString, QString>> &query) const {
+    QByteArray encoded = m_base + '/' + path.toUtf8();
+    for (qsizetype i = 0; i < query.size(); ++i) {
+        encoded += i == 0 ? '?' : '&';
+        encoded += QUrl::toPercentEncoding(query.at(i).first) + '=' + QUrl::toPercentEncoding(query.at(i).second);
+    }
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+SupabaseBackendClient::Headers SupabaseBackendClient::baseHeaders(const QByteArray &bearer) const {
+    return {{"apikey", m_publicKey}, {"Authorization", "Bearer " + bearer}};
+}
+
+// The version header makes the service answer errors with text codes.
+SupabaseBackendClient::Headers SupabaseBackendClient::authHeaders(const QByteArray &bearer) const {
+    Headers headers = baseHeaders(bearer);
+    headers.emplaceBack("Content-Type", "application/json");
+    headers.emplaceBack("X-Supabase-Api-Version", "2024-01-01");
+    return headers;
+}
+
+QCoro::Task<SupabaseBackendClient::HttpAnswer> SupabaseBackendClient::exchange(
+    QByteArray method, QUrl url, Headers headers, QByteArray body,
+    std::optional<std::chrono::milliseconds> deadline, qint64 cap) {
+    LedgraClock &clock = m_clock;
+    auto task = transfer(QPointer<QNetworkAccessManager>(m_network), std::move(method), std::move(url),
+                         std::move(headers), std::move(body), cap, m_options.idleTimeout);
+    if (deadline) {
+        co_return co_await withTimeout(std::move(task), *deadline, timeoutMessage(), clock);
+    }
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<QByteArray> SupabaseBackendClient::bearerForCall(bool sessionRequired) {
+    auto alive = m_alive.token();
+    co_await start();
+    if (!alive) {
+        throw BackendNetworkException(Reason::cancelled);
+    }
+    if (m_session && m_session->expiresWithin(m_clock.now(), m_options.refreshMargin)) {
+        try {
+            co_await refreshSession();
+        } catch (...) {
+            if (!alive) {
+                throw BackendNetworkException(Reason::cancelled);
+            }
+            // A refused refresh has signed out and fails the call; after any
+            // other failure the current token serves while it is still good.
+            if (!m_session || m_session->expiresWithin(m_clock.now(), std::chrono::seconds(0))) {
+                throw;
+            }
+        }
+        if (!alive) {
+            throw BackendNetworkException(Reason::cancelled);
+        }
+    }
+    if (!m_session) {
+        if (sessionRequired) {
+            throw StateException(kUnavailableSession);
+        }
+        co_return m_publicKey;
+    }
+    co_return m_session->accessToken.toUtf8();
+}
+
+QCoro::Task<Json> SupabaseBackendClient::select(BackendSelectRequest request) {
+    checkSchema(request.schema);
+    checkName(request.relation, QStringLiteral("relation"));
+    checkColumns(request.columns);
+    QList<std::pair<QString, QString>> query{{QStringLiteral("select"), request.columns}};
+    for (const BackendFilter &filter : request.filters) {
+        checkName(filter.column, QStringLiteral("column"));
+        const QString prefix = filter.op == BackendFilterOperator::equal ? QStringLiteral("eq.") : QStringLiteral("gt.");
+        query.append({filter.column, prefix + filter.value});
+    }
+    if (!request.orderBy.isEmpty()) {
+        checkName(request.orderBy, QStringLiteral("orderBy"));
+        query.append({QStringLiteral("order"), request.orderBy + QStringLiteral(".asc.nullslast")});
+    }
+    if (request.limit) {
+        if (*request.limit < 0) {
+            throw ArgumentException(QStringLiteral("Limite distante invalide."), QStringLiteral("limit"),
+                                    QString::number(*request.limit));
+        }
+        query.append({QStringLiteral("limit"), QString::number(*request.limit)});
+    }
+    const QUrl url = endpoint(QStringLiteral("rest/v1/") + request.relation, query);
+
+    const QByteArray bearer = co_await bearerForCall(false);
+    Headers headers = baseHeaders(bearer);
+    headers.emplaceBack("Accept-Profile", request.schema.toLatin1());
+    headers.emplaceBack("Accept", "application/json");
+    const HttpAnswer answer =
+        co_await exchange("GET", url, std::move(headers), {}, request.timeout, m_options.restBodyCap);
+    if (!isSuccess(answer.status)) {
+        throw restErrorOf(answer);
+    }
+    Json rows = decodeReplyBody(answer.body);
+    if (!rows.is_array()) {
+        throw FormatException(QStringLiteral("Réponse du serveur Ledgra illisible"));
+    }
+    co_return rows;
+}
+
+QCoro::Task<Json> SupabaseBackendClient::rpc(QString schema, QString function, Json arguments,
+                                             std::optional<std::chrono::milliseconds> timeout) {
+    checkSchema(schema);
+    checkName(function, QStringLiteral("function"));
+    if (!arguments.is_object()) {
+        throw ArgumentException(QStringLiteral("Paramètres distants invalides."), QStringLiteral("arguments"));
+    }
+    QByteArray body = jsonBytes(arguments);
+    const QUrl url = endpoint(QStringLiteral("rest/v1/rpc/") + function);
+
+    const QByteArray bearer = co_await bearerForCall(false);
+    Headers headers = baseHeaders(bearer);
+    headers.emplaceBack("Accept-Profile", schema.toLatin1());
+    headers.emplaceBack("Content-Profile", schema.toLatin1());
+    headers.emplaceBack("Content-Type", "application/json");
+    headers.emplaceBack("Accept", "application/json");
+    const HttpAnswer answer =
+        co_await exchange("POST", url, std::move(headers), std::move(body), timeout, m_options.restBodyCap);
+    if (!isSuccess(answer.status)) {
+        throw restErrorOf(answer);
+    }
+    if (answer.status == 204) {
+        co_return Json();
+    }
+    co_return decodeReplyBody(answer.body);
+}
+
+QCoro::Task<BackendFunctionReply> SupabaseBackendClient::invokeFunction(QString name, Json body) {
+    checkFunctionName(name);
+    QByteArray bytes = jsonBytes(body);
+    const QUrl url = endpoint(QStringLiteral("functions/v1/") + name);
+
+    const QByteArray bearer = co_await bearerForCall(true);
+    Headers headers = baseHeaders(bearer);
+    headers.emplaceBack("Content-Type", "application/json");
+    const HttpAnswer answer = co_await exchange("POST", url, std::move(headers), std::move(bytes),
+                                                m_options.functionTimeout, m_options.restBodyCap);
+    if (!isSuccess(answer.status)) {
+        throw functionErrorOf(answer);
+    }
+    co_return BackendFunctionReply{answer.status, answer.status == 204 ? Json() : decodeReplyBody(answer.body)};
+}
+
+QCoro::Task<void> SupabaseBackendClient::sendEmailCode(QString email) {
+    auto alive = m_alive.token();
+    co_await start();
+    if (!alive) {
+        throw BackendNetworkException(Reason::cancelled);
+    }
+    Json body = {{"email", email.toStdString()}, {"create_user", false}};
+    Headers headers = authHeaders(m_publicKey);
+    const HttpAnswer answer = co_await exchange("POST", endpoint(QStringLiteral("auth/v1/otp")), std::move(headers),
+                                                jsonBytes(body), m_options.authTimeout, m_options.authBodyCap);
+    if (!isSuccess(answer.status)) {
+        throw authErrorOf(answer);
+    }
+}
+
+QCoro::Task<std::optional<BackendSession>> SupabaseBackendClient::verifyEmailCode(QString email, QString code) {
+    Json body = {{"type", "email"}, {"email", email.toStdString()}, {"token", code.toStdString()}};
+    co_return co_await authSignIn(QByteArrayLiteral("auth/v1/verify"), std::move(body));
+}
+
+QCoro::Task<std::optional<BackendSession>> SupabaseBackendClient::signInWithPassword(QString email,
+                                                                                     QString password) {
+    Json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
+    co_return co_await authSignIn(QByteArrayLiteral("auth/v1/token?grant_type=password"), std::move(body));
+}
+
+QCoro::Task<std::optional<BackendSession>> SupabaseBackendClient::authSignIn(QByteArray path, Json body) {
+    auto alive = m_alive.token();
+    co_await start();
+    if (!alive) {
+        throw BackendNetworkException(Reason::cancelled);
+    }
+    Headers headers = authHeaders(m_publicKey);
+    const QUrl url = QUrl::fromEncoded(m_base + '/' + path, QUrl::StrictMode);
+    const HttpAnswer answer = co_await exchange("POST", url, std::move(headers), jsonBytes(body),
+                                                m_options.authTimeout, m_options.authBodyCap);
+    if (!alive) {
+        throw BackendNetworkException(Reason::cancelled);
+    }
+    if (!isSuccess(answer.status)) {
+        throw authErrorOf(answer);
+    }
+    std::optional<BackendSession> session = sessionOfReply(answer.body, m_clock.now());
+    if (!session) {
+        co_return std::nullopt;
+    }
+    SharedResult<void> stored = installSession(*session, BackendAuthEvent::signedIn);
+    co_await stored;
+    co_return session;
+}
+
+QCoro::Task<BackendSession> SupabaseBackendClient::refreshSession() {
+    auto alive = m_alive.token();
+    co_await start();
+    if (!alive) {
+        throw BackendNetworkException(Reason::cancelled);
+    }
+    if (m_refreshing) {
+        SharedResult<BackendSession> running = *m_refreshing;
+        co_return co_await running;
+    }
+    if (!m_session) {
+        throw StateException(kUnavailableSession);
+    }
+    SharedResult<BackendSession> running = SharedResult<BackendSession>::start(runRefresh(*m_session));
+    if (!running.isDone()) {
+        m_refreshing = running;
+    }
+    co_return co_await running;
+}
+
+QCoro::Task<BackendSession> SupabaseBackendClient::runRefresh(BackendSession from) {
+    auto alive = m_alive.token();
+    Headers headers = authHeaders(m_publicKey);
+    const QUrl url = endpoint(QStringLiteral("auth/v1/token"), {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")}});
+    Json body = {{"refresh_token", from.refreshToken.toStdString()}};
+    std::exception_ptr failure;
+    HttpAnswer answer;
+    try {
+        answer = co_await exchange("POST", url, std::move(headers), jsonBytes(body), m_options.authTimeout,
+                                   m_options.authBodyCap);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive) {
+        throw BackendNetworkException(Reason::cancelled);
+    }
+    m_refreshing.reset();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    const bool stillCurrent = m_session && m_session->refreshToken == from.refreshToken;
+    if (!isSuccess(answer.status)) {
+        BackendAuthException error = authErrorOf(answer);
+        if (isRefusal(error) && stillCurrent) {
+            dropSession();
+        }
+        throw error;
+    }
+    const std::optional<BackendSession> session = sessionOfReply(answer.body, m_clock.now());
+    if (!session) {
+        throw FormatException(QStringLiteral("Session du serveur Ledgra invalide"));
+    }
+    if (!stillCurrent) {
+        // Signed out or signed in again meanwhile: this answer is stale.
+        throw StateException(kUnavailableSession);
+    }
+    installSession(*session, BackendAuthEvent::tokenRefreshed);
+    co_return *session;
+}
+
+QCoro::Task<void> SupabaseBackendClient::backgroundRefresh() {
+    auto alive = m_alive.token();
+    try {
+        co_await refreshSession();
+        co_return;
+    } catch (...) {
+    }
+    if (alive && m_session) {
+        scheduleRefresh(m_options.refreshRetry);
+    }
+}
+
+void SupabaseBackendClient::scheduleRefresh(std::chrono::milliseconds delay) {
+    m_refreshTimer = m_clock.schedule(delay, [this] {
+        [[maybe_unused]] auto detached = backgroundRefresh();
+    });
+}
+
+void SupabaseBackendClient::scheduleRefreshForExpiry() {
+    m_refreshTimer.reset();
+    if (!m_session || !m_session->expiresAt) {
+        return;
+    }
+    const qint64 dueSeconds = *m_session->expiresAt - m_options.refreshMargin.count();
+    const qint64 delayMs = dueSeconds * 1000 - m_clock.now().millisecondsSinceEpoch();
+    scheduleRefresh(std::chrono::milliseconds(std::max<qint64>(delayMs, 0)));
+}
+
+// Both announce last: a listener may do anything, even end this client.
+SharedResult<void> SupabaseBackendClient::installSession(BackendSession session, BackendAuthEvent event) {
+    m_session = session;
+    scheduleRefreshForExpiry();
+    const QByteArray secret = encodeStoredSession(session);
+    SharedResult<void> stored = queueStore([secret](BackendSessionStore &target) { return target.save(secret); });
+    publishAuthState({event, session});
+    return stored;
+}
+
+SharedResult<void> SupabaseBackendClient::dropSession() {
+    m_session.reset();
+    m_refreshTimer.reset();
+    SharedResult<void> stored = queueStore([](BackendSessionStore &target) { return target.clear(); });
+    publishAuthState({BackendAuthEvent::signedOut, std::nullopt});
+    return stored;
+}
+
+SharedResult<void> SupabaseBackendClient::queueStore(
+    std::function<QCoro::Task<void>(BackendSessionStore &)> operation) {
+    // Store writes run one after the other, so a sign-out's clear always lands last.
+    auto chain = [](SharedResult<void> previous, std::shared_ptr<BackendSessionStore> store,
+                    std::function<QCoro::Task<void>(BackendSessionStore &)> step) -> QCoro::Task<void> {
+        try {
+            co_await previous;
+        } catch (...) {
+        }
+        try {
+            co_await step(*store);
+        } catch (...) {
+        }
+    };
+    m_storeTail = SharedResult<void>::start(chain(m_storeTail, m_store, std::move(operation)));
+    return m_storeTail;
+}
+
+QCoro::Task<void> SupabaseBackendClient::signOut() {
+    auto alive = m_alive.token();
+    co_await start();
+    if (!alive) {
+        co_return;
+    }
+    const std::optional<BackendSession> previous = m_session;
+    SharedResult<void> stored = m_storeTail;
+    if (previous) {
+        stored = dropSession();
+    } else if (!latestAuthState() || latestAuthState()->event != BackendAuthEvent::signedOut) {
+        publishAuthState({BackendAuthEvent::signedOut, std::nullopt});
+    }
+    co_await stored;
+    if (!alive || !previous) {
+        co_return;
+    }
+    Headers headers = authHeaders(previous->accessToken.toUtf8());
+    const QUrl url = endpoint(QStringLiteral("auth/v1/logout"), {{QStringLiteral("scope"), QStringLiteral("local")}});
+    try {
+        co_await exchange(QByteArrayLiteral("POST"), url, std::move(headers), QByteArray(), m_options.revokeTimeout,
+                          m_options.authBodyCap);
+    } catch (...) {
+        // Best effort: the local session is already gone.
+    }
+}
+
+} // namespace ledgra
