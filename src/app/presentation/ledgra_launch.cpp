@@ -1,13 +1,17 @@
 #include "app/ledgra_launch.h"
 
+#include "app/presentation/ledgra_runtime_bootstrap.h"
+#include "app/presentation/ledgra_startup_app.h"
+#include "app/runtime/ledgra_runtime_configuration.h"
+#include "app/theme/ledgra_system_theme.h"
+#include "app/theme/ledgra_theme.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <QVBoxLayout>
 
 namespace ledgra {
 
@@ -32,18 +36,14 @@ void prepareLedgraApplication(QApplication &application) {
         QFontDatabase::addApplicationFont(QString::fromLatin1(font));
     }
     application.setStyle(QStringLiteral("Fusion"));
+    LedgraTheme::forBrightness(ledgraSystemBrightness()).applyToApplication();
 }
 
 std::unique_ptr<QWidget> createLedgraRootWindow(const LedgraLaunchOptions &options) {
-    auto window = std::make_unique<QWidget>();
-    window->setObjectName(QStringLiteral("ledgraRootWindow"));
-    window->setWindowTitle(QStringLiteral("Ledgra"));
-    auto *layout = new QVBoxLayout(window.get());
-    auto *logo = new QLabel(window.get());
-    logo->setPixmap(QPixmap(QStringLiteral(":/assets/branding/ledgra.png"))
-                        .scaled(76, 76, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo->setAlignment(Qt::AlignCenter);
-    layout->addWidget(logo);
+    LedgraEntryOptions entry;
+    entry.configuration = LedgraRuntimeConfiguration::resolve();
+    entry.startAddress = ledgraDesktopStartAddress();
+    auto window = std::make_unique<LedgraStartupApp>(ledgraRuntimeBuilder(std::move(entry)));
     window->resize(options.initialSize);
     return window;
 }

@@ -1,0 +1,91 @@
+#include "app/presentation/ledgra_runtime_bootstrap.h"
+
+#include "app/presentation/ledgra_auth_shell.h"
+#include "app/presentation/ledgra_unavailable_app.h"
+#include "app/runtime/ledgra_callback_guard.h"
+#include "app/runtime/ledgra_public_runtime_configuration.h"
+#include "app/theme/ledgra_typography.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace ledgra {
+
+namespace {
+
+LedgraViewFactory unavailableView(const QString &code) {
+    return [code](QWidget *parent) -> QWidget * { return new LedgraUnavailableApp(code, parent); };
+}
+
+QWidget *placeholderContent(QWidget *parent) {
+    auto *content = new QWidget(parent);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *message = ledgraStartupLabel(QStringLiteral("Configuration sécurisée vérifiée."), content,
+                                       LedgraTypography::font(LedgraTextRole::titleMedium));
+    message->setObjectName(QStringLiteral("ledgraRuntimePlaceholderMessage"));
+    layout->addWidget(message);
+    return content;
+}
+
+} // namespace
+
+QUrl ledgraDesktopStartAddress() {
+    QString folder = QDir::currentPath();
+    if (!folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    return QUrl::fromLocalFile(folder);
+}
+
+LedgraRuntimeBootstrap::LedgraRuntimeBootstrap(LedgraRuntimeConfiguration configuration,
+                                               LedgraStartAddressReader readStartAddress)
+    : m_configuration(std::move(configuration)), m_readStartAddress(std::move(readStartAddress)) {}
+
+QString LedgraRuntimeBootstrap::failureCode() const {
+    const QUrl address = m_readStartAddress ? m_readStartAddress() : QUrl();
+    if (const auto reason = LedgraCallbackGuard::blockedReason(address)) {
+        return *reason;
+    }
+    return m_configuration.errorCode().value_or(QStringLiteral("runtime_unavailable"));
+}
+
+namespace {
+QCoro::Task<LedgraViewFactory> ready(LedgraViewFactory factory) {
+    co_return factory;
+}
+} // namespace
+
+QCoro::Task<LedgraViewFactory> LedgraRuntimeBootstrap::build() const {
+    return ready(unavailableView(failureCode()));
+}
+
+QCoro::Task<LedgraViewFactory> ledgraPlaceholderSupabaseRuntime(
+    SharedResult<LedgraSupabaseConfiguration> pendingConfiguration, QUrl startAddress) {
+    Q_UNUSED(startAddress);
+    const LedgraSupabaseConfiguration configuration = co_await pendingConfiguration;
+    if (!configuration.isUsable()) {
+        co_return unavailableView(configuration.errorCode().value_or(QStringLiteral("supabase_url_invalid")));
+    }
+    co_return [](QWidget *parent) -> QWidget * {
+        auto *view = new LedgraAuthShell(placeholderContent, parent);
+        view->setObjectName(QStringLiteral("ledgraRuntimePlaceholder"));
+        return view;
+    };
+}
+
+LedgraRuntimeBuilder ledgraRuntimeBuilder(LedgraEntryOptions options) {
+    return [options]() -> QCoro::Task<LedgraViewFactory> {
+        if (options.configuration.mode() == LedgraRuntimeMode::authenticatedReadOnly) {
+            // Started now so that the fetch overlaps the root's first steps.
+            auto load = options.loadConfiguration ? options.loadConfiguration
+                                                  : [] { return LedgraPublicRuntimeConfiguration::load(); };
+            auto pending = SharedResult<LedgraSupabaseConfiguration>::start(load());
+            return options.supabaseRuntime(pending, options.startAddress);
+        }
+        return LedgraRuntimeBootstrap(options.configuration, options.readStartAddress).build();
+    };
+}
+
+} // namespace ledgra

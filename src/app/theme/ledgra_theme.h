@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+
+namespace ledgra {
+
+enum class LedgraBrightness { light, dark };
+
+// The colours of one theme. Shared widgets read them only through QPalette:
+//   Window          window background
+//   Base            surface (cards, inputs, app bar, rail)
+//   AlternateBase   low surface container (table headings)
+//   WindowText/Text on-surface text
+//   PlaceholderText muted text
+//   Mid             card border, divider, outline
+//   Midlight        input border
+//   Highlight       primary; HighlightedText: text on primary
+//   Link            #246B9E
+//   Button          surface; ButtonText: primary (light) or on-surface (dark)
+struct LedgraThemeColors {
+    QColor seed;
+    QColor primary;
+    QColor onPrimary;
+    QColor secondary;
+    QColor surface;
+    QColor surfaceContainerLow;
+    QColor window;
+    QColor onSurface;
+    QColor muted;
+    QColor appBarForeground;
+    QColor outline;
+    QColor inputBorder;
+    QColor focusBorder;
+    QColor link;
+    QColor railSelectedLabel;
+    QColor railUnselectedLabel;
+    QColor railSelectedIcon;
+    QColor railIndicator;
+    QColor error;
+};
+
+class LedgraTheme {
+public:
+    static LedgraTheme light();
+    static LedgraTheme dark();
+    static LedgraTheme forBrightness(LedgraBrightness brightness);
+
+    LedgraBrightness brightness() const { return m_brightness; }
+    const LedgraThemeColors &colors() const { return m_colors; }
+    const QPalette &palette() const { return m_palette; }
+    const QString &styleSheet() const { return m_styleSheet; }
+    // The base text font ("Century Gothic" role).
+    QFont font() const;
+
+    // Palette and font on a frame and everything inside it.
+    void applyTo(QWidget *frame) const;
+    // Palette, font and style sheet for the whole application (this reaches
+    // zoomed views too). Under a style sheet Qt gives every widget the
+    // application palette rather than its parent's, so a theme change goes
+    // through here, never through palettes set on parts of the tree.
+    void applyToApplication() const;
+
+    // Whether a palette reads as dark (its window colour).
+    static bool isDark(const QPalette &palette);
+
+    // Corner radii and paddings the widgets share.
+    static constexpr int kCardRadius = 18;
+    static constexpr int kInputRadius = 12;
+    static constexpr int kInputPadding = 14;
+    static constexpr int kFilledButtonPaddingH = 18;
+    static constexpr int kFilledButtonPaddingV = 15;
+    static constexpr int kFilledButtonRadius = 12;
+
+private:
+    static LedgraTheme build(LedgraBrightness brightness);
+
+    LedgraBrightness m_brightness = LedgraBrightness::light;
+    LedgraThemeColors m_colors;
+    QPalette m_palette;
+    QString m_styleSheet;
+};
+
+} // namespace ledgra
