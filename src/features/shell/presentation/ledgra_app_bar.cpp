@@ -65,7 +65,7 @@ LedgraAppBar::LedgraAppBar(LedgraDestination destination, InvoiceSectionControll
     m_toolbarLayout->addWidget(m_brand);
     m_toolbarLayout->addSpacing(14);
 
-    m_title = new LedgraElidedLabel(QString(), m_toolbar);
+    m_title = new LedgraShellElidedLabel(QString(), m_toolbar);
     m_title->setObjectName(QStringLiteral("ledgra-app-bar-title"));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_toolbarLayout->addWidget(m_title, 1);

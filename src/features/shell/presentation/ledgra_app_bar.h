@@ -19,7 +19,7 @@ namespace ledgra {
 
 class LedgraActionButton;
 class LedgraBrand;
-class LedgraElidedLabel;
+class LedgraShellElidedLabel;
 class LedgraThemeCycleButton;
 class LedgraWorkspacePicker;
 class LedgraZoomMenu;
@@ -63,7 +63,7 @@ public:
     QToolButton *railToggle() const noexcept { return m_railToggle; }
     QToolButton *drawerButton() const noexcept { return m_drawerButton; }
     LedgraBrand *brand() const noexcept { return m_brand; }
-    LedgraElidedLabel *title() const noexcept { return m_title; }
+    LedgraShellElidedLabel *title() const noexcept { return m_title; }
     LedgraActionButton *refreshButton() const noexcept { return m_refresh; }
     QToolButton *cacheButton() const noexcept { return m_cache; }
     QToolButton *logoutButton() const noexcept { return m_logout; }
@@ -95,7 +95,7 @@ private:
     QToolButton *m_railToggle;
     QToolButton *m_drawerButton;
     LedgraBrand *m_brand;
-    LedgraElidedLabel *m_title;
+    LedgraShellElidedLabel *m_title;
     LedgraZoomMenu *m_zoom;
     LedgraWorkspacePicker *m_picker;
     LedgraActionButton *m_refresh;

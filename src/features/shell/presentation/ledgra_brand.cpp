@@ -51,13 +51,13 @@ LedgraBrand::LedgraBrand(bool compact, QWidget *parent) : QWidget(parent), m_com
     auto *words = new QVBoxLayout(m_words);
     words->setContentsMargins(0, 0, 0, 0);
     words->setSpacing(0);
-    auto *name = new LedgraElidedLabel(QStringLiteral("Ledgra"), m_words);
+    auto *name = new LedgraShellElidedLabel(QStringLiteral("Ledgra"), m_words);
     name->setObjectName(QStringLiteral("ledgra-brand-name"));
     QFont bold = name->font();
     bold.setBold(true);
     bold.setPixelSize(17);
     name->setFont(bold);
-    auto *tagline = new LedgraElidedLabel(QStringLiteral("Facturation Orvane"), m_words);
+    auto *tagline = new LedgraShellElidedLabel(QStringLiteral("Facturation Orvane"), m_words);
     tagline->setObjectName(QStringLiteral("ledgra-brand-tagline"));
     QFont small = tagline->font();
     small.setPixelSize(12);

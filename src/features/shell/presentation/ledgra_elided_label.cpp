@@ -4,34 +4,34 @@
 
 namespace ledgra {
 
-LedgraElidedLabel::LedgraElidedLabel(const QString &text, QWidget *parent) : QLabel(parent) {
+LedgraShellElidedLabel::LedgraShellElidedLabel(const QString &text, QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFullText(text);
 }
 
-void LedgraElidedLabel::setFullText(const QString &text) {
+void LedgraShellElidedLabel::setFullText(const QString &text) {
     m_full = text;
     setToolTip(QString());
     elide();
     updateGeometry();
 }
 
-QSize LedgraElidedLabel::minimumSizeHint() const {
+QSize LedgraShellElidedLabel::minimumSizeHint() const {
     return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 4, fontMetrics().height()};
 }
 
-QSize LedgraElidedLabel::sizeHint() const {
+QSize LedgraShellElidedLabel::sizeHint() const {
     return {fontMetrics().horizontalAdvance(m_full) + 2, fontMetrics().height()};
 }
 
-void LedgraElidedLabel::resizeEvent(QResizeEvent *event) {
+void LedgraShellElidedLabel::resizeEvent(QResizeEvent *event) {
     QLabel::resizeEvent(event);
     elide();
 }
 
-void LedgraElidedLabel::changeEvent(QEvent *event) {
+void LedgraShellElidedLabel::changeEvent(QEvent *event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         elide();
@@ -39,7 +39,7 @@ void LedgraElidedLabel::changeEvent(QEvent *event) {
     }
 }
 
-void LedgraElidedLabel::elide() {
+void LedgraShellElidedLabel::elide() {
     setText(fontMetrics().elidedText(m_full, Qt::ElideRight, qMax(0, width())));
 }
 

@@ -5,10 +5,10 @@
 namespace ledgra {
 
 // One line of plain text, cut with an ellipsis to the width it gets.
-class LedgraElidedLabel : public QLabel {
+class LedgraShellElidedLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit LedgraElidedLabel(const QString &text = {}, QWidget *parent = nullptr);
+    explicit LedgraShellElidedLabel(const QString &text = {}, QWidget *parent = nullptr);
 
     void setFullText(const QString &text);
     const QString &fullText() const noexcept { return m_full; }
