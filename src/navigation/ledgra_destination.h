@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace ledgra {
 
@@ -27,13 +28,14 @@ inline constexpr std::array<LedgraDestination, 11> kLedgraDestinations{
     LedgraDestination::shops,      LedgraDestination::stock,    LedgraDestination::imports,
     LedgraDestination::downloads,  LedgraDestination::settings};
 
-// "overview", "invoices", … as keys and object names use them.
-QString ledgraDestinationName(LedgraDestination destination);
 // "/", "/invoices", …
 QString ledgraDestinationRoute(LedgraDestination destination);
 // "Aperçu", "Factures", …
 QString ledgraDestinationLabel(LedgraDestination destination);
-// The icon's name in the program's icon set.
+// "overview", "invoices", … as object names use them.
+QString ledgraDestinationName(LedgraDestination destination);
+// The icon's name in the program's icon set (one glyph whether selected or not:
+// the bundled set has no outlined variants).
 QString ledgraDestinationIconName(LedgraDestination destination);
 
 } // namespace ledgra
