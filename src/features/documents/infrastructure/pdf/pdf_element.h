@@ -49,7 +49,7 @@ private:
 };
 
 struct TextRun {
-    QString text;
+    QString text{};
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -64,18 +64,18 @@ struct ParagraphOptions {
 struct FlexOptions {
     double gap = 0;
     MainAxis main = MainAxis::start;
-    std::optional<CrossAxis> cross; // columns stretch, rows align to the top by default
+    std::optional<CrossAxis> cross = std::nullopt; // columns stretch, rows align to the top by default
 };
 
 struct BoxStyle {
-    Insets padding;
-    Paint fill;
-    Borders borders;
+    Insets padding{};
+    Paint fill{};
+    Borders borders{};
     double radius = 0; // rounds the fill, a uniform border and clips the child
-    std::optional<double> width;
-    std::optional<double> height;
-    std::optional<double> maxWidth;
-    std::optional<double> maxHeight;
+    std::optional<double> width = std::nullopt;
+    std::optional<double> height = std::nullopt;
+    std::optional<double> maxWidth = std::nullopt;
+    std::optional<double> maxHeight = std::nullopt;
     HAlign align = HAlign::left;
     VAlign verticalAlign = VAlign::top;
     // Fill the width offered instead of shrinking to the child.
@@ -89,8 +89,8 @@ struct WrapOptions {
 };
 
 struct Positioned {
-    Element child;
-    QPointF topLeft;
+    Element child{};
+    QPointF topLeft{};
 };
 
 enum class ImageFit { contain, cover };
@@ -118,27 +118,27 @@ struct TableColumn {
 };
 
 struct TableCell {
-    Element content;
-    Paint fill; // over the row's fill
+    Element content{};
+    Paint fill{}; // over the row's fill
 };
 
 struct TableRow {
-    QList<TableCell> cells;
-    Paint fill; // one area across the row, so a gradient spans the table
+    QList<TableCell> cells{};
+    Paint fill{}; // one area across the row, so a gradient spans the table
 };
 
 struct TableStyle {
-    Insets padding;
-    Borders outer;
-    BorderSide innerHorizontal;
-    BorderSide innerVertical;
+    Insets padding{};
+    Borders outer{};
+    BorderSide innerHorizontal{};
+    BorderSide innerVertical{};
 };
 
 struct Table {
-    QList<TableColumn> columns;
-    QList<TableRow> headingRows; // repeated at the top of every continuation page
-    QList<TableRow> rows; // never split across pages
-    TableStyle style;
+    QList<TableColumn> columns{};
+    QList<TableRow> headingRows{}; // repeated at the top of every continuation page
+    QList<TableRow> rows{}; // never split across pages
+    TableStyle style{};
 };
 
 struct PaintContext {

@@ -33,6 +33,7 @@ struct LaidOutBox {
     std::vector<LaidOutBox> children;
 
     QStringList textLines() const; // the text of each drawn line (text boxes)
+    QList<QRectF> lineRects() const; // each drawn line's ink box, relative to this box
     // Depth-first search by tag; nullptr when absent.
     const LaidOutBox *find(const QString &tag) const;
     std::vector<const LaidOutBox *> findAll(const QString &tag) const;

@@ -101,6 +101,10 @@ std::vector<double> columnWidths(const Table &table, double width) {
     throw LayoutError(QStringLiteral("Un élément indivisible est plus haut que la page."));
 }
 
+QSizeF Constraints::constrainFixed(const QSizeF &size) const {
+    return {std::max(0.0, std::min(size.width(), maxWidth)), std::max(0.0, std::min(size.height(), maxHeight))};
+}
+
 QSizeF Constraints::constrain(const QSizeF &size) const {
     return {clampTo(size.width(), minWidth, std::max(minWidth, maxWidth)),
             clampTo(size.height(), minHeight, std::max(minHeight, maxHeight))};
@@ -116,6 +120,17 @@ QStringList LaidOutBox::textLines() const {
         QString piece = lines->text.mid(line.textStart(), line.textLength());
         piece.remove(QChar::LineSeparator);
         result.append(piece.trimmed());
+    }
+    return result;
+}
+
+QList<QRectF> LaidOutBox::lineRects() const {
+    QList<QRectF> result;
+    if (lines) {
+        for (int index : lines->visible) {
+            const QTextLine line = lines->layout->lineAt(index);
+            result.append(QRectF(line.x(), line.y(), line.naturalTextWidth(), line.height()));
+        }
     }
     return result;
 }
@@ -192,7 +207,7 @@ LaidOutBox LayoutEngine::layout(const Element &element, const Constraints &c) co
             } else if constexpr (std::is_same_v<T, PageBreakNode>) {
                 return makeBox(element, BoxKind::space, c.constrain({0, 0}));
             } else if constexpr (std::is_same_v<T, CustomPaintNode>) {
-                return makeBox(element, BoxKind::custom, c.constrain(node.preferred));
+                return makeBox(element, BoxKind::custom, c.constrainFixed(node.preferred));
             } else if constexpr (std::is_same_v<T, TableNode>) {
                 return layoutTable(element, node, c);
             } else if constexpr (std::is_same_v<T, ImageNode>) {
@@ -202,11 +217,11 @@ LaidOutBox LayoutEngine::layout(const Element &element, const Constraints &c) co
                 } else if (size.width() <= 0 && size.height() > 0) {
                     size.setWidth(size.height() * node.image.width() / node.image.height());
                 }
-                return makeBox(element, BoxKind::image, c.constrain(size));
+                return makeBox(element, BoxKind::image, c.constrainFixed(size));
             } else if constexpr (std::is_same_v<T, QrNode>) {
-                return makeBox(element, BoxKind::qrCode, c.constrain({node.size, node.size}));
+                return makeBox(element, BoxKind::qrCode, c.constrainFixed({node.size, node.size}));
             } else if constexpr (std::is_same_v<T, PathNode>) {
-                return makeBox(element, BoxKind::path, c.constrain(node.size));
+                return makeBox(element, BoxKind::path, c.constrainFixed(node.size));
             } else {
                 static_assert(std::is_same_v<T, MultiplyNode>);
                 LaidOutBox child = layout(node.child, c);
@@ -428,7 +443,8 @@ LaidOutBox LayoutEngine::layoutBox(const Element &element, const BoxNode &node, 
     const auto range = [](std::optional<double> fixed, std::optional<double> limit, double low, double high,
                           bool expand) {
         if (fixed) {
-            const double value = clampTo(*fixed, low, std::max(low, high));
+            // An explicit size holds even where the parent would stretch the box.
+            const double value = std::max(0.0, std::min(*fixed, high));
             return std::pair{value, value};
         }
         const double top = limit ? std::min(high, *limit) : high;
@@ -508,8 +524,9 @@ LaidOutBox LayoutEngine::layoutWrap(const Element &element, const WrapNode &node
 }
 
 LaidOutBox LayoutEngine::layoutStack(const Element &element, const StackNode &node, const Constraints &c) const {
-    const double width = std::isfinite(node.size.width()) ? node.size.width() : finiteOr(c.maxWidth, c.minWidth);
-    const QSizeF size = c.constrain({width, node.size.height()});
+    const QSizeF size = std::isfinite(node.size.width())
+                            ? c.constrainFixed(node.size)
+                            : c.constrainFixed({finiteOr(c.maxWidth, c.minWidth), node.size.height()});
     LaidOutBox result = makeBox(element, BoxKind::stack, size);
     for (const Positioned &positioned : node.children) {
         LaidOutBox child = layout(positioned.child,

@@ -30,6 +30,8 @@ struct Constraints {
         return {width, width, 0, maxHeight};
     }
     QSizeF constrain(const QSizeF &size) const;
+    // For elements of an explicit size: the maximum still limits them, the minimum does not stretch them.
+    QSizeF constrainFixed(const QSizeF &size) const;
 };
 
 class LayoutEngine {
