@@ -60,7 +60,9 @@ QFont FontSet::font(Typeface typeface, double size, bool bold, bool italic) cons
     // Point sizes are device pixels on the 72 dpi devices used for layout and writing.
     font.setPointSizeF(size);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::NoFontMerging));
+    // Latin text needs no shaping; without it "fi" stays two glyphs, so copied and
+    // searched text reads "confidentialité" rather than a ligature character.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::NoFontMerging | QFont::PreferNoShaping));
     font.setKerning(true);
     return font;
 }
