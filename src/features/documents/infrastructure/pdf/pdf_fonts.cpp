@@ -60,9 +60,7 @@ QFont FontSet::font(Typeface typeface, double size, bool bold, bool italic) cons
     // Point sizes are device pixels on the 72 dpi devices used for layout and writing.
     font.setPointSizeF(size);
     font.setHintingPreference(QFont::PreferNoHinting);
-    // Latin text needs no shaping; without it "fi" stays two glyphs, so copied and
-    // searched text reads "confidentialité" rather than a ligature character.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::NoFontMerging | QFont::PreferNoShaping));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::NoFontMerging));
     font.setKerning(true);
     return font;
 }

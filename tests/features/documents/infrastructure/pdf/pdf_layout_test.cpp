@@ -1,3 +1,4 @@
+#include "pdf_sample_document.h"
 #include "pdf_test_support.h"
 
 #include "features/documents/infrastructure/pdf/pdf_errors.h"
@@ -99,31 +100,8 @@ TEST(PdfLayout, BoundedColumnPushesGroupsApartAndStretchesRowChildren) {
     EXPECT_NEAR(found(page, "top").pageRect.top(), leftRect.top(), 1e-6);
 }
 
-Table itemTable(int rows, double rowHeight = 0) {
-    Table table;
-    table.columns = {{0.6, HAlign::center, VAlign::top, HAlign::center, VAlign::center},
-                     {3, HAlign::center, VAlign::top, HAlign::left, VAlign::top},
-                     {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center},
-                     {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center}};
-    table.style.padding = Insets::all(4);
-    table.style.outer = Borders::all(0.5, Qt::gray);
-    table.style.innerHorizontal = table.style.innerVertical = {0.5, Qt::gray};
-    const TextStyle heading = body.withBold();
-    table.headingRows = {TableRow{{{text(QStringLiteral("QUANTITÉ"), heading)}, {text(QStringLiteral("PRODUITS"), heading)},
-                                   {text(QStringLiteral("PRIX UNITAIRE"), heading)}, {text(QStringLiteral("TOTAL"), heading)}},
-                                  Paint::gradient(LinearGradient::leftToRight(Qt::blue, Qt::magenta))}};
-    for (int index = 0; index < rows; ++index) {
-        const Element description = rowHeight > 0 ? sized(10, rowHeight, Element())
-                                                  : text(QStringLiteral("Ligne %1").arg(index + 1), body);
-        table.rows.append(TableRow{{{text(QString::number(index + 1), body)}, {description},
-                                    {text(QStringLiteral("2 500 XAF"), body)}, {text(QStringLiteral("5 000 XAF"), body)}},
-                                   {}});
-    }
-    return table;
-}
-
 TEST(PdfLayout, TableColumnsFollowRatiosAndCellsTheirColumnAlignment) {
-    const auto laid = layOut({table(itemTable(2)).withTag("items")});
+    const auto laid = layOut({table(testing::sampleItemTable(2)).withTag("items")});
     const LaidOutBox &items = found(laid.pages.front(), "items");
     const double width = 595.2755905511812 - 60;
     const double ratios[] = {0.6, 3, 1.1, 1.1};
@@ -147,7 +125,7 @@ TEST(PdfLayout, TableColumnsFollowRatiosAndCellsTheirColumnAlignment) {
 }
 
 TEST(PdfLayout, LongTableContinuesWithItsHeadingRowAndNeverSplitsARow) {
-    const auto laid = layOut({text(QStringLiteral("Titre"), body), table(itemTable(120)).withTag("items")});
+    const auto laid = layOut({text(QStringLiteral("Titre"), body), table(testing::sampleItemTable(120)).withTag("items")});
     ASSERT_GE(laid.pages.size(), 3u);
     int next = 1;
     const double bottom = 841.8897637795277 - 30;
@@ -271,7 +249,7 @@ TEST(PdfLayout, LayoutErrors) {
     };
     const Case cases[] = {
         {"unsplittable box taller than a page", {text(QStringLiteral("avant"), body), sized(10, 800, Element())}, a4},
-        {"table row taller than a page", {table(itemTable(3, 900))}, a4},
+        {"table row taller than a page", {table(testing::sampleItemTable(3, 900))}, a4},
         {"roll page over the height limit", {sized(10, 9990, Element())}, PageFormat::roll(80, Insets::all(11))},
         {"fixed page over the height limit", {text(QStringLiteral("x"), body)}, PageFormat{200, 10000.5, {}}},
     };

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,13 @@ namespace ledgra::pdf {
 namespace {
 
 using testing::documentFonts;
+
+// The text of a page without any white space: on pages dominated by tables the
+// reader's line detection may cut words into single letters.
+QString compact(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
 
 // QtPdf reads the bytes back as a viewer would.
 class ReadBack {
@@ -59,12 +67,12 @@ TEST(PdfRoundTrip, SamplePageKeepsTheTextOfEveryFaceAndTheMetadata) {
     ASSERT_EQ(pdf.pages(), 1);
     EXPECT_NEAR(pdf.size(0).width(), 595.2755905511812, 1e-3);
     EXPECT_NEAR(pdf.size(0).height(), 841.8897637795277, 1e-3);
-    const QString text = pdf.text(0).simplified();
+    const QString text = compact(pdf.text(0));
     for (const char *expected : {"Régulier : Élève à côté, déjà reçu", "Gras : Élève à côté, déjà reçu",
                                  "Italique : Élève à côté, déjà reçu", "Gras italique : Élève à côté, déjà reçu",
                                  "AFFICHAGE : ÉLÈVE À CÔTÉ", "DÉGRADÉ", "N° FA-2026-0042", "QUANTITÉ", "RÈGLEMENT",
                                  "50 % d’avance", "1/1", "WhatsApp", "confidentialité", "…"}) {
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_TRUE(text.contains(compact(QString::fromUtf8(expected)))) << expected;
     }
     EXPECT_EQ(pdf.meta(QPdfDocument::MetaDataField::Title), QStringLiteral("FACTURE FA-2026-0042"));
     EXPECT_EQ(pdf.meta(QPdfDocument::MetaDataField::Author), QStringLiteral("Académie Lumière"));
@@ -82,6 +90,7 @@ TEST(PdfRoundTrip, FlowAndRollPagesHaveTheirExactSizes) {
     for (int index = 1; index <= 150; ++index) {
         lines.append(text(QStringLiteral("Ligne numéro %1").arg(index), body));
     }
+    lines.append(table(testing::sampleItemTable(60)));
     Document document{documentFonts(), {QStringLiteral("Copie historique non payable"), QStringLiteral("Ledgra"), {}, {}, {}}, {}};
     document.sections.append(Section{PageFormat::a4(Insets::all(28)), lines, {},
                                      [body](const PageContext &context) {
@@ -92,18 +101,28 @@ TEST(PdfRoundTrip, FlowAndRollPagesHaveTheirExactSizes) {
     document.sections.append(Section{PageFormat{millimetres(80), millimetres(110), Insets::all(millimetres(4))},
                                      {text(QStringLiteral("Rouleau à hauteur fixe"), body)}, {}, {}});
     const WrittenPdf written = writePdf(document);
+    keepForLooking(written.bytes, QStringLiteral("flow.pdf"));
     ReadBack pdf(written.bytes);
     ASSERT_TRUE(pdf.loaded());
     const int flowPages = static_cast<int>(written.layout.pages.size()) - 2;
     ASSERT_GE(flowPages, 2);
     ASSERT_EQ(pdf.pages(), flowPages + 2);
+    int lastLinePage = -1;
     for (int page = 0; page < flowPages; ++page) {
         EXPECT_NEAR(pdf.size(page).width(), 595.2755905511812, 1e-3);
         EXPECT_NEAR(pdf.size(page).height(), 841.8897637795277, 1e-3);
-        EXPECT_TRUE(pdf.text(page).contains(QStringLiteral("Page %1").arg(page + 1)));
+        const QString text = compact(pdf.text(page));
+        EXPECT_TRUE(text.contains(QStringLiteral("Page%1").arg(page + 1)));
+        if (text.contains(QStringLiteral("Lignenuméro150"))) {
+            lastLinePage = page;
+        }
     }
-    EXPECT_TRUE(pdf.text(0).contains(QStringLiteral("Ligne numéro 1\n")) || pdf.text(0).contains(QStringLiteral("Ligne numéro 1\r")));
-    EXPECT_TRUE(pdf.text(flowPages - 1).contains(QStringLiteral("Ligne numéro 150")));
+    ASSERT_GE(lastLinePage, 1);
+    // The table starts under the last lines and continues with its heading row.
+    for (int page = lastLinePage; page < flowPages; ++page) {
+        EXPECT_TRUE(compact(pdf.text(page)).contains(QStringLiteral("QUANTITÉPRODUITS"))) << page;
+    }
+    EXPECT_TRUE(compact(pdf.text(flowPages - 1)).contains(QStringLiteral("60Ligne602500XAF")));
     const QSizeF roll = pdf.size(flowPages);
     EXPECT_NEAR(roll.width(), 164.40944881889766, 1e-3);
     EXPECT_NEAR(roll.height(), written.layout.pages[flowPages].size.height(), 1e-3);

@@ -32,6 +32,29 @@ QByteArray samplePicture(const char *format, const QSize &size, const QColor &in
     return bytes;
 }
 
+Table sampleItemTable(int rows, double rowHeight) {
+    const TextStyle body{Typeface::text, 9};
+    Table table;
+    table.columns = {{0.6, HAlign::center, VAlign::top, HAlign::center, VAlign::center},
+                     {3, HAlign::center, VAlign::top, HAlign::left, VAlign::top},
+                     {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center},
+                     {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center}};
+    table.style.padding = Insets::all(4);
+    table.style.outer = Borders::all(0.5, Qt::gray);
+    table.style.innerHorizontal = table.style.innerVertical = {0.5, Qt::gray};
+    const TextStyle heading = body.withBold().withColor(Qt::white);
+    table.headingRows = {TableRow{{{text(QStringLiteral("QUANTITÉ"), heading)}, {text(QStringLiteral("PRODUITS"), heading)},
+                                   {text(QStringLiteral("PRIX UNITAIRE"), heading)}, {text(QStringLiteral("TOTAL"), heading)}},
+                                  Paint::gradient(LinearGradient::leftToRight(QColor(0x1E, 0x88, 0xE5), QColor(0x8E, 0x24, 0xAA)))}};
+    for (int index = 0; index < rows; ++index) {
+        const Element description = rowHeight > 0 ? sized(10, rowHeight, Element())
+                                                  : text(QStringLiteral("Ligne %1").arg(index + 1), body);
+        table.rows.append(TableRow{{{text(QString::number(index + 1), body)}, {description},
+                                    {text(QStringLiteral("2 500 XAF"), body)}, {text(QStringLiteral("5 000 XAF"), body)}}});
+    }
+    return table;
+}
+
 Document sampleDocument() {
     const QColor start(0x1E, 0x88, 0xE5);
     const QColor end(0x8E, 0x24, 0xAA);
