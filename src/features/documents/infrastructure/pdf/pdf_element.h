@@ -254,6 +254,7 @@ Element qrCode(const QString &text, double size, const QColor &color = Qt::black
 // A stroked path in its own view box, fitted and centred in the given size.
 Element vectorPath(const QPainterPath &path, const QRectF &viewBox, const Stroke &stroke, const QSizeF &size);
 // The child's colours multiply with what lies beneath (white becomes see-through).
+// Draw multiplied content in opaque colours: its translucency is not kept.
 Element multiply(const Element &child);
 
 // SVG path data (M, L, H, V, C, S, Q, T, Z, absolute and relative) to a path.
