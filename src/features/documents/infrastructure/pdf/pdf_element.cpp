@@ -231,18 +231,11 @@ QPainterPath parseSvgPathData(const QString &data) {
             current.setY((relative ? current.y() : 0) + number());
             path.lineTo(current);
             break;
-        case 'C': {
-            const QPointF c1 = point();
-            const QPointF c2 = point();
-            const QPointF end = point();
-            path.cubicTo(c1, c2, end);
-            lastControl = c2;
-            current = end;
-            break;
-        }
+        case 'C':
         case 'S': {
-            const bool smooth = lastCommand.toUpper() == u'C' || lastCommand.toUpper() == u'S';
-            const QPointF c1 = smooth ? 2 * current - lastControl : current;
+            // A smooth curve starts with the reflection of the previous curve's last control point.
+            const bool follows = lastCommand.toUpper() == u'C' || lastCommand.toUpper() == u'S';
+            const QPointF c1 = command.toUpper() == u'C' ? point() : follows ? 2 * current - lastControl : current;
             const QPointF c2 = point();
             const QPointF end = point();
             path.cubicTo(c1, c2, end);
@@ -250,17 +243,10 @@ QPainterPath parseSvgPathData(const QString &data) {
             current = end;
             break;
         }
-        case 'Q': {
-            const QPointF c = point();
-            const QPointF end = point();
-            path.quadTo(c, end);
-            lastControl = c;
-            current = end;
-            break;
-        }
+        case 'Q':
         case 'T': {
-            const bool smooth = lastCommand.toUpper() == u'Q' || lastCommand.toUpper() == u'T';
-            const QPointF c = smooth ? 2 * current - lastControl : current;
+            const bool follows = lastCommand.toUpper() == u'Q' || lastCommand.toUpper() == u'T';
+            const QPointF c = command.toUpper() == u'Q' ? point() : follows ? 2 * current - lastControl : current;
             const QPointF end = point();
             path.quadTo(c, end);
             lastControl = c;

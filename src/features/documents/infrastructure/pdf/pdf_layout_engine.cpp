@@ -50,33 +50,16 @@ QString paragraphText(const QList<TextRun> &runs) {
     return result;
 }
 
+// Where a child of the given alignment starts in the free space beside it.
+double startOf(int position, double free) { return free * position / 2.0; }
 double horizontalOffset(HAlign align, double free) {
-    switch (align) {
-    case HAlign::left: return 0;
-    case HAlign::center: return free / 2;
-    case HAlign::right: return free;
-    }
-    return 0;
+    return startOf(align == HAlign::left ? 0 : align == HAlign::center ? 1 : 2, free);
 }
-
 double verticalOffset(VAlign align, double free) {
-    switch (align) {
-    case VAlign::top:
-    case VAlign::stretch: return 0;
-    case VAlign::center: return free / 2;
-    case VAlign::bottom: return free;
-    }
-    return 0;
+    return startOf(align == VAlign::center ? 1 : align == VAlign::bottom ? 2 : 0, free);
 }
-
 double crossOffset(CrossAxis align, double free) {
-    switch (align) {
-    case CrossAxis::start:
-    case CrossAxis::stretch: return 0;
-    case CrossAxis::center: return free / 2;
-    case CrossAxis::end: return free;
-    }
-    return 0;
+    return startOf(align == CrossAxis::center ? 1 : align == CrossAxis::end ? 2 : 0, free);
 }
 
 Element withNode(const Element &original, Node node) {

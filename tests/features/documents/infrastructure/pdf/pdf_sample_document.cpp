@@ -32,13 +32,21 @@ QByteArray samplePicture(const char *format, const QSize &size, const QColor &in
     return bytes;
 }
 
+namespace {
+
+QList<TableColumn> itemColumns() {
+    return {{0.6, HAlign::center, VAlign::top, HAlign::center, VAlign::center},
+            {3, HAlign::center, VAlign::top, HAlign::left, VAlign::top},
+            {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center},
+            {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center}};
+}
+
+} // namespace
+
 Table sampleItemTable(int rows, double rowHeight) {
     const TextStyle body{Typeface::text, 9};
     Table table;
-    table.columns = {{0.6, HAlign::center, VAlign::top, HAlign::center, VAlign::center},
-                     {3, HAlign::center, VAlign::top, HAlign::left, VAlign::top},
-                     {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center},
-                     {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center}};
+    table.columns = itemColumns();
     table.style.padding = Insets::all(4);
     table.style.outer = Borders::all(0.5, Qt::gray);
     table.style.innerHorizontal = table.style.innerVertical = {0.5, Qt::gray};
@@ -125,10 +133,7 @@ Document sampleDocument() {
                                 base.withSize(8).withColor(QColor(0x61, 0x61, 0x61)), {.maxLines = 2});
 
     Table items;
-    items.columns = {{0.6, HAlign::center, VAlign::top, HAlign::center, VAlign::center},
-                     {3, HAlign::center, VAlign::top, HAlign::left, VAlign::top},
-                     {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center},
-                     {1.1, HAlign::right, VAlign::top, HAlign::right, VAlign::center}};
+    items.columns = itemColumns();
     items.style.padding = Insets::all(4);
     items.style.outer = Borders::all(0.5, end);
     items.style.innerHorizontal = items.style.innerVertical = {0.5, end};
