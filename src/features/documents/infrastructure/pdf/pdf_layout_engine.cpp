@@ -62,6 +62,19 @@ double crossOffset(CrossAxis align, double free) {
     return startOf(align == CrossAxis::center ? 1 : align == CrossAxis::end ? 2 : 0, free);
 }
 
+// How many parts, given by their bottom edges from the top, end within `available`.
+int partsWithin(const std::vector<double> &bottoms, double available) {
+    return static_cast<int>(std::upper_bound(bottoms.begin(), bottoms.end(), available + 1e-6) - bottoms.begin());
+}
+
+// Nothing of the element fits: it moves to the next page, unless it already starts one.
+LayoutEngine::Split nothingFits(const Element &element, bool fresh) {
+    if (fresh) {
+        throwTallerThanPage();
+    }
+    return {std::nullopt, element};
+}
+
 Element withNode(const Element &original, Node node) {
     return Element(std::make_shared<const Node>(std::move(node))).withFlex(original.flex()).withTag(original.tag());
 }
@@ -632,10 +645,7 @@ LayoutEngine::Split LayoutEngine::split(const Element &element, const Constraint
     if (laid.size.height() <= available + 1e-6) {
         return {element, std::nullopt};
     }
-    if (fresh) {
-        throwTallerThanPage();
-    }
-    return {std::nullopt, element};
+    return nothingFits(element, fresh);
 }
 
 LayoutEngine::Split LayoutEngine::splitColumn(const Element &element, const FlexNode &node, const Constraints &c,
@@ -694,23 +704,17 @@ LayoutEngine::Split LayoutEngine::splitTable(const Element &element, const Table
         return {element, std::nullopt};
     }
     const int headings = static_cast<int>(node.table.headingRows.size());
+    std::vector<double> bottoms;
     double y = 0;
-    for (int index = 0; index < headings; ++index) {
+    for (int index = 0; index < static_cast<int>(laid.children.size()); ++index) {
         y += laid.children[index].size.height();
-    }
-    int fitting = 0;
-    for (int index = headings; index < static_cast<int>(laid.children.size()); ++index) {
-        y += laid.children[index].size.height();
-        if (y > available + 1e-6) {
-            break;
+        if (index >= headings) {
+            bottoms.push_back(y);
         }
-        ++fitting;
     }
+    const int fitting = partsWithin(bottoms, available);
     if (fitting == 0) {
-        if (fresh) {
-            throwTallerThanPage();
-        }
-        return {std::nullopt, element};
+        return nothingFits(element, fresh);
     }
     TableNode head = node;
     head.table.rows = node.table.rows.mid(0, fitting);
@@ -725,21 +729,14 @@ LayoutEngine::Split LayoutEngine::splitText(const Element &element, const TextNo
     if (laid.size.height() <= available + 1e-6) {
         return {element, std::nullopt};
     }
-    int fitting = 0;
-    double y = 0;
+    std::vector<double> bottoms;
     for (int index : laid.lines->visible) {
         const QTextLine line = laid.lines->layout->lineAt(index);
-        y = line.y() + line.height();
-        if (y > available + 1e-6) {
-            break;
-        }
-        ++fitting;
+        bottoms.push_back(line.y() + line.height());
     }
+    const int fitting = partsWithin(bottoms, available);
     if (fitting == 0) {
-        if (fresh) {
-            throwTallerThanPage();
-        }
-        return {std::nullopt, element};
+        return nothingFits(element, fresh);
     }
     TextNode head = node;
     head.keepLines = fitting;
