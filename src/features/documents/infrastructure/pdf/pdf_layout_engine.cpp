@@ -143,27 +143,29 @@ const LaidOutBox *LaidOutBox::find(const QString &wanted) const {
     return nullptr;
 }
 
+namespace {
+
+template <typename Matches>
+void collect(const LaidOutBox &box, const Matches &matches, std::vector<const LaidOutBox *> &found) {
+    if (matches(box)) {
+        found.push_back(&box);
+    }
+    for (const auto &child : box.children) {
+        collect(child, matches, found);
+    }
+}
+
+} // namespace
+
 std::vector<const LaidOutBox *> LaidOutBox::findAll(const QString &wanted) const {
     std::vector<const LaidOutBox *> result;
-    if (tag == wanted) {
-        result.push_back(this);
-    }
-    for (const auto &child : children) {
-        const auto found = child.findAll(wanted);
-        result.insert(result.end(), found.begin(), found.end());
-    }
+    collect(*this, [&](const LaidOutBox &box) { return box.tag == wanted; }, result);
     return result;
 }
 
 std::vector<const LaidOutBox *> LaidOutBox::findAll(BoxKind wanted) const {
     std::vector<const LaidOutBox *> result;
-    if (kind == wanted) {
-        result.push_back(this);
-    }
-    for (const auto &child : children) {
-        const auto found = child.findAll(wanted);
-        result.insert(result.end(), found.begin(), found.end());
-    }
+    collect(*this, [&](const LaidOutBox &box) { return box.kind == wanted; }, result);
     return result;
 }
 
