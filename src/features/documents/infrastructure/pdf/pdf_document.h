@@ -11,6 +11,14 @@
 #include <functional>
 #include <optional>
 
+// The engine's entry point. Layouts describe their pages with the elements of
+// pdf_element.h, gather them into sections of a Document and call writePdf:
+//
+//   Document document{FontSet::load(bytes), metadata, {}};
+//   document.sections.append({PageFormat::a4(Insets::all(millimetres(12))), blocks, {}, footer});
+//   const WrittenPdf pdf = writePdf(document); // pdf.bytes, pdf.layout.pages
+//
+// Tests read the positioned boxes in `layout` (find them by tag).
 namespace ledgra::pdf {
 
 struct PageContext {

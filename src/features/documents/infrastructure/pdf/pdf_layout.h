@@ -10,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-class QTextLayout;
-
 namespace ledgra::pdf {
 
 enum class BoxKind { text, column, row, box, space, rule, wrap, stack, scaleDown, custom, table, tableRow,
