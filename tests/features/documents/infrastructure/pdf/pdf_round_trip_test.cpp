@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
@@ -41,6 +42,8 @@ public:
     QSizeF size(int page) const { return m_document.pagePointSize(page); }
     QString text(int page) { return m_document.getAllText(page).text(); }
     QString meta(QPdfDocument::MetaDataField field) const { return m_document.metaData(field).toString(); }
+    // The page drawn at two pixels per point.
+    QImage picture(int page) { return m_document.render(page, (size(page) * 2).toSize()); }
 
 private:
     QTemporaryFile m_file;
@@ -80,8 +83,17 @@ TEST(PdfRoundTrip, SamplePageKeepsTheTextOfEveryFaceAndTheMetadata) {
     EXPECT_EQ(pdf.meta(QPdfDocument::MetaDataField::Creator), QStringLiteral("Ledgra"));
     EXPECT_EQ(pdf.meta(QPdfDocument::MetaDataField::Producer), QStringLiteral("Ledgra"));
     EXPECT_FALSE(text.contains(QStringLiteral("personne"))); // cut by the ellipsis
-    // The signature is multiplied onto the stamp beneath it.
+    // The signature is multiplied onto the stamp beneath it: its white paper
+    // leaves the stamp's red visible.
     EXPECT_TRUE(written.bytes.contains("/BM /Multiply"));
+    const LaidOutBox *signature = written.layout.pages.front().root.find(QStringLiteral("signature"));
+    const LaidOutBox *stamp = written.layout.pages.front().root.find(QStringLiteral("stamp"));
+    ASSERT_TRUE(signature != nullptr && stamp != nullptr);
+    const QPointF probe = signature->pageRect.topLeft() + QPointF(4, 4);
+    ASSERT_TRUE(stamp->pageRect.contains(probe));
+    const QColor seen = pdf.picture(0).pixelColor((probe * 2).toPoint());
+    EXPECT_GT(seen.red(), 150) << seen.name().toStdString();
+    EXPECT_LT(seen.green(), 90) << seen.name().toStdString();
 }
 
 TEST(PdfRoundTrip, FlowAndRollPagesHaveTheirExactSizes) {

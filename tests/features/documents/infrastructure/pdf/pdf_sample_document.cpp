@@ -182,9 +182,10 @@ Document sampleDocument() {
                                                                          QStringLiteral("Site"))}),
                                   {0, 18.3}},
                                  {qrColumn(QStringLiteral("https://wa.me/237600000000"), QStringLiteral("WhatsApp")), {118.3, 20.5}},
-                                 {image(samplePicture("PNG", {400, 400}, QColor(0xC6, 0x28, 0x28), false), {141, 157}),
+                                 {image(samplePicture("PNG", {400, 400}, QColor(0xC6, 0x28, 0x28), false), {141, 157}).withTag("stamp"),
                                   {210.65, 0}},
-                                 {multiply(image(samplePicture("JPEG", {460, 220}, QColor(0x0D, 0x47, 0xA1), true), {115, 55})),
+                                 {multiply(image(samplePicture("JPEG", {460, 220}, QColor(0x0D, 0x47, 0xA1), true), {115, 55}))
+                                      .withTag("signature"),
                                   {290.72, 60}}});
 
     const QList<Element> content{
