@@ -164,6 +164,30 @@ TEST(PdfLayout, PagesCarryHeaderAndFooterWithNumberAndCount) {
     }
 }
 
+TEST(PdfLayout, FooterThatGrowsOnceThePageCountIsKnownStillGetsItsRoom) {
+    // Thin slices fill each page up to the last point left above the footer.
+    QList<Element> content;
+    for (int index = 0; index < 1200; ++index) {
+        content.append(sized(10, 1, Element()));
+    }
+    const auto footer = [](const PageContext &context) {
+        QList<Element> lines{text(QStringLiteral("%1/%2").arg(context.pageNumber).arg(context.pageCount), body)};
+        if (context.pageCount > 1) {
+            lines.append(text(QStringLiteral("Suite au verso"), body));
+        }
+        return column(lines);
+    };
+    const auto laid = layOut(content, PageFormat::a4(Insets::all(30)), {}, footer);
+    ASSERT_GT(laid.pages.size(), 1u);
+    for (const auto &page : laid.pages) {
+        const LaidOutBox &bodyBox = page.root.children[0];
+        const LaidOutBox &footerBox = page.root.children[1];
+        EXPECT_EQ(footerBox.kind, BoxKind::footer);
+        EXPECT_EQ(footerBox.findAll(BoxKind::text).size(), 2u);
+        EXPECT_LE(bodyBox.pageRect.bottom(), footerBox.pageRect.top() + 1e-6);
+    }
+}
+
 TEST(PdfLayout, PageBreaksAndParagraphsSplitBetweenLines) {
     const Element paragraph = text(words(2500), body).withTag("long");
     const auto laid = layOut({text(QStringLiteral("Avant"), body), pageBreak(), paragraph, pageBreak()});
