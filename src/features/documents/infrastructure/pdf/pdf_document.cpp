@@ -193,6 +193,8 @@ WrittenPdf writePdf(const Document &document) {
             throw WriterError(QStringLiteral("L’écriture du PDF a échoué."));
         }
         painter.setRenderHint(QPainter::Antialiasing);
+        // Logos, stamps and QR artwork must not pick up JPEG artefacts.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         for (std::size_t index = 0; index < result.layout.pages.size(); ++index) {
             const LaidOutPage &page = result.layout.pages[index];
             if (index > 0) {

@@ -148,6 +148,15 @@ TEST(PdfRoundTrip, FlowAndRollPagesHaveTheirExactSizes) {
     EXPECT_FALSE(written.bytes.contains("/BM /Multiply"));
 }
 
+TEST(PdfRoundTrip, PicturesAreStoredWithoutLoss) {
+    const QByteArray png = testing::samplePicture("PNG", {97, 61}, QColor(0x0D, 0x47, 0xA1), false);
+    Document document{documentFonts(), {}, {}};
+    document.sections.append(Section{PageFormat::a4(Insets::all(28)), {image(png, {97, 61})}, {}, {}});
+    const QByteArray bytes = writePdf(document).bytes;
+    EXPECT_FALSE(bytes.contains("/DCTDecode"));
+    EXPECT_TRUE(bytes.contains("/Width 97"));
+}
+
 TEST(PdfRoundTrip, WriterAndFontFailuresAreTyped) {
     EXPECT_THROW(appendFileUpdate(QByteArray("%PDF-1.4\nrien\n"), {}, {}), WriterError);
     EXPECT_THROW(FontSet::load({QByteArray("OTTO0000000000"), {}, {}, {}, {}}), FormatException);
