@@ -55,6 +55,8 @@ struct TextRun {
     bool underline = false;
 };
 
+// A paragraph continues on the next page between two lines, except one with a
+// line limit, which stays whole.
 struct ParagraphOptions {
     HAlign align = HAlign::left;
     int maxLines = 0; // 0: no limit; otherwise the last kept line ends with "…"

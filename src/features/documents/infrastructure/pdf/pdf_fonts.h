@@ -8,6 +8,7 @@
 
 namespace ledgra::pdf {
 
+// The four text faces (chosen by bold and italic) or the one display face.
 enum class Typeface { text, display };
 
 struct TextStyle {
