@@ -110,7 +110,7 @@ QCoro::Task<RemoteRows> FakeLedgraTransport::select(RemoteSelectRequest request)
 
 QCoro::Task<Json> FakeLedgraTransport::rpc(QString name, Json parameters, QString schema) {
     Call call{CallKind::rpc, schema, name, parameters, std::nullopt, ledgraWriteGeneration()};
-    if (!m_countsWrites) {
+    if (!m_countsWrites || (m_signedIn && ledgraRpcIsCached(schema, name))) {
         QCoro::Task<Json> direct = reply(std::move(call));
         co_return co_await std::move(direct);
     }

@@ -18,8 +18,9 @@ namespace ledgra::test {
 // the real client would, per "schema.function" and per "schema.relation".
 // Every call is recorded with its parameters. A held call waits until the
 // test releases it, in any order. Remote calls move the write generation as
-// the real transport's uncached path does, so writes show up in
-// generationChanges().
+// the real transport does while signed in (the cached functions not at all,
+// every other one by the uncached rule), so writes show up in
+// generationChanges(). Nothing is cached.
 class FakeLedgraTransport final : public LedgraRemoteTransport {
 public:
     enum class CallKind { select, rpc };
@@ -67,6 +68,8 @@ public:
 
     // Whether remote calls move the write generation (on by default).
     void setCountsWrites(bool counts) { m_countsWrites = counts; }
+    // Without a session the cached functions go the uncached way too (signed in by default).
+    void setSignedIn(bool signedIn) { m_signedIn = signedIn; }
 
     const QList<Call> &calls() const { return m_calls; }
     QList<Call> callsTo(const QString &target) const;
@@ -99,6 +102,7 @@ private:
     QList<Held> m_held;
     QList<Call> m_calls;
     bool m_countsWrites = true;
+    bool m_signedIn = true;
     qint64 m_generationAtStart;
 };
 

@@ -57,7 +57,7 @@ QCoro::Task<void> KeychainSessionStore::clear() {
 
 QCoro::Task<std::optional<QByteArray>> InMemorySessionStore::load() {
     ++m_loads;
-    co_return m_secret;
+    co_return std::optional<QByteArray>(m_secret); // a copy: QCoro 0.8 moves from a returned lvalue
 }
 
 QCoro::Task<void> InMemorySessionStore::save(QByteArray secret) {

@@ -116,11 +116,10 @@ QString statusText(const HttpAnswer &answer) {
 
 BackendRestException restErrorOf(const HttpAnswer &answer) {
     if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        if (auto code = textField(*body, "code")) {
-            return BackendRestException(answer.status, *code,
-                                        textField(*body, "message").value_or(statusText(answer)),
-                                        textField(*body, "details"), textField(*body, "hint"));
-        }
+        // Gateway refusals ({"message": "…"}) carry no code: the status text stands in.
+        return BackendRestException(answer.status, textField(*body, "code").value_or(statusText(answer)),
+                                    textField(*body, "message").value_or(statusText(answer)),
+                                    textField(*body, "details"), textField(*body, "hint"));
     }
     return BackendRestException(answer.status, statusText(answer), statusText(answer));
 }
@@ -323,6 +322,9 @@ QCoro::Task<HttpAnswer> transfer(QPointer<QNetworkAccessManager> network, QByteA
     // Codes below 200 are transport failures (connection, TLS, proxy); above
     // that Qt only echoes the HTTP status, which the caller maps itself.
     const bool transportFailed = error != QNetworkReply::NoError && int(error) < 200;
+    if (!status.isValid() && !transportFailed && error == QNetworkReply::NoError) {
+        throw BackendNetworkException(Reason::malformedReply);
+    }
     if (!status.isValid() || transportFailed) {
         if (error == QNetworkReply::TimeoutError) {
             throw TimeoutException(timeoutMessage(), idle);
@@ -394,13 +396,16 @@ QString SupabaseBackendClient::storeAccountFor(const QUrl &baseUrl) {
 
 QCoro::Task<void> SupabaseBackendClient::start() {
     if (!m_started) {
-        m_started = SharedResult<void>::start(restore());
+        // Recorded before the restore runs, so that anything it starts awaits it.
+        SharedResult<void> started;
+        m_started = started;
+        [[maybe_unused]] auto restoring = restore(started);
     }
     SharedResult<void> started = *m_started;
     co_await started;
 }
 
-QCoro::Task<void> SupabaseBackendClient::restore() {
+QCoro::Task<void> SupabaseBackendClient::restore(SharedResult<void> done) {
     auto alive = m_alive.token();
     std::shared_ptr<BackendSessionStore> store = m_store;
     std::optional<QByteArray> secret;
@@ -410,6 +415,7 @@ QCoro::Task<void> SupabaseBackendClient::restore() {
         secret.reset();
     }
     if (!alive) {
+        done.setValue({});
         co_return;
     }
     const std::optional<BackendSession> session = secret ? decodeStoredSession(*secret) : std::nullopt;
@@ -418,18 +424,19 @@ QCoro::Task<void> SupabaseBackendClient::restore() {
             queueStore([](BackendSessionStore &target) { return target.clear(); });
         }
         publishAuthState({BackendAuthEvent::signedOut, std::nullopt});
+        done.setValue({});
         co_return;
     }
     m_session = session;
-    publishAuthState({BackendAuthEvent::signedIn, session});
-    if (!alive || m_session != session) {
-        co_return;
-    }
-    if (session->expiresWithin(m_clock.now(), m_options.refreshMargin)) {
-        // In the background: a start never waits on the network.
-        [[maybe_unused]] auto detached = backgroundRefresh();
-    } else {
+    const bool expiring = session->expiresWithin(m_clock.now(), m_options.refreshMargin);
+    if (!expiring) {
         scheduleRefreshForExpiry();
+    }
+    publishAuthState({BackendAuthEvent::signedIn, session});
+    done.setValue({});
+    if (alive && expiring && m_session == session) {
+        // In the background: a start never waits on the network.
+        [[maybe_unused]] auto refreshing = backgroundRefresh();
     }
 }
 
@@ -493,7 +500,7 @@ QCoro::Task<QByteArray> SupabaseBackendClient::bearerForCall(bool sessionRequire
         if (sessionRequired) {
             throw StateException(kUnavailableSession);
         }
-        co_return m_publicKey;
+        co_return QByteArray(m_publicKey); // a copy: QCoro 0.8 moves from a returned lvalue
     }
     co_return m_session->accessToken.toUtf8();
 }

@@ -73,7 +73,7 @@ public:
 private:
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
-    QCoro::Task<void> restore();
+    QCoro::Task<void> restore(SharedResult<void> done);
     QCoro::Task<HttpAnswer> exchange(QByteArray method, QUrl url, Headers headers, QByteArray body,
                                      std::optional<std::chrono::milliseconds> deadline, qint64 cap);
     QCoro::Task<QByteArray> bearerForCall(bool sessionRequired);

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "fake_backend_client.h"
 #include "fake_clock.h"
 #include "loopback_http_server.h"
 
@@ -277,4 +278,29 @@ TEST(SupabaseLedgraSessionProbe, SnapshotOfASession) {
         << "unlike the client's own expiry test";
     EXPECT_FALSE(SupabaseLedgraSessionProbe::snapshotOf(session(3600, QStringLiteral(" ")), now).isValid());
     EXPECT_EQ(SupabaseLedgraSessionProbe::snapshotOf(std::nullopt, now), LedgraSessionSnapshot());
+}
+
+TEST(SupabaseLedgraTransport, ARefreshedTokenOrAnotherUserStartsFromAnEmptyCache) {
+    test::FakeClock clock;
+    test::FakeBackendClient client;
+    const qint64 expiry = clock.now().secondsSinceEpoch() + 3600;
+    client.signInAs(BackendSession{kUser, QStringLiteral("token-1"), QStringLiteral("r"), expiry});
+    client.onRpc = [](const test::FakeBackendClient::RpcCall &) { return Json::array({1}); };
+    SupabaseLedgraTransport transport(client, clock);
+    const auto read = [&] {
+        return test::awaitTask(transport.rpc(QStringLiteral("read_stock_summary_v2"), Json{{"p_workspace_id", "w"}},
+                                             QStringLiteral("kelvro")));
+    };
+    read();
+    read();
+    EXPECT_EQ(client.rpcCalls.size(), 1);
+    client.refreshTo(BackendSession{kUser, QStringLiteral("token-2"), QStringLiteral("r"), expiry});
+    read();
+    EXPECT_EQ(client.rpcCalls.size(), 2);
+    client.signInAs(BackendSession{QStringLiteral("another-user"), QStringLiteral("token-2"), QStringLiteral("r"), expiry});
+    read();
+    read();
+    EXPECT_EQ(client.rpcCalls.size(), 3);
+    EXPECT_EQ(client.rpcCalls.last().arguments, Json({{"p_workspace_id", "w"}}));
+    EXPECT_EQ(client.rpcCalls.last().timeout, std::nullopt) << "an rpc has no limit of its own";
 }

@@ -1,0 +1,310 @@
+#include "features/android_updates/presentation/ledgra_android_updates_page.h"
+
+#include "app/auth/ledgra_url_launcher.h"
+#include "app/presentation/ledgra_app_icons.h"
+#include "app/theme/ledgra_theme.h"
+#include "app/theme/ledgra_typography.h"
+#include "core/async/guarded_boundary.h"
+#include "core/widgets/ledgra_action_bar.h"
+#include "core/widgets/ledgra_action_button.h"
+#include "features/android_updates/presentation/ledgra_android_updates_style.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ledgra {
+
+namespace {
+
+const QString kUnavailable = QStringLiteral("Versions indisponibles. Réessayez.");
+
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *name) {
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A flat card with the theme's radius and border. The active release's card is
+// tinted: the theme has no primary container colour, so a tint of its seed.
+class ReleaseCard final : public QFrame {
+public:
+    ReleaseCard(const LedgraThemeColors &colours, bool active) : m_colours(colours), m_active(active) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool dark = m_colours.surface.lightness() < 128;
+        QColor tint = m_colours.seed;
+        tint.setAlphaF(dark ? 0.42f : 0.14f);
+        QColor border = m_active ? m_colours.seed : m_colours.outline;
+        if (m_active) {
+            border.setAlphaF(dark ? 0.8f : 0.35f);
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(area, LedgraTheme::kCardRadius, LedgraTheme::kCardRadius);
+        painter.fillPath(shape, m_active ? m_colours.window : m_colours.surface);
+        if (m_active) {
+            painter.fillPath(shape, tint);
+        }
+        painter.setPen(QPen(border, 1.0));
+        painter.drawPath(shape);
+    }
+
+private:
+    LedgraThemeColors m_colours;
+    bool m_active;
+};
+
+} // namespace
+
+QString ledgraReleaseSizeText(qint64 sizeBytes) {
+    return QString::number(double(sizeBytes) / 1'048'576.0, 'f', 1) + QStringLiteral(" Mo");
+}
+
+QString ledgraReleaseStatusText(qint64 build, qint64 installedBuild) {
+    if (build == installedBuild) {
+        return QStringLiteral("Installée sur cet appareil");
+    }
+    return build > installedBuild ? QStringLiteral("Mise à jour disponible") : QStringLiteral("Version précédente");
+}
+
+LedgraAndroidUpdatesPage::LedgraAndroidUpdatesPage(LedgraAndroidReleaseLoader loader, LedgraUrlLauncher &launcher,
+                                                   LedgraPageTitle title, QWidget *parent)
+    : QWidget(parent), m_loader(std::move(loader)), m_launcher(launcher) {
+    setObjectName(QStringLiteral("androidUpdatesPage"));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    if (title == LedgraPageTitle::own) {
+        auto *bar = new QFrame(this);
+        bar->setObjectName(QStringLiteral("androidUpdatesAppBar"));
+        auto *barLayout = new QHBoxLayout(bar);
+        barLayout->setContentsMargins(8, 8, 16, 8);
+        // Icon only: the label gives the tooltip and the accessible name.
+        auto *back = new LedgraActionButton(ledgraBackIcon(Qt::black), QStringLiteral("Retour"),
+                                            LedgraActionStyle::text, bar);
+        back->setObjectName(QStringLiteral("androidUpdatesBackButton"));
+        back->setFixedWidth(LedgraActionButton::kMinimumExtent);
+        back->setOnPressed([this] { emit closeRequested(); });
+        auto *heading = m_title = plainLabel(QStringLiteral("Téléchargements Ledgra"), bar, "androidUpdatesTitle");
+        heading->setWordWrap(false);
+        heading->setFont(LedgraTypography::font(LedgraTextRole::titleLarge));
+        barLayout->addWidget(back);
+        barLayout->addWidget(heading, 1);
+        root->addWidget(bar);
+    }
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("androidUpdatesScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("androidUpdatesContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+
+    m_installed = plainLabel({}, content, "androidUpdatesInstalled");
+    column->addWidget(m_installed);
+    column->addWidget(plainLabel(QStringLiteral("Ledgra vérifie les nouvelles versions à l’ouverture. Vous choisissez "
+                                                "quand télécharger et confirmer leur installation."),
+                                 content, "androidUpdatesIntroduction"));
+    m_progress = new QProgressBar(content);
+    m_progress->setObjectName(QStringLiteral("androidUpdatesProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(4);
+    column->addWidget(m_progress);
+    m_errorLabel = plainLabel({}, content, "androidUpdatesError");
+    column->addWidget(m_errorLabel);
+
+    m_refresh = new LedgraActionButton(ledgraAppIcon(LedgraAppIcon::refresh), QStringLiteral("Actualiser les versions"),
+                                       LedgraActionStyle::outlined, content);
+    m_refresh->setObjectName(QStringLiteral("androidUpdatesRefreshButton"));
+    auto *refreshRow = new QHBoxLayout();
+    refreshRow->addWidget(m_refresh);
+    refreshRow->addStretch(1);
+    column->addLayout(refreshRow);
+
+    m_cards = new QVBoxLayout();
+    m_cards->setSpacing(12);
+    m_cards->setContentsMargins(0, 4, 0, 0);
+    column->addLayout(m_cards);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    root->addWidget(scroll, 1);
+
+    m_snack = plainLabel({}, this, "androidUpdatesSnack");
+    m_snack->setWordWrap(false);
+    m_snack->setAlignment(Qt::AlignCenter);
+    m_snack->hide();
+
+    render();
+    reload();
+}
+
+LedgraAndroidUpdatesPage::~LedgraAndroidUpdatesPage() = default;
+
+void LedgraAndroidUpdatesPage::reload() {
+    if (m_loading) {
+        return;
+    }
+    spawnGuarded(this, load(), [this](const QString &) {
+        m_error = kUnavailable;
+        m_loading = false;
+        render();
+    });
+}
+
+QCoro::Task<void> LedgraAndroidUpdatesPage::load() {
+    auto alive = m_alive.token();
+    m_loading = true;
+    render();
+    // There is no installed Android package on this platform.
+    const qint64 installedBuild = 0;
+    const QString installedVersion;
+    try {
+        QList<LedgraAndroidRelease> releases = co_await m_loader();
+        if (!alive) {
+            co_return;
+        }
+        m_installedBuild = installedBuild;
+        m_installedVersion = installedVersion;
+        m_releases = std::move(releases);
+        m_error.clear();
+    } catch (...) {
+        if (!alive) {
+            co_return;
+        }
+        m_error = kUnavailable;
+    }
+    m_loading = false;
+    render();
+}
+
+void LedgraAndroidUpdatesPage::render() {
+    m_installed->setText(QStringLiteral("Version installée : ") +
+                         (m_installedVersion.isEmpty()
+                              ? QStringLiteral("non applicable sur cet appareil")
+                              : m_installedVersion + QStringLiteral(" (") + QString::number(m_installedBuild) + u')'));
+    m_progress->setVisible(m_loading);
+    const LedgraThemeColors &colours = themeColours();
+    m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colours.error.name()));
+    m_errorLabel->setText(m_error);
+    m_errorLabel->setVisible(!m_error.isEmpty());
+    if (m_loading) {
+        m_refresh->setOnPressed({});
+    } else {
+        m_refresh->setOnPressed([this] { reload(); });
+    }
+
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        if (QWidget *card = item->widget()) {
+            card->hide();
+            card->deleteLater();
+        }
+        delete item;
+    }
+    for (const LedgraAndroidRelease &release : m_releases) {
+        m_cards->addWidget(releaseCard(release));
+    }
+}
+
+QWidget *LedgraAndroidUpdatesPage::releaseCard(const LedgraAndroidRelease &release) {
+    auto *card = new ReleaseCard(themeColours(), release.isActive());
+    card->setObjectName(QStringLiteral("androidReleaseCard"));
+    card->setProperty("build", release.build());
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(6);
+    if (release.isActive()) {
+        auto *badge = plainLabel(QStringLiteral("Dernière version active"), card, "androidReleaseActive");
+        QFont bold = badge->font();
+        bold.setBold(true);
+        badge->setFont(bold);
+        layout->addWidget(badge);
+    }
+    auto *title = plainLabel(release.version() + QStringLiteral(" (") + QString::number(release.build()) + u')', card,
+                             "androidReleaseTitle");
+    title->setFont(LedgraTypography::font(LedgraTextRole::titleMedium));
+    layout->addWidget(title);
+    layout->addWidget(plainLabel(ledgraReleaseStatusText(release.build(), m_installedBuild), card,
+                                 "androidReleaseStatus"));
+    layout->addWidget(plainLabel(ledgraReleaseSizeText(release.sizeBytes()), card, "androidReleaseSize"));
+
+    const QColor iconColour = palette().color(QPalette::ButtonText);
+    auto *open = new LedgraActionButton(ledgraOpenLinkIcon(iconColour), QStringLiteral("Ouvrir le lien"),
+                                        LedgraActionStyle::text, card);
+    open->setObjectName(QStringLiteral("androidReleaseOpenLink"));
+    auto *copy = new LedgraActionButton(ledgraCopyIcon(iconColour), QStringLiteral("Copier le lien"),
+                                        LedgraActionStyle::text, card);
+    copy->setObjectName(QStringLiteral("androidReleaseCopyLink"));
+    const QUrl address = release.downloadUrl();
+    open->setOnPressed([this, address] { m_launcher.openExternal(address); });
+    copy->setOnPressed([this, address] {
+        QGuiApplication::clipboard()->setText(address.toString(QUrl::FullyEncoded));
+        showSnack(QStringLiteral("Lien copié"));
+    });
+    auto *actions = new LedgraActionBar(card, 8);
+    actions->addWidget(open);
+    actions->addWidget(copy);
+    layout->addWidget(actions);
+    ledgraApplyPaletteToTree(card, palette());
+    // The bar scrolls inside the card; it shows the card's own background.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    ledgraApplyPaletteToTree(actions, clear);
+    return card;
+}
+
+void LedgraAndroidUpdatesPage::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_errorLabel) {
+        m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(themeColours().error.name()));
+        if (m_title) {
+            m_title->setStyleSheet(QStringLiteral("color: %1;").arg(themeColours().appBarForeground.name()));
+        }
+    }
+}
+
+const LedgraThemeColors &LedgraAndroidUpdatesPage::themeColours() const {
+    static const LedgraThemeColors light = LedgraTheme::light().colors();
+    static const LedgraThemeColors dark = LedgraTheme::dark().colors();
+    return LedgraTheme::isDark(palette()) ? dark : light;
+}
+
+void LedgraAndroidUpdatesPage::showSnack(const QString &text) {
+    const LedgraThemeColors &colours = themeColours();
+    m_snack->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px 18px;")
+                               .arg(colours.onSurface.name(), colours.surface.name()));
+    m_snack->setText(text);
+    m_snack->adjustSize();
+    const QSize size = m_snack->sizeHint().expandedTo(QSize(160, 40));
+    m_snack->setGeometry((width() - size.width()) / 2, height() - size.height() - 24, size.width(), size.height());
+    m_snack->raise();
+    m_snack->show();
+    const int generation = ++m_snackGeneration;
+    QTimer::singleShot(std::chrono::seconds(4), m_snack, [this, generation] {
+        if (generation == m_snackGeneration) {
+            m_snack->hide();
+        }
+    });
+}
+
+} // namespace ledgra

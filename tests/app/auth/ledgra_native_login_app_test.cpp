@@ -1,0 +1,306 @@
+#include "app/auth/presentation/ledgra_native_login_app.h"
+
+#include "app/auth/auth_test_fakes.h"
+#include "await_task.h"
+#include "core/widgets/ledgra_action_button.h"
+#include "fake_backend_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ledgra;
+using namespace ledgra::test;
+
+namespace {
+
+const QString kNeutral = QStringLiteral("Si ce compte existe, un code a été envoyé par e-mail.");
+const QString kFailure = QStringLiteral("Connexion impossible. Vérifiez vos identifiants ou demandez un nouveau code.");
+
+BackendSession sessionFor(const QString &userId) {
+    return BackendSession{userId, QStringLiteral("access"), QStringLiteral("refresh"), 4'102'444'800};
+}
+
+LedgraAndroidReleaseLoader noReleases() {
+    return []() -> QCoro::Task<QList<LedgraAndroidRelease>> { co_return QList<LedgraAndroidRelease>(); };
+}
+
+class SignInScreen : public ::testing::Test {
+protected:
+    void SetUp() override { build(LedgraBrightness::light); }
+
+    void build(LedgraBrightness brightness) {
+        screen = std::make_unique<LedgraNativeLoginApp>(LedgraNativeLoginClient(backend),
+                                                        LedgraNativeLoginServices{random, launcher, noReleases()},
+                                                        brightness);
+        screen->resize(560, 980);
+        screen->show();
+        processEvents();
+    }
+
+    template <typename T>
+    T *find(const char *name) const {
+        T *found = screen->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void type(const char *name, const QString &text) {
+        QLineEdit *edit = find<QLineEdit>(name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+    void click(const char *name) {
+        QAbstractButton *button = find<QAbstractButton>(name);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        processEvents();
+    }
+
+    QString messageText() const {
+        QLabel *label = find<QLabel>("loginMessage");
+        return label->isVisible() ? label->text() : QString();
+    }
+
+    bool shown(const char *name) const { return find<QWidget>(name)->isVisible(); }
+    bool enabled(const char *name) const { return find<QWidget>(name)->isEnabled(); }
+    QString submitLabel() const { return find<LedgraActionButton>("loginSubmitButton")->label(); }
+
+    FakeBackendClient backend;
+    CountingRandom random;
+    RecordingLauncher launcher;
+    std::unique_ptr<LedgraNativeLoginApp> screen;
+};
+
+} // namespace
+
+TEST_F(SignInScreen, RequestsACodeThenVerifiesIt) {
+    EXPECT_EQ(submitLabel(), u"Recevoir un code");
+    EXPECT_FALSE(shown("loginCodeField"));
+    type("loginEmailField", QStringLiteral("  Ana.Diallo@Example.COM "));
+    click("loginSubmitButton");
+
+    EXPECT_EQ(backend.codeRequests, QList<QString>{QStringLiteral("ana.diallo@example.com")});
+    EXPECT_EQ(messageText(), kNeutral);
+    EXPECT_FALSE(enabled("loginEmailField"));
+    EXPECT_TRUE(shown("loginCodeField"));
+    EXPECT_EQ(submitLabel(), u"Se connecter");
+
+    backend.onSignIn = [](const FakeBackendClient::SignIn &attempt) -> std::optional<BackendSession> {
+        if (attempt.secret == u"48213307") {
+            return sessionFor(QStringLiteral("user-1"));
+        }
+        return std::nullopt;
+    };
+    type("loginCodeField", QStringLiteral("48213307"));
+    click("loginSubmitButton");
+
+    ASSERT_EQ(backend.codeVerifications.size(), 1);
+    EXPECT_EQ(backend.codeVerifications[0].email, u"ana.diallo@example.com");
+    EXPECT_EQ(backend.codeVerifications[0].secret, u"48213307");
+    ASSERT_TRUE(backend.currentSession().has_value());
+    EXPECT_EQ(backend.currentSession()->userId, u"user-1");
+    EXPECT_TRUE(find<QLineEdit>("loginCodeField")->text().isEmpty());
+    EXPECT_EQ(messageText(), QString());
+    EXPECT_FALSE(screen->isBusy());
+}
+
+TEST_F(SignInScreen, AWrongCodeShowsTheFailureAndKeepsTheCodeSent) {
+    type("loginEmailField", QStringLiteral("ana@example.com"));
+    click("loginSubmitButton");
+    backend.onSignIn = [](const FakeBackendClient::SignIn &) -> std::optional<BackendSession> {
+        throw BackendAuthException(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
+    };
+    type("loginCodeField", QStringLiteral("111111"));
+    click("loginSubmitButton");
+
+    EXPECT_EQ(messageText(), kFailure);
+    EXPECT_TRUE(screen->isCodeSent());
+    EXPECT_FALSE(enabled("loginEmailField"));
+    EXPECT_EQ(find<QLineEdit>("loginEmailField")->text(), u"ana@example.com");
+    EXPECT_TRUE(launcher.opened.isEmpty());
+
+    // An answer without a session is a failure too.
+    backend.onSignIn = [](const FakeBackendClient::SignIn &) { return std::optional<BackendSession>(); };
+    type("loginCodeField", QStringLiteral("222222"));
+    click("loginSubmitButton");
+    EXPECT_EQ(backend.codeVerifications.size(), 2);
+    EXPECT_EQ(messageText(), kFailure);
+}
+
+TEST_F(SignInScreen, AnUnknownAccountReadsLikeASentCode) {
+    backend.onSendCode = [](const QString &) {
+        throw BackendAuthException(422, QStringLiteral("otp_disabled"), QStringLiteral("Signups not allowed for otp"));
+    };
+    type("loginEmailField", QStringLiteral("nobody@example.com"));
+    click("loginSubmitButton");
+    EXPECT_EQ(messageText(), kNeutral);
+    EXPECT_TRUE(screen->isCodeSent());
+}
+
+TEST_F(SignInScreen, ASendThatFailsOtherwiseShowsTheFailure) {
+    backend.onSendCode = [](const QString &) {
+        throw BackendNetworkException(BackendNetworkException::Reason::unreachable);
+    };
+    type("loginEmailField", QStringLiteral("ana@example.com"));
+    click("loginSubmitButton");
+    EXPECT_EQ(messageText(), kFailure);
+    EXPECT_FALSE(screen->isCodeSent());
+    EXPECT_TRUE(enabled("loginEmailField"));
+    EXPECT_EQ(submitLabel(), u"Recevoir un code");
+}
+
+TEST_F(SignInScreen, WrongCredentialsOfferPasswordHelp) {
+    click("loginPasswordModeChip");
+    ASSERT_TRUE(screen->isPasswordMode());
+    EXPECT_EQ(submitLabel(), u"Se connecter");
+    backend.onSignIn = [](const FakeBackendClient::SignIn &) -> std::optional<BackendSession> {
+        throw BackendAuthException(400, QStringLiteral("invalid_credentials"), QStringLiteral("Invalid login credentials"));
+    };
+    type("loginEmailField", QStringLiteral(" Ana@Example.com"));
+    type("loginPasswordField", QStringLiteral(" mot de passe "));
+    click("loginSubmitButton");
+
+    ASSERT_EQ(backend.passwordSignIns.size(), 1);
+    EXPECT_EQ(backend.passwordSignIns[0].email, u"ana@example.com");
+    EXPECT_EQ(backend.passwordSignIns[0].secret, u" mot de passe ");
+    ASSERT_EQ(launcher.opened.size(), 1);
+    const QUrl help = launcher.opened.first();
+    EXPECT_EQ(help.host(), u"accounts.orvane.com");
+    EXPECT_EQ(help.fragment(QUrl::FullyEncoded),
+              u"auth_action=password_help&login_hint=ana%40example.com&return_mode=manual");
+    EXPECT_EQ(random.requested, QList<int>{32});
+    EXPECT_TRUE(find<QLineEdit>("loginPasswordField")->text().isEmpty());
+    EXPECT_EQ(messageText(), QString());
+}
+
+TEST_F(SignInScreen, APasswordRefusedForAnotherReasonShowsTheFailure) {
+    click("loginPasswordModeChip");
+    backend.onSignIn = [](const FakeBackendClient::SignIn &) -> std::optional<BackendSession> {
+        throw BackendAuthException(429, QStringLiteral("over_request_rate_limit"), QStringLiteral("Too many requests"));
+    };
+    type("loginEmailField", QStringLiteral("ana@example.com"));
+    type("loginPasswordField", QStringLiteral("secret"));
+    QTest::keyClick(find<QLineEdit>("loginPasswordField"), Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(backend.passwordSignIns.size(), 1);
+    EXPECT_TRUE(launcher.opened.isEmpty());
+    EXPECT_EQ(messageText(), kFailure);
+}
+
+TEST_F(SignInScreen, BusyDisablesEveryAction) {
+    std::optional<bool> busyDuringCall;
+    QStringList enabledDuringCall;
+    backend.onSendCode = [&](const QString &) {
+        busyDuringCall = screen->isBusy();
+        for (const char *name : {"loginSubmitButton", "loginCodeModeChip", "loginPasswordModeChip",
+                                 "loginUseOrvaneAccountButton", "loginEmailField"}) {
+            if (enabled(name)) {
+                enabledDuringCall << QString::fromLatin1(name);
+            }
+        }
+        screen->submit(); // a second press while busy does nothing
+        click("loginPasswordModeChip");
+    };
+    type("loginEmailField", QStringLiteral("ana@example.com"));
+    click("loginSubmitButton");
+
+    EXPECT_EQ(busyDuringCall, true);
+    EXPECT_EQ(enabledDuringCall, QStringList());
+    EXPECT_EQ(backend.codeRequests.size(), 1);
+    EXPECT_FALSE(screen->isPasswordMode());
+    EXPECT_FALSE(screen->isBusy());
+    EXPECT_TRUE(enabled("loginSubmitButton"));
+    EXPECT_TRUE(enabled("loginCodeField"));
+    EXPECT_TRUE(enabled("loginChangeAddressButton"));
+}
+
+TEST_F(SignInScreen, ValidatesOnlyOnSubmit) {
+    type("loginEmailField", QStringLiteral("ana@example"));
+    EXPECT_FALSE(shown("loginEmailError"));
+    click("loginSubmitButton");
+    EXPECT_TRUE(backend.codeRequests.isEmpty());
+    EXPECT_EQ(find<QLabel>("loginEmailError")->text(), u"Indiquez une adresse e-mail valide.");
+    EXPECT_TRUE(shown("loginEmailError"));
+
+    type("loginEmailField", QStringLiteral("ana@example.com"));
+    click("loginSubmitButton");
+    ASSERT_TRUE(screen->isCodeSent());
+    EXPECT_FALSE(shown("loginEmailError"));
+
+    // The code field takes digits only, ten at most; five are not enough.
+    QLineEdit *code = find<QLineEdit>("loginCodeField");
+    QTest::keyClicks(code, QStringLiteral("12a3b45678901"));
+    EXPECT_EQ(code->text(), u"1234567890");
+    type("loginCodeField", QStringLiteral("12345"));
+    click("loginSubmitButton");
+    EXPECT_TRUE(backend.codeVerifications.isEmpty());
+    EXPECT_EQ(find<QLabel>("loginCodeError")->text(), u"Indiquez le code reçu.");
+
+    click("loginPasswordModeChip");
+    click("loginSubmitButton");
+    EXPECT_TRUE(backend.passwordSignIns.isEmpty());
+    EXPECT_EQ(find<QLabel>("loginPasswordError")->text(), u"Indiquez votre mot de passe.");
+}
+
+TEST_F(SignInScreen, ModeSwitchesEmptyPasswordAndCodeAndKeepTheEmail) {
+    type("loginEmailField", QStringLiteral("ana@example.com"));
+    click("loginSubmitButton");
+    type("loginCodeField", QStringLiteral("123456"));
+
+    click("loginChangeAddressButton");
+    EXPECT_FALSE(screen->isCodeSent());
+    EXPECT_TRUE(enabled("loginEmailField"));
+    EXPECT_TRUE(find<QLineEdit>("loginCodeField")->text().isEmpty());
+    EXPECT_EQ(messageText(), QString());
+    EXPECT_EQ(submitLabel(), u"Recevoir un code");
+
+    click("loginUseOrvaneAccountButton");
+    EXPECT_TRUE(screen->isPasswordMode());
+    EXPECT_TRUE(find<QPushButton>("loginPasswordModeChip")->isChecked());
+    type("loginPasswordField", QStringLiteral("secret"));
+    click("loginCodeModeChip");
+    EXPECT_FALSE(screen->isPasswordMode());
+    EXPECT_TRUE(find<QPushButton>("loginCodeModeChip")->isChecked());
+    EXPECT_FALSE(shown("loginPasswordField"));
+    click("loginPasswordModeChip");
+    EXPECT_TRUE(find<QLineEdit>("loginPasswordField")->text().isEmpty());
+    EXPECT_EQ(find<QLineEdit>("loginEmailField")->text(), u"ana@example.com");
+}
+
+TEST_F(SignInScreen, PasswordVisibilityToggle) {
+    click("loginPasswordModeChip");
+    QLineEdit *password = find<QLineEdit>("loginPasswordField");
+    QToolButton *toggle = find<QToolButton>("loginPasswordVisibilityToggle");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(toggle->toolTip(), u"Afficher le mot de passe");
+    click("loginPasswordVisibilityToggle");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(toggle->toolTip(), u"Masquer le mot de passe");
+}
+
+TEST_F(SignInScreen, DrawsBothModesInBothThemes) {
+    const QString directory = qEnvironmentVariable("LEDGRA_SCREENSHOT_DIR");
+    for (LedgraBrightness brightness : {LedgraBrightness::light, LedgraBrightness::dark}) {
+        build(brightness);
+        const QString theme = brightness == LedgraBrightness::light ? u"light"_qs : u"dark"_qs;
+        type("loginEmailField", QStringLiteral("ana@example.com"));
+        click("loginSubmitButton");
+        EXPECT_TRUE(find<LedgraActionButton>("loginSubmitButton")->content()->isLabelShown());
+        const QImage code = screen->grab().toImage();
+        click("loginPasswordModeChip");
+        type("loginPasswordField", QStringLiteral("secret"));
+        const QImage password = screen->grab().toImage();
+        EXPECT_FALSE(code.isNull());
+        EXPECT_NE(code, password);
+        if (!directory.isEmpty()) {
+            code.save(QDir(directory).filePath(QStringLiteral("sign_in_code_%1.png").arg(theme)));
+            password.save(QDir(directory).filePath(QStringLiteral("sign_in_password_%1.png").arg(theme)));
+        }
+    }
+}

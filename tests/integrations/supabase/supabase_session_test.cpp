@@ -1,0 +1,162 @@
+#include "supabase_client_fixture.h"
+
+#include <QTcpServer>
+
+using namespace ledgra;
+using namespace ledgra::test;
+
+namespace {
+
+BackendSelectRequest storesRequest() {
+    return {QStringLiteral("ledgra"), QStringLiteral("stores"), QStringLiteral("id"), {}, {}, std::nullopt, std::nullopt};
+}
+
+int countTargets(const LoopbackHttpServer &server, const QByteArray &target) {
+    int count = 0;
+    for (const RecordedRequest &request : server.requests()) {
+        count += request.target == target ? 1 : 0;
+    }
+    return count;
+}
+
+const QByteArray kRefreshTarget = "/auth/v1/token?grant_type=refresh_token";
+
+} // namespace
+
+TEST_F(SupabaseClientTest, ASignedInSessionIsStoredAndRestoredWithoutTheNetwork) {
+    makeClient();
+    const BackendSession signedIn = signIn();
+    ASSERT_TRUE(store->stored());
+    const Json stored = Json::parse(store->stored()->toStdString());
+    EXPECT_EQ(stored["user_id"], kUserId.toStdString());
+    EXPECT_EQ(stored["access_token"], "access-1");
+    EXPECT_EQ(stored["refresh_token"], "refresh-1");
+    EXPECT_EQ(stored["expires_at"], *signedIn.expiresAt);
+
+    client.reset();
+    makeClient();
+    EXPECT_EQ(client->currentSession(), signedIn);
+    QList<BackendAuthState> seen;
+    QObject listener;
+    client->subscribeAuthState(&listener, [&](const BackendAuthState &state) { seen.append(state); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first(), (BackendAuthState{BackendAuthEvent::signedIn, signedIn}));
+    processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(SupabaseClientTest, AStartWithoutStoredSessionAnnouncesSignedOut) {
+    store->setStored(QByteArray("{not a session"));
+    makeClient();
+    ASSERT_TRUE(client->latestAuthState());
+    EXPECT_EQ(client->latestAuthState()->event, BackendAuthEvent::signedOut);
+    EXPECT_FALSE(client->currentSession());
+    processEvents();
+    EXPECT_FALSE(store->stored()); // an unreadable entry is dropped
+}
+
+TEST_F(SupabaseClientTest, AnExpiredStoredSessionIsRefreshedInTheBackground) {
+    const BackendSession expired = session(QStringLiteral("old"), -60);
+    const BackendSession renewed = session(QStringLiteral("new"));
+    storeSession(expired);
+    ScriptedReply answer = ScriptedReply::json(200, sessionReply(renewed));
+    answer.delay = std::chrono::milliseconds(50);
+    server.route("POST", "/auth/v1/token", answer);
+
+    makeClient();
+    EXPECT_EQ(client->currentSession(), expired); // the start did not wait for the refresh
+    QList<BackendAuthEvent> events;
+    QObject listener;
+    client->subscribeAuthState(&listener, [&](const BackendAuthState &state) { events.append(state.event); });
+
+    ASSERT_TRUE(waitUntil([&] { return client->currentSession() == renewed; }));
+    EXPECT_EQ(events, (QList<BackendAuthEvent>{BackendAuthEvent::signedIn, BackendAuthEvent::tokenRefreshed}));
+    ASSERT_TRUE(store->stored());
+    EXPECT_EQ(Json::parse(store->stored()->toStdString())["access_token"], "access-new");
+}
+
+TEST_F(SupabaseClientTest, CallsThatFindAnExpiringTokenShareOneRefresh) {
+    storeSession(session(QStringLiteral("old"), 3600));
+    makeClient();
+    clock.setWall(clock.now().plus(std::chrono::seconds(3600 - 60))); // expires in one minute
+    const BackendSession renewed = session(QStringLiteral("new"));
+    ScriptedReply refreshed = ScriptedReply::json(200, sessionReply(renewed));
+    refreshed.delay = std::chrono::milliseconds(100);
+    server.route("POST", "/auth/v1/token", refreshed);
+    server.route("GET", "/rest/v1/stores", ScriptedReply::json(200, "[]"));
+
+    SharedResult<Json> first = SharedResult<Json>::start(client->select(storesRequest()));
+    SharedResult<Json> second = SharedResult<Json>::start(client->select(storesRequest()));
+    awaitTask(first.task());
+    awaitTask(second.task());
+
+    EXPECT_EQ(countTargets(server, kRefreshTarget), 1);
+    int reads = 0;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.path == "/rest/v1/stores") {
+            ++reads;
+            EXPECT_EQ(request.header("authorization"), "Bearer access-new");
+        }
+    }
+    EXPECT_EQ(reads, 2);
+}
+
+TEST_F(SupabaseClientTest, ARefusedRefreshSignsOut) {
+    storeSession(session(QStringLiteral("old"), 3600));
+    makeClient();
+    QList<BackendAuthState> seen;
+    QObject listener;
+    client->subscribeAuthState(&listener, [&](const BackendAuthState &state) { seen.append(state); });
+    server.route("POST", "/auth/v1/token",
+                 ScriptedReply::json(400, R"({"code":400,"error_code":"refresh_token_not_found","msg":"Invalid Refresh Token: Refresh Token Not Found"})"));
+
+    const auto refused = expectFailure<BackendAuthException>(failureOf(client->refreshSession()));
+    EXPECT_EQ(refused.code(), QStringLiteral("refresh_token_not_found"));
+    EXPECT_FALSE(client->currentSession());
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen.last(), (BackendAuthState{BackendAuthEvent::signedOut, std::nullopt}));
+    processEvents();
+    EXPECT_FALSE(store->stored());
+}
+
+TEST_F(SupabaseClientTest, ARefreshThatGetsNoAnswerKeepsTheSessionAndIsRetried) {
+    const BackendSession current = session(QStringLiteral("old"), 3600);
+    storeSession(current);
+    makeClient();
+    ScriptedReply unanswered = ScriptedReply::json(503, "{}");
+    unanswered.delay = std::chrono::seconds(5);
+    server.enqueue(unanswered);
+    const BackendSession renewed = session(QStringLiteral("new"), 7200);
+    server.enqueue(ScriptedReply::json(200, sessionReply(renewed)));
+
+    clock.advance(std::chrono::seconds(3600 - 121));
+    processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+    clock.advance(std::chrono::seconds(1)); // the refresh ahead of expiry
+    ASSERT_TRUE(server.waitForRequests(1));
+    clock.advance(options.authTimeout);
+    EXPECT_EQ(client->currentSession(), current);
+    clock.advance(options.refreshRetry);
+    ASSERT_TRUE(waitUntil([&] { return client->currentSession() == renewed; }));
+    EXPECT_EQ(countTargets(server, kRefreshTarget), 2);
+}
+
+TEST_F(SupabaseClientTest, SignOutWorksOfflineAndLeavesNothingStored) {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const QUrl offline(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+    probe.close();
+    storeSession(session(QStringLiteral("1")));
+    makeClient(offline);
+    ASSERT_TRUE(client->currentSession());
+    QList<BackendAuthEvent> events;
+    QObject listener;
+    client->subscribeAuthState(&listener, [&](const BackendAuthState &state) { events.append(state.event); });
+
+    awaitTask(client->signOut());
+
+    EXPECT_FALSE(client->currentSession());
+    EXPECT_FALSE(store->stored());
+    EXPECT_EQ(events, (QList<BackendAuthEvent>{BackendAuthEvent::signedIn, BackendAuthEvent::signedOut}));
+    expectFailure<StateException>(failureOf(client->invokeFunction(QStringLiteral("ledgra-meta-connection"), Json::object())));
+}
