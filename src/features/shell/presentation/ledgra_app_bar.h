@@ -3,7 +3,7 @@
 #include "app/ledgra_workspace_controller.h"
 #include "app/theme/ledgra_theme_controller.h"
 #include "features/invoices/application/invoice_section_controller.h"
-#include "features/shell/domain/ledgra_destination.h"
+#include "navigation/ledgra_destination.h"
 #include "features/shell/domain/ledgra_scaffold_layout.h"
 
 #include <QWidget>
@@ -19,7 +19,7 @@ namespace ledgra {
 
 class LedgraActionButton;
 class LedgraBrand;
-class LedgraShellElidedLabel;
+class LedgraElidedLabel;
 class LedgraThemeCycleButton;
 class LedgraWorkspacePicker;
 class LedgraZoomMenu;
@@ -63,7 +63,7 @@ public:
     QToolButton *railToggle() const noexcept { return m_railToggle; }
     QToolButton *drawerButton() const noexcept { return m_drawerButton; }
     LedgraBrand *brand() const noexcept { return m_brand; }
-    LedgraShellElidedLabel *title() const noexcept { return m_title; }
+    LedgraElidedLabel *title() const noexcept { return m_title; }
     LedgraActionButton *refreshButton() const noexcept { return m_refresh; }
     QToolButton *cacheButton() const noexcept { return m_cache; }
     QToolButton *logoutButton() const noexcept { return m_logout; }
@@ -79,7 +79,9 @@ private:
     void updateTitle();
     void buildMenu();
     void chooseFromMenu(const QString &value);
-    QToolButton *iconButton(const QString &objectName, const QString &icon, const QString &tooltip);
+    // An icon button of the toolbar; a press runs the given action when it is set.
+    QToolButton *iconButton(const QString &objectName, const QString &icon, const QString &tooltip,
+                            std::function<void()> Actions::*action = nullptr);
 
     LedgraDestination m_destination;
     InvoiceSectionController &m_sections;
@@ -95,7 +97,7 @@ private:
     QToolButton *m_railToggle;
     QToolButton *m_drawerButton;
     LedgraBrand *m_brand;
-    LedgraShellElidedLabel *m_title;
+    LedgraElidedLabel *m_title;
     LedgraZoomMenu *m_zoom;
     LedgraWorkspacePicker *m_picker;
     LedgraActionButton *m_refresh;

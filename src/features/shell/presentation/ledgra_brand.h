@@ -6,7 +6,7 @@ class QLabel;
 
 namespace ledgra {
 
-class LedgraShellElidedLabel;
+class LedgraElidedLabel;
 
 // The product mark: the logo at 40 x 40 with rounded corners and, unless
 // compact, "Ledgra" over "Facturation Orvane".

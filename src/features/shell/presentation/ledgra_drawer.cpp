@@ -50,8 +50,8 @@ LedgraDrawer::LedgraDrawer(LedgraDestination current, InvoiceSectionController &
     scroll->viewport()->setAutoFillBackground(false);
     m_list = new LedgraNavigationList(LedgraNavigationList::Mode::open, current, sections, std::move(groupState),
                                       std::move(forwarded));
-    m_list->setAutoFillBackground(false);
     scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     parent->installEventFilter(this);

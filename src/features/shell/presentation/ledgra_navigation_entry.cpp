@@ -21,15 +21,16 @@ QColor blend(const QColor &over, const QColor &under, double amount) {
 
 constexpr int kIconEntryWidth = 56;
 constexpr int kIconEntryHeight = 40;
-constexpr int kRowHeight = 40;
-constexpr int kSectionHeight = 34;
+constexpr int kRowHeight = 38;
+constexpr int kSectionHeight = 32;
 
 } // namespace
 
 QColor ledgraPrimaryContainer(const QPalette &palette) {
-    const QColor primary = palette.color(QPalette::Active, QPalette::Highlight);
+    // The container follows the seed colour, which the palette keeps as Link.
+    const QColor seed = palette.color(QPalette::Active, QPalette::Link);
     const QColor surface = palette.color(QPalette::Active, QPalette::Base);
-    return blend(primary, surface, isDarkPalette(palette) ? 0.26 : 0.09);
+    return blend(seed, surface, isDarkPalette(palette) ? 0.4 : 0.1);
 }
 
 LedgraNavigationEntry::LedgraNavigationEntry(Shape shape, const QString &iconName, const QString &label,

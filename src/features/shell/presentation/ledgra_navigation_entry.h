@@ -48,8 +48,8 @@ private:
     bool m_iconReplaced = false;
 };
 
-// The primary container colour as the palette gives it: the primary colour
-// laid lightly over the surface.
+// The primary container colour as the palette gives it: the seed colour laid
+// lightly over the surface.
 QColor ledgraPrimaryContainer(const QPalette &palette);
 
 } // namespace ledgra

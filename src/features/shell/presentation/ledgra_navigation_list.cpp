@@ -13,8 +13,8 @@ LedgraNavigationList::LedgraNavigationList(Mode mode, LedgraDestination current,
     : QWidget(parent), m_mode(mode), m_current(current), m_sections(sections), m_group(std::move(groupState)),
       m_actions(std::move(actions)), m_layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("ledgra-navigation"));
-    m_layout->setContentsMargins(mode == Mode::collapsed ? 8 : 12, 12, mode == Mode::collapsed ? 8 : 12, 12);
-    m_layout->setSpacing(2);
+    m_layout->setContentsMargins(mode == Mode::collapsed ? 8 : 12, 10, mode == Mode::collapsed ? 8 : 12, 10);
+    m_layout->setSpacing(1);
     for (const LedgraDestination destination : kLedgraDestinations) {
         if (destination == LedgraDestination::imports) {
             continue;

@@ -36,9 +36,10 @@ void LedgraRail::build() {
     m_list = new LedgraNavigationList(
         m_collapsed ? LedgraNavigationList::Mode::collapsed : LedgraNavigationList::Mode::open, m_current, m_sections,
         m_group, m_actions);
-    m_list->setAutoFillBackground(false);
     delete m_scroll->takeWidget();
     m_scroll->setWidget(m_list);
+    // setWidget turns filling on; the rail paints the surface itself.
+    m_list->setAutoFillBackground(false);
 }
 
 void LedgraRail::paintEvent(QPaintEvent *) {

@@ -36,6 +36,7 @@ public:
         setAccessibleName(choice.label);
         setFocusPolicy(Qt::StrongFocus);
         setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"
+                                     "QPushButton:checked { background: transparent; }"
                                      "QPushButton:hover { background: palette(alternate-base); }"));
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(8, 0, 8, 0);
@@ -49,13 +50,13 @@ public:
         m_full = choice.label;
         layout->addWidget(m_label, 1);
         if (current) {
-            QPalette palette = m_label->palette();
-            palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
-            m_label->setPalette(palette);
+            // A style sheet, not a palette: the application's sheet would override the latter.
+            const QString primary = QStringLiteral("color: palette(highlight);");
+            m_label->setStyleSheet(primary);
             auto *check = new QLabel(ledgraIconGlyph(QStringLiteral("check")), this);
             check->setObjectName(QStringLiteral("ledgra-workspace-current-check"));
             check->setFont(ledgraIconFont(16));
-            check->setPalette(palette);
+            check->setStyleSheet(primary);
             check->setAttribute(Qt::WA_TransparentForMouseEvents);
             layout->addWidget(check);
         }
@@ -142,6 +143,7 @@ LedgraWorkspaceDialog::LedgraWorkspaceDialog(QList<LedgraWorkspaceChoice> choice
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     scroll->setWidget(m_rows);
+    m_rows->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     const QWidget *host = parent != nullptr ? parent->window() : nullptr;
@@ -151,7 +153,6 @@ LedgraWorkspaceDialog::LedgraWorkspaceDialog(QList<LedgraWorkspaceChoice> choice
     setFixedSize(kContentWidth + 2 * kPadding, qMax(240, int(hostHeight * 0.55) + 2 * kPadding));
 
     rebuildRows();
-    m_search->setFocus();
 }
 
 void LedgraWorkspaceDialog::setQuery(const QString &text) {
@@ -205,6 +206,7 @@ void LedgraWorkspaceDialog::choose(const WorkspaceId &id) {
 
 void LedgraWorkspaceDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
+    m_search->setFocus(Qt::OtherFocusReason);
     if (QWidget *host = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
         if (!isVisible() || host == window()) {
             return;
