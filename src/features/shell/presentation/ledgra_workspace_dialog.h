@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/ledgra_workspace_controller.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QList>
+
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+class QLabel;
+
+namespace ledgra {
+
+// A searchable list of the workspaces the user may choose. A row closes the
+// dialog with its workspace; the close button closes it without one. The
+// search keeps, in choice order, the rows whose label in lower case contains
+// the trimmed, lower-cased query (accents are not folded).
+class LedgraWorkspaceDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kContentWidth = 520;
+
+    LedgraWorkspaceDialog(QList<LedgraWorkspaceChoice> choices, std::optional<WorkspaceId> current,
+                          QWidget *parent = nullptr);
+
+    // The workspace of the row that closed the dialog, if any.
+    const std::optional<WorkspaceId> &chosenWorkspaceId() const noexcept { return m_chosen; }
+    // The query as the filter reads it.
+    const QString &query() const noexcept { return m_query; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setQuery(const QString &text);
+    void rebuildRows();
+    void choose(const WorkspaceId &id);
+
+    QList<LedgraWorkspaceChoice> m_choices;
+    std::optional<WorkspaceId> m_current;
+    std::optional<WorkspaceId> m_chosen;
+    QString m_query;
+    QLineEdit *m_search;
+    QWidget *m_rows;
+    QVBoxLayout *m_rowsLayout;
+    QImage m_backdrop;
+};
+
+} // namespace ledgra

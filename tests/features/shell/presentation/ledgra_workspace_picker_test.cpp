@@ -1,0 +1,146 @@
+#include "features/shell/presentation/ledgra_workspace_picker.h"
+
+#include "app/workspace_test_fixtures.h"
+#include "features/shell/presentation/ledgra_workspace_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace ledgra {
+namespace {
+
+using test::kWorkspaceA;
+using test::kWorkspaceB;
+using test::kWorkspaceC;
+using test::workspaceNamed;
+
+QList<QPushButton *> rowsOf(const LedgraWorkspaceDialog &dialog) {
+    QList<QPushButton *> rows;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        if (button->objectName().startsWith(QStringLiteral("ledgra-workspace-choice-"))) {
+            rows.append(button);
+        }
+    }
+    return rows;
+}
+
+QStringList rowNames(const LedgraWorkspaceDialog &dialog) {
+    QStringList names;
+    for (const QPushButton *row : rowsOf(dialog)) {
+        names.append(row->accessibleName());
+    }
+    return names;
+}
+
+TEST(LedgraWorkspacePickerTest, ShowsTheSelectionAndFollowsIt) {
+    LedgraWorkspaceController controller(
+        {}, {workspaceNamed(kWorkspaceA, QStringLiteral("Atelier")), workspaceNamed(kWorkspaceB, QStringLiteral("Bureau"))},
+        QString());
+    LedgraWorkspacePicker picker(controller);
+    EXPECT_EQ(picker.objectName(), QStringLiteral("ledgra-header-workspace"));
+    EXPECT_EQ(picker.labelText(), QStringLiteral("Atelier"));
+    controller.select(WorkspaceId(kWorkspaceB));
+    EXPECT_EQ(picker.labelText(), QStringLiteral("Bureau"));
+
+    LedgraWorkspaceController empty({}, {}, QString());
+    LedgraWorkspacePicker nothing(empty);
+    EXPECT_EQ(nothing.labelText(), QStringLiteral("Workspace"));
+}
+
+TEST(LedgraWorkspacePickerTest, LongLabelsAreCutToTheirWidth) {
+    const QString longName(120, QLatin1Char('W'));
+    LedgraWorkspaceController controller({}, {workspaceNamed(kWorkspaceA, longName)}, QString());
+    LedgraWorkspacePicker picker(controller);
+    const auto *label = picker.findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), LedgraWorkspacePicker::kMaxLabelWidth);
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(picker.toolTip(), longName);
+}
+
+TEST(LedgraWorkspaceDialogTest, SearchKeepsMatchingLabelsInOrderWithoutFoldingAccents) {
+    const QList<LedgraWorkspaceChoice> choices{{WorkspaceId(kWorkspaceA), QStringLiteral("Épicerie Centrale")},
+                                               {WorkspaceId(kWorkspaceB), QStringLiteral("Boutique Est")},
+                                               {WorkspaceId(kWorkspaceC), QStringLiteral("Entrepôt")}};
+    LedgraWorkspaceDialog dialog(choices, WorkspaceId(kWorkspaceB));
+    auto *search = dialog.findChild<QLineEdit *>(QStringLiteral("ledgra-workspace-search"));
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->placeholderText(), QStringLiteral("Rechercher un espace"));
+    EXPECT_EQ(rowNames(dialog), (QStringList{QStringLiteral("Épicerie Centrale"), QStringLiteral("Boutique Est"),
+                                             QStringLiteral("Entrepôt")}));
+    // Only the current workspace's row is checked and carries the mark.
+    for (const QPushButton *row : rowsOf(dialog)) {
+        EXPECT_EQ(row->isChecked(), row->objectName().endsWith(kWorkspaceB));
+    }
+    EXPECT_EQ(dialog.findChildren<QLabel *>(QStringLiteral("ledgra-workspace-current-check")).size(), 1);
+
+    struct Case {
+        QString query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  EST "), {QStringLiteral("Boutique Est")}},
+        {QStringLiteral("e"), {QStringLiteral("Épicerie Centrale"), QStringLiteral("Boutique Est"),
+                               QStringLiteral("Entrepôt")}},
+        {QStringLiteral("epicerie"), {}},
+        {QStringLiteral("épi"), {QStringLiteral("Épicerie Centrale")}},
+        {QStringLiteral("pô"), {QStringLiteral("Entrepôt")}},
+        {QString(), {QStringLiteral("Épicerie Centrale"), QStringLiteral("Boutique Est"), QStringLiteral("Entrepôt")}},
+    };
+    for (const Case &c : cases) {
+        search->setText(c.query);
+        EXPECT_EQ(rowNames(dialog), c.expected) << c.query.toStdString();
+        const auto *empty = dialog.findChild<QLabel *>(QStringLiteral("ledgra-workspace-empty"));
+        EXPECT_EQ(empty != nullptr, c.expected.isEmpty()) << c.query.toStdString();
+        if (empty != nullptr) {
+            EXPECT_EQ(empty->text(), QStringLiteral("Aucun espace correspondant."));
+        }
+    }
+}
+
+TEST(LedgraWorkspaceDialogTest, NoChoicesShowsTheEmptyText) {
+    LedgraWorkspaceDialog dialog({}, std::nullopt);
+    EXPECT_TRUE(rowsOf(dialog).isEmpty());
+    EXPECT_NE(dialog.findChild<QLabel *>(QStringLiteral("ledgra-workspace-empty")), nullptr);
+}
+
+TEST(LedgraWorkspacePickerTest, ARowChosenInTheDialogIsSelected) {
+    LedgraWorkspaceController controller(
+        {}, {workspaceNamed(kWorkspaceA, QStringLiteral("Atelier")), workspaceNamed(kWorkspaceB, QStringLiteral("Bureau"))},
+        QString());
+    QWidget window;
+    window.resize(900, 700);
+    auto *picker = new LedgraWorkspacePicker(controller, &window);
+    window.show();
+    int notified = 0;
+    QObject::connect(&controller, &LedgraWorkspaceController::changed, [&] { ++notified; });
+
+    QTest::mouseClick(picker, Qt::LeftButton);
+    LedgraWorkspaceDialog *dialog = picker->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->width(), LedgraWorkspaceDialog::kContentWidth + 40);
+    auto *row = dialog->findChild<QPushButton *>(QStringLiteral("ledgra-workspace-choice-") + kWorkspaceB);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(controller.selectedWorkspaceId(), WorkspaceId(kWorkspaceB));
+    EXPECT_EQ(notified, 1);
+
+    // Closing without a row changes nothing.
+    QTest::mouseClick(picker, Qt::LeftButton);
+    dialog = picker->openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("ledgra-workspace-dialog-close")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(controller.selectedWorkspaceId(), WorkspaceId(kWorkspaceB));
+    EXPECT_EQ(notified, 1);
+}
+
+} // namespace
+} // namespace ledgra

@@ -1,0 +1,56 @@
+// Renders the shell frame to PNG for looking at it: set LEDGRA_SCREENSHOT_DIR.
+#include "app/theme/ledgra_theme.h"
+#include "features/shell/presentation/ledgra_app_bar.h"
+#include "features/shell/presentation/ledgra_drawer.h"
+#include "features/shell/presentation/ledgra_workspace_dialog.h"
+#include "features/shell/presentation/ledgra_workspace_picker.h"
+#include "shell_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace ledgra {
+namespace {
+
+TEST(ShellScreenshots, RenderTheFrameAtItsWidths) {
+    const QString folder = qEnvironmentVariable("LEDGRA_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR not set";
+    }
+    QDir().mkpath(folder);
+    for (const bool dark : {false, true}) {
+        (dark ? LedgraTheme::dark() : LedgraTheme::light()).applyToApplication();
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const int width : {1280, 900, 560}) {
+            test::ShellFixture fixture(LedgraDestination::invoices, InvoiceSection::edit, true);
+            fixture.showAt(width, 1.0, 760);
+            fixture.scaffold->grab().save(QStringLiteral("%1/shell-%2-%3.png").arg(folder, theme).arg(width));
+            if (width == 560) {
+                fixture.scaffold->appBar()->drawerButton()->click();
+                test::ShellFixture::settle();
+                fixture.scaffold->grab().save(QStringLiteral("%1/shell-%2-%3-drawer.png").arg(folder, theme).arg(width));
+            }
+        }
+        test::ShellFixture collapsed(LedgraDestination::overview);
+        collapsed.showAt(1280, 1.25, 760);
+        collapsed.scaffold->setRailCollapsed(true);
+        test::ShellFixture::settle();
+        collapsed.scaffold->grab().save(QStringLiteral("%1/shell-%2-collapsed-zoom125.png").arg(folder, theme));
+
+        test::ShellFixture picker(LedgraDestination::overview);
+        picker.showAt(1280, 1.0, 760);
+        picker.scaffold->appBar()->picker()->click();
+        test::ShellFixture::settle();
+        if (LedgraWorkspaceDialog *dialog = picker.scaffold->appBar()->picker()->openDialog()) {
+            dialog->grab().save(QStringLiteral("%1/workspace-dialog-%2.png").arg(folder, theme));
+            dialog->reject();
+        }
+    }
+    LedgraTheme::light().applyToApplication();
+}
+
+} // namespace
+} // namespace ledgra
