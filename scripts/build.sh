@@ -7,7 +7,10 @@ export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 case "$kind" in
   app)   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDGRA_BUILD_TESTS=OFF) ;;
-  tests) flags=(-DCMAKE_BUILD_TYPE=Debug -DLEDGRA_BUILD_TESTS=ON -DLEDGRA_SANITIZE=ON) ;;
+  # The test build points the maker's API host at loopback, so that a test that
+  # starts the real program never sends traffic off the machine.
+  tests) flags=(-DCMAKE_BUILD_TYPE=Debug -DLEDGRA_BUILD_TESTS=ON -DLEDGRA_SANITIZE=ON
+                -DLEDGRA_MAKER_API_HOST=127.0.0.1) ;;
   *) echo "usage: build.sh app|tests" >&2; exit 2 ;;
 esac
 # AUTOMOC misses a Q_OBJECT header that a glob brings into a target that

@@ -2,6 +2,8 @@
 
 #include "core/domain/ledgra_errors.h"
 
+#include "ledgra_build_settings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,8 +29,8 @@ private:
 // refusal of start addresses that carry sign-in payloads are live.
 class LedgraSsoContract {
 public:
-    static constexpr const char *kSignOnHost = "accounts.orvane.com";
-    static constexpr const char *kProductWebHost = "ledgra.orvane.com";
+    static constexpr const char *kSignOnHost = build::kSignOnHost;
+    static constexpr const char *kProductWebHost = build::kProductWebHost;
     static constexpr const char *kCallbackPath = "/auth/sso/callback";
     static constexpr const char *kLogoutPath = "/auth/logout";
 

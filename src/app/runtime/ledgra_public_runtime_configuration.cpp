@@ -165,7 +165,11 @@ QCoro::Task<LedgraSupabaseConfiguration> LedgraPublicRuntimeConfiguration::load(
     } catch (...) {
         co_return builtIn;
     }
-    co_return decode(body, builtIn);
+    try {
+        co_return decode(body, builtIn);
+    } catch (...) {
+        co_return builtIn;
+    }
 }
 
 LedgraSupabaseConfiguration LedgraPublicRuntimeConfiguration::decode(const QByteArray &body,

@@ -15,14 +15,14 @@ QString firstInstalled(const QString &shipped, const QString &brand) {
     return brand;
 }
 
-struct RoleSpec {
+struct RoleStyle {
     LedgraTextRole role;
     int pixelSize;
     QFont::Weight weight;
     bool display;
 };
 
-constexpr RoleSpec kRoles[] = {
+constexpr RoleStyle kRoles[] = {
     {LedgraTextRole::displayLarge, 57, QFont::Normal, true},
     {LedgraTextRole::displayMedium, 45, QFont::Normal, true},
     {LedgraTextRole::displaySmall, 36, QFont::Normal, true},
@@ -54,12 +54,12 @@ LedgraTextTheme LedgraTypography::textTheme(const QFont &base) {
     const QString text = textFamily();
     const QString display = displayFamily();
     LedgraTextTheme theme;
-    for (const RoleSpec &spec : kRoles) {
+    for (const RoleStyle &style : kRoles) {
         QFont font = base;
-        font.setFamilies(spec.display ? QStringList{display, text} : QStringList{text});
-        font.setPixelSize(spec.pixelSize);
-        font.setWeight(spec.weight);
-        theme.set(spec.role, font);
+        font.setFamilies(style.display ? QStringList{display, text} : QStringList{text});
+        font.setPixelSize(style.pixelSize);
+        font.setWeight(style.weight);
+        theme.set(style.role, font);
     }
     return theme;
 }

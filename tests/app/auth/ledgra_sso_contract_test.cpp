@@ -1,3 +1,4 @@
+#include "ledgra_build_settings.h"
 #include "app/auth/ledgra_sso_contract.h"
 #include "app/auth/ledgra_sso_handoff.h"
 
@@ -66,7 +67,7 @@ TEST(LedgraSsoContract, StartAddressCarriesAppReturnAndState) {
                   kState64);
     EXPECT_EQ(LedgraSsoContract::callbackUri().toString(), u"https://ledgra.orvane.com/auth/sso/callback"_qs);
     EXPECT_EQ(LedgraSsoContract::exchangeEndpoint().toString(),
-              u"https://api.orvane.com/functions/v1/orvane-sso-handoff"_qs);
+              u"https://"_qs + QString::fromLatin1(build::kMakerApiHost) + u"/functions/v1/orvane-sso-handoff"_qs);
 }
 
 TEST(LedgraInitialAuthIntent, ClassifiesStartAddresses) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+
 using namespace ledgra;
 using namespace ledgra::test;
 using namespace std::chrono_literals;
@@ -45,6 +48,12 @@ protected:
         return fetch();
     }
 
+    // The fetch's own client is closed once it has answered.
+    static bool clientsClosed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QCoreApplication::instance()->findChildren<QNetworkAccessManager *>().isEmpty();
+    }
+
     LoopbackHttpServer server;
     FakeClock clock;
     const LedgraSupabaseConfiguration builtIn = LedgraSupabaseConfiguration::builtIn();
@@ -72,6 +81,7 @@ TEST_F(RuntimeConfigurationFetch, SendsOnePlainGetAndChecksTheReply) {
     EXPECT_TRUE(request.header("authorization").isEmpty());
     EXPECT_TRUE(request.header("apikey").isEmpty());
     EXPECT_TRUE(request.header("cookie").isEmpty());
+    EXPECT_TRUE(clientsClosed());
 }
 
 TEST_F(RuntimeConfigurationFetch, ChoosesTheKeyMember) {
@@ -134,6 +144,7 @@ TEST_F(RuntimeConfigurationFetch, EveryFailedFetchYieldsTheBuiltInConfiguration)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(fetchReply(c.reply), builtIn) << c.name;
+        EXPECT_TRUE(clientsClosed()) << c.name;
     }
 }
 
@@ -154,6 +165,7 @@ TEST_F(RuntimeConfigurationFetch, GivesUpAfterTwelveSecondsForTheWholeResponse) 
     clock.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return result.isDone(); }));
     EXPECT_EQ(result.get(), builtIn);
+    EXPECT_TRUE(clientsClosed());
 }
 
 TEST(RuntimeConfigurationEndpoint, ProductionUsesHttpsOnTheMakerHost) {

@@ -6,7 +6,9 @@ using namespace ledgra;
 
 namespace {
 
-const auto policy = LedgraSupabaseConfiguration::Policy::builtIn();
+// A host with letters, whatever the build's own host is, so that case checks bite.
+const LedgraSupabaseConfiguration::Policy policy{QStringLiteral("api.maker.example"),
+                                                 LedgraSupabaseConfiguration::Policy::builtIn().publishableKeyPrefix};
 const QString origin = QStringLiteral("https://") + policy.makerApiHost;
 
 QString publishableKey(qsizetype length) {
@@ -24,7 +26,7 @@ QString legacyToken(const QByteArray &header, const QByteArray &claims) {
 const QString anonToken = legacyToken(R"({"alg":"HS256","typ":"JWT"})", R"({"role":"anon","iss":"supabase"})");
 
 std::optional<QString> codeOf(const QString &key, const QString &address) {
-    return LedgraSupabaseConfiguration::resolve(key, address).errorCode();
+    return LedgraSupabaseConfiguration::resolve(key, address, policy).errorCode();
 }
 
 } // namespace
@@ -64,13 +66,13 @@ TEST(LedgraSupabaseConfiguration, ChecksTheKeyAfterTheAddress) {
     EXPECT_EQ(codeOf(QStringLiteral("  "), QStringLiteral("https://x.example")), QStringLiteral("supabase_url_invalid"));
     EXPECT_EQ(codeOf(QStringLiteral("nope"), QStringLiteral("https://x.example")), QStringLiteral("supabase_url_invalid"));
 
-    const auto usable = LedgraSupabaseConfiguration::resolve(QStringLiteral(" ") + publishableKey(40) + u' ', origin + u'/');
+    const auto usable = LedgraSupabaseConfiguration::resolve(QStringLiteral(" ") + publishableKey(40) + u' ', origin + u'/', policy);
     ASSERT_TRUE(usable.isUsable());
     EXPECT_EQ(usable.publishableKey(), publishableKey(40));
     EXPECT_EQ(usable.address()->host(), policy.makerApiHost);
     EXPECT_FALSE(usable.errorCode());
 
-    const auto refused = LedgraSupabaseConfiguration::resolve(QStringLiteral("nope"), origin);
+    const auto refused = LedgraSupabaseConfiguration::resolve(QStringLiteral("nope"), origin, policy);
     EXPECT_FALSE(refused.isUsable());
     EXPECT_FALSE(refused.address());
     EXPECT_FALSE(refused.publishableKey());

@@ -129,9 +129,8 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
     setWindowTitle(QStringLiteral("Ledgra"));
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    QWidget *content = nullptr;
-    const LedgraAuthShell::ContentBuilder build = [this, &content](QWidget *frame) {
-        content = new QWidget(frame);
+    const LedgraAuthShell::ContentBuilder build = [this](QWidget *frame) {
+        auto *content = new QWidget(frame);
         content->setObjectName(QStringLiteral("nativeLoginContent"));
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
@@ -234,8 +233,8 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
     root->addWidget(shell);
     m_theme = LedgraTheme::forBrightness(shell->brightness());
     shell->setStyleSheet(shell->styleSheet() + styleSheetFor(m_theme.colors()));
+    // The frame's style sheet would leave the widgets below it on the application's palette.
     ledgraApplyPaletteToTree(this, m_theme.palette());
-    Q_UNUSED(content);
 
     m_spinnerTimer = new QTimer(this);
     m_spinnerTimer->setInterval(60);

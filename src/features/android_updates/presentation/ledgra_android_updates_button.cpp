@@ -72,7 +72,7 @@ void LedgraAndroidUpdatesButton::openPage() {
     QWidget *host = window();
     auto *page = new LedgraAndroidUpdatesPage(m_loader, m_launcher, LedgraPageTitle::own, host);
     page->setWindowFlag(Qt::Window);
-    const LedgraTheme theme = LedgraTheme::isDark(palette()) ? LedgraTheme::dark() : LedgraTheme::light();
+    const LedgraTheme theme = LedgraTheme::isDark(host->palette()) ? LedgraTheme::dark() : LedgraTheme::light();
     theme.applyTo(page);
     ledgraApplyPaletteToTree(page, theme.palette());
     page->setWindowModality(Qt::WindowModal);

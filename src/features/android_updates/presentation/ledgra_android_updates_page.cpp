@@ -14,11 +14,12 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -34,6 +35,39 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name) {
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
+
+// A flat card with the theme's radius and border. The active release's card is
+// tinted: the theme has no primary container colour, so a tint of its seed.
+class ReleaseCard final : public QFrame {
+public:
+    ReleaseCard(const LedgraThemeColors &colours, bool active) : m_colours(colours), m_active(active) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool dark = m_colours.surface.lightness() < 128;
+        QColor tint = m_colours.seed;
+        tint.setAlphaF(dark ? 0.42f : 0.14f);
+        QColor border = m_active ? m_colours.seed : m_colours.outline;
+        if (m_active) {
+            border.setAlphaF(dark ? 0.8f : 0.35f);
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(area, LedgraTheme::kCardRadius, LedgraTheme::kCardRadius);
+        painter.fillPath(shape, m_active ? m_colours.window : m_colours.surface);
+        if (m_active) {
+            painter.fillPath(shape, tint);
+        }
+        painter.setPen(QPen(border, 1.0));
+        painter.drawPath(shape);
+    }
+
+private:
+    LedgraThemeColors m_colours;
+    bool m_active;
+};
 
 } // namespace
 
@@ -61,15 +95,13 @@ LedgraAndroidUpdatesPage::LedgraAndroidUpdatesPage(LedgraAndroidReleaseLoader lo
         bar->setObjectName(QStringLiteral("androidUpdatesAppBar"));
         auto *barLayout = new QHBoxLayout(bar);
         barLayout->setContentsMargins(8, 8, 16, 8);
-        auto *back = m_back = new QToolButton(bar);
+        // Icon only: the label gives the tooltip and the accessible name.
+        auto *back = new LedgraActionButton(ledgraBackIcon(Qt::black), QStringLiteral("Retour"),
+                                            LedgraActionStyle::text, bar);
         back->setObjectName(QStringLiteral("androidUpdatesBackButton"));
-        back->setIcon(ledgraBackIcon(themeColours().appBarForeground));
-        back->setIconSize(QSize(22, 22));
-        back->setAutoRaise(true);
-        back->setToolTip(QStringLiteral("Retour"));
-        back->setAccessibleName(QStringLiteral("Retour"));
-        connect(back, &QToolButton::clicked, this, &LedgraAndroidUpdatesPage::closeRequested);
-        auto *heading = plainLabel(QStringLiteral("Téléchargements Ledgra"), bar, "androidUpdatesTitle");
+        back->setFixedWidth(LedgraActionButton::kMinimumExtent);
+        back->setOnPressed([this] { emit closeRequested(); });
+        auto *heading = m_title = plainLabel(QStringLiteral("Téléchargements Ledgra"), bar, "androidUpdatesTitle");
         heading->setWordWrap(false);
         heading->setFont(LedgraTypography::font(LedgraTextRole::titleLarge));
         barLayout->addWidget(back);
@@ -194,23 +226,9 @@ void LedgraAndroidUpdatesPage::render() {
 }
 
 QWidget *LedgraAndroidUpdatesPage::releaseCard(const LedgraAndroidRelease &release) {
-    auto *card = new QFrame();
+    auto *card = new ReleaseCard(themeColours(), release.isActive());
     card->setObjectName(QStringLiteral("androidReleaseCard"));
-    card->setProperty("ledgraCard", true);
     card->setProperty("build", release.build());
-    if (release.isActive()) {
-        // The theme has no primary container colour: a tint of its seed instead.
-        const QColor seed = LedgraTheme::light().colors().seed;
-        const bool dark = LedgraTheme::isDark(palette());
-        card->setStyleSheet(QStringLiteral("QFrame#androidReleaseCard { background: rgba(%1, %2, %3, %4); "
-                                           "border: 1px solid rgba(%1, %2, %3, %5); border-radius: %6px; }")
-                                .arg(seed.red())
-                                .arg(seed.green())
-                                .arg(seed.blue())
-                                .arg(dark ? 0.42 : 0.14)
-                                .arg(dark ? 0.8 : 0.35)
-                                .arg(LedgraTheme::kCardRadius));
-    }
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(6);
@@ -247,16 +265,21 @@ QWidget *LedgraAndroidUpdatesPage::releaseCard(const LedgraAndroidRelease &relea
     actions->addWidget(copy);
     layout->addWidget(actions);
     ledgraApplyPaletteToTree(card, palette());
+    // The bar scrolls inside the card; it shows the card's own background.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    ledgraApplyPaletteToTree(actions, clear);
     return card;
 }
 
 void LedgraAndroidUpdatesPage::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && m_errorLabel) {
-        if (m_back) {
-            m_back->setIcon(ledgraBackIcon(themeColours().appBarForeground));
-        }
         m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(themeColours().error.name()));
+        if (m_title) {
+            m_title->setStyleSheet(QStringLiteral("color: %1;").arg(themeColours().appBarForeground.name()));
+        }
     }
 }
 

@@ -10,7 +10,6 @@
 
 class QLabel;
 class QProgressBar;
-class QToolButton;
 class QVBoxLayout;
 
 namespace ledgra {
@@ -64,7 +63,7 @@ private:
     QString m_error;
     bool m_loading = false;
 
-    QToolButton *m_back = nullptr;
+    QLabel *m_title = nullptr;
     QLabel *m_installed = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_errorLabel = nullptr;

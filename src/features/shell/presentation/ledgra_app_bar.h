@@ -3,7 +3,7 @@
 #include "app/ledgra_workspace_controller.h"
 #include "app/theme/ledgra_theme_controller.h"
 #include "features/invoices/application/invoice_section_controller.h"
-#include "features/shell/domain/ledgra_destination.h"
+#include "navigation/ledgra_destination.h"
 #include "features/shell/domain/ledgra_scaffold_layout.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/invoices/application/invoice_section_controller.h"
-#include "features/shell/domain/ledgra_destination.h"
+#include "navigation/ledgra_destination.h"
 
 #include <QList>
 #include <QPointer>

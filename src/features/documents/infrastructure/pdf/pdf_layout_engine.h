@@ -1,0 +1,85 @@
+#pragma once
+
+#include "features/documents/infrastructure/pdf/pdf_element.h"
+#include "features/documents/infrastructure/pdf/pdf_fonts.h"
+#include "features/documents/infrastructure/pdf/pdf_layout.h"
+
+#include <QTextLayout>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Internal to the PDF engine: the layout pass and the paint pass share these.
+namespace ledgra::pdf {
+
+struct TextLines {
+    std::unique_ptr<QTextLayout> layout;
+    std::vector<int> visible; // indexes of the drawn lines
+    QString text;
+};
+
+struct Constraints {
+    double minWidth = 0;
+    double maxWidth = unbounded;
+    double minHeight = 0;
+    double maxHeight = unbounded;
+
+    static Constraints loose(double width, double height = unbounded) { return {0, width, 0, height}; }
+    static Constraints tightWidth(double width, double maxHeight = unbounded) {
+        return {width, width, 0, maxHeight};
+    }
+    QSizeF constrain(const QSizeF &size) const;
+    // For elements of an explicit size: the maximum still limits them, the minimum does not stretch them.
+    QSizeF constrainFixed(const QSizeF &size) const;
+};
+
+class LayoutEngine {
+public:
+    explicit LayoutEngine(const FontSet &fonts);
+
+    LaidOutBox layout(const Element &element, const Constraints &constraints) const;
+
+    // What of the element fits in `available` height; the rest goes on.
+    struct Split {
+        std::optional<Element> head;
+        std::optional<Element> tail;
+    };
+    // `fresh`: nothing stands above on this page, so an element that cannot be
+    // split and does not fit is a layout error rather than a move to the next page.
+    Split split(const Element &element, const Constraints &constraints, double available, bool fresh) const;
+
+private:
+    LaidOutBox layoutText(const Element &element, const TextNode &node, const Constraints &c) const;
+    LaidOutBox layoutFlex(const Element &element, const FlexNode &node, const Constraints &c) const;
+    LaidOutBox layoutBox(const Element &element, const BoxNode &node, const Constraints &c) const;
+    LaidOutBox layoutWrap(const Element &element, const WrapNode &node, const Constraints &c) const;
+    LaidOutBox layoutStack(const Element &element, const StackNode &node, const Constraints &c) const;
+    LaidOutBox layoutScaleDown(const Element &element, const ScaleDownNode &node, const Constraints &c) const;
+    LaidOutBox layoutTable(const Element &element, const TableNode &node, const Constraints &c) const;
+    LaidOutBox layoutTableRow(const Table &table, const TableRow &row, const std::vector<double> &widths,
+                              bool heading) const;
+    std::unique_ptr<QTextLayout> shape(const TextNode &node, int characters, bool ellipsis,
+                                       double width) const;
+    Split splitColumn(const Element &element, const FlexNode &node, const Constraints &c, double available,
+                      bool fresh) const;
+    Split splitTable(const Element &element, const TableNode &node, const Constraints &c, double available,
+                     bool fresh) const;
+    Split splitText(const Element &element, const TextNode &node, const Constraints &c, double available,
+                    bool fresh) const;
+
+    const FontSet &m_fonts;
+};
+
+void assignPageRects(LaidOutBox &box, const QPointF &parentOrigin, double parentScale);
+
+// The paint pass, in points with the origin at the top left of the page.
+void paintBox(QPainter &painter, const LaidOutBox &box);
+
+// The painter opacity that marks multiply-blended content; the writer turns its
+// graphics state into a multiply blend mode when it finishes the file.
+inline constexpr int multiplyMarkerAlpha = 254;
+
+[[noreturn]] void throwTallerThanPage();
+
+} // namespace ledgra::pdf
