@@ -132,6 +132,11 @@ DashboardWelcomePanel::DashboardWelcomePanel(std::function<void()> createInvoice
                                            "travail."),
                             m_text, LedgraTypography::font(LedgraTextRole::bodyLarge));
     body->setObjectName(QStringLiteral("dashboardWelcomeText"));
+    // Our own fixed sentence: rich text only for its line height.
+    body->setAccessibleName(body->text());
+    body->setTextFormat(Qt::RichText);
+    body->setText(QStringLiteral("<p style=\"line-height:135%\">") + body->text().toHtmlEscaped() +
+                  QStringLiteral("</p>"));
     paintWith(body, QPalette::WindowText, QColor(255, 255, 255, 220));
     textLayout->addWidget(body);
 
