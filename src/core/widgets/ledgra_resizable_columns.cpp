@@ -106,7 +106,7 @@ QSize LedgraElidedLabel::minimumSizeHint() const {
 
 void LedgraElidedLabel::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(palette().color(foregroundRole()));
     painter.drawText(contentsRect(), int(m_alignment) | Qt::TextSingleLine, shownText());
 }
 

@@ -6,7 +6,7 @@
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "features/shell/presentation/ledgra_brand.h"
-#include "features/shell/presentation/ledgra_elided_label.h"
+#include "core/widgets/ledgra_resizable_columns.h"
 #include "features/shell/presentation/ledgra_workspace_picker.h"
 
 #include <QAction>
@@ -275,7 +275,7 @@ QString LedgraAppBar::titleText() const {
 }
 
 void LedgraAppBar::updateTitle() {
-    m_title->setFullText(titleText());
+    m_title->setText(titleText());
 }
 
 void LedgraAppBar::paintEvent(QPaintEvent *) {

@@ -1,6 +1,6 @@
 #include "features/shell/presentation/ledgra_brand.h"
 
-#include "features/shell/presentation/ledgra_elided_label.h"
+#include "core/widgets/ledgra_resizable_columns.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 
 #include "app/presentation/ledgra_display_settings.h"
+#include "core/widgets/ledgra_page_heading.h"
 #include "features/shell/presentation/ledgra_app_bar.h"
 #include "features/shell/presentation/ledgra_drawer.h"
 #include "features/shell/presentation/ledgra_rail.h"
@@ -82,12 +83,17 @@ LedgraResponsiveScaffold::LedgraResponsiveScaffold(LedgraDestination destination
     row->setSpacing(0);
     m_rail = new LedgraRail(destination, sections, m_group, navigation, m_frame);
     row->addWidget(m_rail);
+    // The page sits under the marker that tells it the header shows its title.
+    auto *pageHost = new QWidget(m_frame);
+    pageHost->setObjectName(QStringLiteral("ledgra-page-host"));
+    LedgraHeaderOwnsTitle::mark(pageHost);
+    auto *hostLayout = new QVBoxLayout(pageHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
     if (m_page) {
-        m_page->setParent(m_frame);
-        row->addWidget(m_page, 1);
-    } else {
-        row->addStretch(1);
+        m_page->setParent(pageHost);
+        hostLayout->addWidget(m_page);
     }
+    row->addWidget(pageHost, 1);
     column->addLayout(row, 1);
     m_drawer = new LedgraDrawer(destination, sections, m_group, navigation, m_frame);
 

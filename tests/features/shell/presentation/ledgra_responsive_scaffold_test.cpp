@@ -2,10 +2,11 @@
 
 #include "core/persistence/ledgra_write_generation.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_page_heading.h"
 #include "features/shell/presentation/ledgra_app_bar.h"
 #include "features/shell/presentation/ledgra_brand.h"
 #include "features/shell/presentation/ledgra_drawer.h"
-#include "features/shell/presentation/ledgra_elided_label.h"
+#include "core/widgets/ledgra_resizable_columns.h"
 #include "features/shell/presentation/ledgra_navigation_entry.h"
 #include "features/shell/presentation/ledgra_rail.h"
 #include "features/shell/presentation/ledgra_workspace_picker.h"
@@ -137,9 +138,9 @@ TEST(LedgraResponsiveScaffoldTest, TitleShowsTheSectionOnlyOnInvoices) {
     ShellFixture invoices(LedgraDestination::invoices, InvoiceSection::edit);
     EXPECT_EQ(invoices.scaffold->appBar()->titleText(), QStringLiteral("Saisie"));
     invoices.sections.select(InvoiceSection::history);
-    EXPECT_EQ(invoices.scaffold->appBar()->title()->fullText(), QStringLiteral("Factures"));
+    EXPECT_EQ(invoices.scaffold->appBar()->title()->text(), QStringLiteral("Factures"));
     invoices.sections.select(InvoiceSection::preview);
-    EXPECT_EQ(invoices.scaffold->appBar()->title()->fullText(), QStringLiteral("Aperçu PDF"));
+    EXPECT_EQ(invoices.scaffold->appBar()->title()->text(), QStringLiteral("Aperçu PDF"));
 
     ShellFixture stock(LedgraDestination::stock, InvoiceSection::edit);
     EXPECT_EQ(stock.scaffold->appBar()->titleText(), QStringLiteral("Stock"));
@@ -282,6 +283,22 @@ TEST(LedgraResponsiveScaffoldTest, HeaderCacheButtonClearsAndRefreshes) {
     EXPECT_EQ(fixture.cacheClears, 1);
     EXPECT_EQ(fixture.workspaces.revision(), 1);
     EXPECT_EQ(ledgraWriteGeneration(), generation + 1);
+}
+
+TEST(LedgraResponsiveScaffoldTest, ThePageKnowsTheHeaderShowsItsTitle) {
+    for (const double zoom : {1.0, 1.25}) {
+        ShellFixture fixture;
+        auto *page = new QWidget;
+        auto *heading = new LedgraPageHeading(new QLabel(QStringLiteral("Titre de page")), page);
+        LedgraResponsiveScaffold scaffold(LedgraDestination::catalog, fixture.sections, fixture.workspaces, page, {});
+        scaffold.displaySettings()->setScale(zoom);
+        scaffold.resize(1280, 800);
+        scaffold.show();
+        ShellFixture::settle();
+        EXPECT_TRUE(LedgraHeaderOwnsTitle::isAbove(page)) << zoom;
+        EXPECT_TRUE(heading->isSuppressed()) << zoom;
+        EXPECT_FALSE(heading->isVisible()) << zoom;
+    }
 }
 
 } // namespace
