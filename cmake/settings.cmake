@@ -11,5 +11,6 @@ set(LEDGRA_SIGN_ON_HOST "accounts.orvane.com" CACHE STRING "Host of the maker's 
 set(LEDGRA_PRODUCT_WEB_HOST "ledgra.orvane.com" CACHE STRING "Public web host of the product")
 set(LEDGRA_APPLICATION_PACKAGE_ID "com.orvane.ledgra" CACHE STRING "Application id that the mobile release catalog must name")
 set(LEDGRA_PREFERRED_WORKSPACE_ID "" CACHE STRING "Workspace selected first when the user may choose it (lower-case UUID; empty: none)")
+set(LEDGRA_PUBLIC_PRODUCT_HOST "www.orvane.com" CACHE STRING "Host of the maker's public product pages")
 configure_file("${PROJECT_SOURCE_DIR}/cmake/ledgra_build_settings.h.in"
   "${PROJECT_BINARY_DIR}/generated/ledgra_build_settings.h" @ONLY)

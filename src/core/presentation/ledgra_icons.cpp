@@ -30,6 +30,10 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("storefront"), 0xea12},     {QStringLiteral("tag"), 0xe9ef},
         {QStringLiteral("tune"), 0xe429},           {QStringLiteral("warehouse"), 0xebb8},
         {QStringLiteral("zoom_in"), 0xe8ff},
+        {QStringLiteral("add"), 0xe145},            {QStringLiteral("content_paste"), 0xe14f},
+        {QStringLiteral("content_paste_go"), 0xea8e}, {QStringLiteral("info_outline"), 0xe88f},
+        {QStringLiteral("open_in_new"), 0xe89e},    {QStringLiteral("schedule"), 0xe8b5},
+        {QStringLiteral("trending_up"), 0xe8e5},
     };
     return table;
 }

@@ -1,0 +1,116 @@
+#include "features/placeholders/presentation/feature_placeholder_page.h"
+
+#include "app/theme/ledgra_typography.h"
+#include "core/presentation/ledgra_icons.h"
+#include "core/widgets/ledgra_page_heading.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ledgra {
+
+namespace {
+
+// The icon on a round, pale tint of the primary colour.
+class RoundBadge final : public QWidget {
+public:
+    RoundBadge(QString iconName, QWidget *parent) : QWidget(parent), m_iconName(std::move(iconName)) {
+        setFixedSize(64, 64);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlphaF(0.12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawEllipse(QRectF(rect()));
+        ledgraIcon(m_iconName, palette().color(QPalette::Highlight)).paint(&painter, rect().adjusted(17, 17, -17, -17));
+    }
+
+private:
+    QString m_iconName;
+};
+
+QLabel *centredLabel(const QString &text, QWidget *parent, const QFont &font) {
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+FeaturePlaceholderPage::FeaturePlaceholderPage(const QString &iconName, const QString &title,
+                                               const QString &message, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("featurePlaceholderPage"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto *canvas = new QWidget;
+    canvas->setBackgroundRole(QPalette::Window);
+    auto *centring = new QVBoxLayout(canvas);
+    centring->setContentsMargins(24, 24, 24, 24);
+
+    auto *card = new QFrame(canvas);
+    card->setObjectName(QStringLiteral("featurePlaceholderCard"));
+    card->setProperty("ledgraCard", true);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setMaximumWidth(kCardMaxWidth);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(14);
+    column->addWidget(new RoundBadge(iconName, card), 0, Qt::AlignHCenter);
+
+    QFont titleFont = LedgraTypography::font(LedgraTextRole::titleLarge);
+    titleFont.setBold(true);
+    auto *titleLabel = centredLabel(title, nullptr, titleFont);
+    titleLabel->setObjectName(QStringLiteral("featurePlaceholderTitle"));
+    m_heading = new LedgraPageHeading(titleLabel, card);
+    column->addWidget(m_heading);
+
+    m_message = centredLabel(message, card, LedgraTypography::font(LedgraTextRole::bodyLarge));
+    m_message->setObjectName(QStringLiteral("featurePlaceholderMessage"));
+    m_message->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(m_message);
+
+    QFont planFont = LedgraTypography::font(LedgraTextRole::bodyMedium);
+    planFont.setBold(true);
+    auto *plan = centredLabel(QStringLiteral("Cette fonctionnalité est prévue pour une prochaine livraison validée."),
+                              card, planFont);
+    plan->setObjectName(QStringLiteral("featurePlaceholderPlan"));
+    column->addWidget(plan);
+
+    centring->addStretch(1);
+    centring->addWidget(card, 0, Qt::AlignHCenter);
+    centring->addStretch(1);
+    scroll->setWidget(canvas);
+}
+
+FeaturePlaceholderPage *FeaturePlaceholderPage::imports(QWidget *parent) {
+    return new FeaturePlaceholderPage(
+        QStringLiteral("content_paste_go"), QStringLiteral("Reprise des données"),
+        QStringLiteral("La reprise Quorel est disponible dans Factures → Saisie. L’historique et les clients Tellura "
+                       "sont consultables dans leurs écrans. Les imports de classeurs restent un outil de migration "
+                       "séparé."),
+        parent);
+}
+
+QString FeaturePlaceholderPage::message() const {
+    return m_message->text();
+}
+
+} // namespace ledgra
