@@ -4,6 +4,7 @@
 #include "app/presentation/ledgra_unavailable_app.h"
 #include "app/runtime/ledgra_callback_guard.h"
 #include "app/runtime/ledgra_public_runtime_configuration.h"
+#include "app/runtime/presentation/ledgra_composition_root.h"
 #include "app/theme/ledgra_typography.h"
 
 #include <QDir>
@@ -16,17 +17,6 @@ namespace {
 
 LedgraViewFactory unavailableView(const QString &code) {
     return [code](QWidget *parent) -> QWidget * { return new LedgraUnavailableApp(code, parent); };
-}
-
-QWidget *placeholderContent(QWidget *parent) {
-    auto *content = new QWidget(parent);
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *message = ledgraStartupLabel(QStringLiteral("Configuration sécurisée vérifiée."), content,
-                                       LedgraTypography::font(LedgraTextRole::titleMedium));
-    message->setObjectName(QStringLiteral("ledgraRuntimePlaceholderMessage"));
-    layout->addWidget(message);
-    return content;
 }
 
 } // namespace
@@ -61,20 +51,6 @@ QCoro::Task<LedgraViewFactory> LedgraRuntimeBootstrap::build() const {
     return ready(unavailableView(failureCode()));
 }
 
-QCoro::Task<LedgraViewFactory> ledgraPlaceholderSupabaseRuntime(
-    SharedResult<LedgraSupabaseConfiguration> pendingConfiguration, QUrl startAddress) {
-    Q_UNUSED(startAddress);
-    const LedgraSupabaseConfiguration configuration = co_await pendingConfiguration;
-    if (!configuration.isUsable()) {
-        co_return unavailableView(configuration.errorCode().value_or(QStringLiteral("supabase_url_invalid")));
-    }
-    co_return [](QWidget *parent) -> QWidget * {
-        auto *view = new LedgraAuthShell(placeholderContent, parent);
-        view->setObjectName(QStringLiteral("ledgraRuntimePlaceholder"));
-        return view;
-    };
-}
-
 LedgraRuntimeBuilder ledgraRuntimeBuilder(LedgraEntryOptions options) {
     return [options]() -> QCoro::Task<LedgraViewFactory> {
         if (options.configuration.mode() == LedgraRuntimeMode::authenticatedReadOnly) {
@@ -82,7 +58,9 @@ LedgraRuntimeBuilder ledgraRuntimeBuilder(LedgraEntryOptions options) {
             auto load = options.loadConfiguration ? options.loadConfiguration
                                                   : [] { return LedgraPublicRuntimeConfiguration::load(); };
             auto pending = SharedResult<LedgraSupabaseConfiguration>::start(load());
-            return options.supabaseRuntime(pending, options.startAddress);
+            const LedgraSupabaseRuntimeBuild root =
+                options.supabaseRuntime ? options.supabaseRuntime : LedgraSupabaseRuntime::builder();
+            return root(pending, options.startAddress);
         }
         return LedgraRuntimeBootstrap(options.configuration, options.readStartAddress).build();
     };

@@ -36,16 +36,12 @@ private:
 using LedgraSupabaseRuntimeBuild = std::function<QCoro::Task<LedgraViewFactory>(
     SharedResult<LedgraSupabaseConfiguration> pendingConfiguration, QUrl startAddress)>;
 
-// Stands for the composition root until it lands: the failure screen with the
-// configuration's code, or a placeholder view once the configuration is usable.
-QCoro::Task<LedgraViewFactory> ledgraPlaceholderSupabaseRuntime(
-    SharedResult<LedgraSupabaseConfiguration> pendingConfiguration, QUrl startAddress);
-
 struct LedgraEntryOptions {
     LedgraRuntimeConfiguration configuration = LedgraRuntimeConfiguration::resolve();
     QUrl startAddress;
     std::function<QCoro::Task<LedgraSupabaseConfiguration>()> loadConfiguration;
-    LedgraSupabaseRuntimeBuild supabaseRuntime = ledgraPlaceholderSupabaseRuntime;
+    // The composition root of the delivered program when none is given.
+    LedgraSupabaseRuntimeBuild supabaseRuntime;
     LedgraStartAddressReader readStartAddress = ledgraDesktopStartAddress;
 };
 

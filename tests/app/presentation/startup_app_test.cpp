@@ -176,7 +176,14 @@ TEST(LedgraEntry, TheAuthenticatedModeWaitsForTheConfiguration) {
     options.startAddress = QUrl(QStringLiteral("file:///work/"));
     options.supabaseRuntime = [&](SharedResult<LedgraSupabaseConfiguration> pending, QUrl address) {
         seenAddress = address;
-        return ledgraPlaceholderSupabaseRuntime(pending, address);
+        return [](SharedResult<LedgraSupabaseConfiguration> configuration) -> QCoro::Task<LedgraViewFactory> {
+            co_await configuration;
+            co_return [](QWidget *parent) -> QWidget * {
+                auto *view = new QWidget(parent);
+                view->setObjectName(QStringLiteral("ledgraRuntimePlaceholder"));
+                return view;
+            };
+        }(pending);
     };
     LedgraStartupApp app(ledgraRuntimeBuilder(options));
     EXPECT_EQ(seenAddress, QUrl(QStringLiteral("file:///work/")));

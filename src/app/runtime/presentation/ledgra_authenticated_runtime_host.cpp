@@ -42,8 +42,9 @@ LedgraAuthenticatedRuntimeHost::LedgraAuthenticatedRuntimeHost(LedgraRuntimeHost
 
 LedgraAuthenticatedRuntimeHost::~LedgraAuthenticatedRuntimeHost() {
     m_alive.invalidate();
-    // The gate first: it must not outlive the services it was handed.
-    delete m_current.data();
+    // The gates first (a replaced one may still wait for its deletion): none
+    // may outlive the services it was handed.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     if (m_services.exchangeClient) {
         m_services.exchangeClient->dispose();
     }

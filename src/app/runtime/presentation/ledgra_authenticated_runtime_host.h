@@ -52,6 +52,8 @@ struct LedgraRuntimeHostServices {
     LedgraProductDiscoveryFactory productDiscovery;
     LedgraClock *clock = nullptr;
     LedgraBootstrapDiagnostics diagnostics;
+    // What the services above live in; released after the host's last gate.
+    std::shared_ptr<const void> ownedServices;
 };
 
 enum class RuntimeHostKind { runtime, loading, failed };

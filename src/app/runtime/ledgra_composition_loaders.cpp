@@ -1,0 +1,55 @@
+#include "app/runtime/ledgra_composition_loaders.h"
+
+#include "features/workspaces/data/supabase_organization_read_repository.h"
+
+namespace ledgra {
+
+namespace {
+
+struct InterimLoaders {
+    explicit InterimLoaders(LedgraRemoteTransport &transport) : organisation(transport) {}
+    SupabaseOrganizationReadRepository organisation;
+    LocalImportPageCompositionLoader imports;
+    NoInvoiceIssueCompositionLoader invoices;
+};
+
+QCoro::Task<StockPageComposition> loadWorkspaces(OrganizationReadRepository *organisation) {
+    QList<StockWorkspaceOption> workspaces;
+    RepositoryPageRequest request{100, std::nullopt};
+    for (;;) {
+        const RepositoryPage<Workspace> page = co_await organisation->listWorkspaces(request);
+        for (const Workspace &workspace : page.items()) {
+            workspaces.append(StockWorkspaceOption{workspace.id().value()});
+        }
+        if (!page.hasMore() || !page.nextCursor()) {
+            break;
+        }
+        request.cursor = page.nextCursor();
+    }
+    StockPageComposition composition;
+    composition.mode = StockPageRuntimeMode::remoteReadOnly;
+    composition.catalog = StockContextCatalog({}, {}, std::move(workspaces));
+    co_return composition;
+}
+
+QCoro::Task<std::optional<ImportPageComposition>> loadImports(ImportPageCompositionLoader *loader) {
+    co_return co_await loader->load();
+}
+
+} // namespace
+
+LedgraCompositionLoaders ledgraInterimCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
+                                                         LedgraRemoteTransport &readOnlyTransport) {
+    Q_UNUSED(probe);
+    Q_UNUSED(readOnlyTransport);
+    auto owner = std::make_shared<InterimLoaders>(transport);
+    InterimLoaders *loaders = owner.get();
+    LedgraCompositionLoaders result;
+    result.loads.stock = [loaders] { return loadWorkspaces(&loaders->organisation); };
+    result.loads.imports = [loaders] { return loadImports(&loaders->imports); };
+    result.loads.invoices = [loaders] { return loaders->invoices.load(); };
+    result.owner = owner;
+    return result;
+}
+
+} // namespace ledgra

@@ -1,0 +1,265 @@
+#include "app/runtime/presentation/ledgra_composition_root.h"
+
+#include "app/auth/ledgra_native_login_client.h"
+#include "app/auth/ledgra_url_launcher.h"
+#include "app/auth/presentation/ledgra_native_login_app.h"
+#include "app/presentation/ledgra_unavailable_app.h"
+#include "app/runtime/presentation/ledgra_interim_screens.h"
+#include "core/domain/secure_random.h"
+#include "core/persistence/read_only_ledgra_remote_transport.h"
+#include "features/android_updates/data/ledgra_android_release_catalog.h"
+#include "features/catalog/data/supabase_catalog_administration_repository.h"
+#include "features/customers/data/supabase_customer_administration_repository.h"
+#include "integrations/supabase/supabase_ledgra_session_probe.h"
+#include "integrations/supabase/supabase_ledgra_transport.h"
+#include "ledgra_build_settings.h"
+#include "navigation/ledgra_route_map.h"
+
+#include <QNetworkAccessManager>
+#include <QUrlQuery>
+
+namespace ledgra {
+
+namespace {
+
+// Everything the root builds, kept together for the whole run.
+struct RuntimeServices {
+    std::shared_ptr<LedgraSsoStateBinding> stateBinding;
+    std::unique_ptr<SupabaseBackendClient> backend;
+    std::unique_ptr<SupabaseLedgraSessionProbe> probe;
+    std::unique_ptr<SupabaseLedgraTransport> transport;
+    std::unique_ptr<ReadOnlyLedgraRemoteTransport> readOnlyTransport;
+    LedgraCompositionLoaders loaders;
+    std::shared_ptr<LedgraUrlLauncher> launcher;
+    std::unique_ptr<SecureRandomSource> random;
+    std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog;
+    std::shared_ptr<SupabaseCustomerAdministrationRepository> customers;
+    MetaTrackingPageComposition tracking;
+    std::shared_ptr<LedgraSsoExchangeClient> exchangeClient;
+};
+
+LedgraViewFactory unavailableView(LedgraUnavailableApp::Options options) {
+    return [options](QWidget *parent) -> QWidget * { return new LedgraUnavailableApp(options, parent); };
+}
+
+std::optional<QString> singleValue(const QUrlQuery &query, const QString &key) {
+    const QStringList values = query.allQueryItemValues(key, QUrl::FullyDecoded);
+    if (values.size() != 1) {
+        return std::nullopt;
+    }
+    return values.constFirst();
+}
+
+// "/invoices" with the two hand-off values, written as the route map reads them.
+QString invoicesRoute(const QString &workspace, const std::optional<QString> &source) {
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("shop_workspace"), workspace);
+    if (source) {
+        query.addQueryItem(QStringLiteral("shop_source"), *source);
+    }
+    return QStringLiteral("/invoices?") + query.toString(QUrl::FullyEncoded);
+}
+
+std::unique_ptr<SupabaseBackendClient> defaultBackendClient(const QUrl &address, const QString &publicKey,
+                                                            LedgraClock &clock) {
+    auto store = std::make_shared<KeychainSessionStore>(QStringLiteral("Ledgra"),
+                                                        SupabaseBackendClient::storeAccountFor(address));
+    return std::make_unique<SupabaseBackendClient>(address, publicKey, std::move(store), clock);
+}
+
+QCoro::Task<void> startClient(SupabaseBackendClient *client) {
+    co_await client->start();
+}
+
+} // namespace
+
+QUrl LedgraSupabaseRuntime::productWebOrigin() {
+    QUrl origin;
+    origin.setScheme(QStringLiteral("https"));
+    origin.setHost(QString::fromLatin1(build::kProductWebHost));
+    origin.setPath(QStringLiteral("/"));
+    return origin;
+}
+
+std::optional<QString> LedgraSupabaseRuntime::resumedShopPreparationRoute(const QUrl &startAddress) {
+    QString text;
+    if (startAddress.hasFragment() && !startAddress.fragment().isEmpty()) {
+        text = startAddress.fragment(QUrl::FullyEncoded);
+    } else {
+        text = startAddress.path(QUrl::FullyEncoded);
+        if (startAddress.hasQuery()) {
+            text += u'?' + startAddress.query(QUrl::FullyEncoded);
+        }
+    }
+    const QUrl route(text, QUrl::StrictMode);
+    if (!route.isValid() || !route.scheme().isEmpty() || route.hasFragment() || !route.authority().isEmpty() ||
+        route.path() != QStringLiteral("/invoices")) {
+        return std::nullopt;
+    }
+    const QUrlQuery query(route);
+    for (const auto &[key, value] : query.queryItems()) {
+        if (key != QStringLiteral("shop_workspace") && key != QStringLiteral("shop_source")) {
+            return std::nullopt;
+        }
+    }
+    const auto workspace = singleValue(query, QStringLiteral("shop_workspace"));
+    const auto source = singleValue(query, QStringLiteral("shop_source"));
+    if (!workspace || !source || !LedgraRouteMap::isShopWorkspaceValue(*workspace) ||
+        !LedgraRouteMap::isShopSourceValue(*source)) {
+        return std::nullopt;
+    }
+    return invoicesRoute(*workspace, *source);
+}
+
+std::optional<QString> LedgraSupabaseRuntime::shopHandOffRoute(const QUrl &startAddress) {
+    const QUrlQuery query(startAddress);
+    if (query.queryItemValue(QStringLiteral("from_shop"), QUrl::FullyDecoded) != QStringLiteral("1")) {
+        return std::nullopt;
+    }
+    // Values from outside: only those that pass the hand-off patterns are used.
+    const auto workspace = singleValue(query, QStringLiteral("shop_workspace"));
+    if (!workspace || !LedgraRouteMap::isShopWorkspaceValue(*workspace)) {
+        return std::nullopt;
+    }
+    std::optional<QString> source;
+    if (query.hasQueryItem(QStringLiteral("shop_source"))) {
+        source = singleValue(query, QStringLiteral("shop_source"));
+        if (!source || !LedgraRouteMap::isShopSourceValue(*source)) {
+            return std::nullopt;
+        }
+    }
+    return invoicesRoute(*workspace, source);
+}
+
+LedgraSupabaseRuntimeBuild LedgraSupabaseRuntime::builder(LedgraCompositionRootOptions options) {
+    return [options](SharedResult<LedgraSupabaseConfiguration> pending, QUrl startAddress) {
+        return build(std::move(pending), std::move(startAddress), options);
+    };
+}
+
+QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraSupabaseConfiguration> pendingConfiguration,
+                                                            QUrl startAddress, LedgraCompositionRootOptions options) {
+    auto services = std::make_shared<RuntimeServices>();
+    services->stateBinding = std::make_shared<LedgraSsoStateBinding>(std::make_shared<LedgraBrowserSessionStorage>());
+    services->launcher = options.launcher ? options.launcher : std::make_shared<LedgraDesktopUrlLauncher>();
+    std::shared_ptr<LedgraUrlLauncher> launcher = services->launcher;
+    const auto openExternal = [launcher](const QUrl &address) {
+        try {
+            launcher->openExternal(address);
+        } catch (...) {
+            // Nothing to report: the screen stays as it is.
+        }
+    };
+
+    // 1. Shop hand-off start.
+    const std::optional<QString> resumedRoute = resumedShopPreparationRoute(startAddress);
+    std::optional<QString> handOffRoute;
+    std::optional<QUrl> received;
+    if (!resumedRoute) {
+        handOffRoute = shopHandOffRoute(startAddress);
+        if (handOffRoute) {
+            received = receiveShopHandoff();
+        }
+    }
+
+    // 2-3. Intent; a refused start address ends here, before the configuration.
+    const LedgraInitialAuthIntent intent = LedgraInitialAuthIntent::capture(received.value_or(startAddress));
+    if (intent.kind() == LedgraInitialAuthIntentKind::rejected) {
+        LedgraUnavailableApp::Options refused;
+        refused.code = intent.code().value_or(QStringLiteral("auth_handoff_rejected"));
+        refused.reconnect = [openExternal] { openExternal(productWebOrigin()); };
+        co_return unavailableView(std::move(refused));
+    }
+
+    // 4. The configuration.
+    const LedgraSupabaseConfiguration configuration = co_await pendingConfiguration;
+    if (!configuration.isUsable()) {
+        LedgraUnavailableApp::Options unusable;
+        unusable.code = configuration.errorCode().value_or(QStringLiteral("supabase_config_missing"));
+        co_return unavailableView(std::move(unusable));
+    }
+
+    std::exception_ptr failure;
+    LedgraViewFactory host;
+    try {
+        // 5. The backend client: the process's one client. It restores the
+        // session it stored in an earlier run; it never takes one from an address.
+        LedgraClock &clock = options.clock ? *options.clock : systemClock();
+        services->backend = options.backendClient
+                                ? options.backendClient(*configuration.address(), *configuration.publishableKey(), clock)
+                                : defaultBackendClient(*configuration.address(), *configuration.publishableKey(), clock);
+        SupabaseBackendClient *client = services->backend.get();
+        const std::function<QCoro::Task<void>()> initialize = [client] { return startClient(client); };
+        co_await options.diagnostics.run<void>(LedgraBootstrapPhase::initialization, initialize);
+        if (options.clientStarted) {
+            options.clientStarted(*client);
+        }
+
+        // 6. Every service, once, in this order.
+        services->probe = std::make_unique<SupabaseLedgraSessionProbe>(*client, clock);
+        services->transport = std::make_unique<SupabaseLedgraTransport>(*client, clock);
+        services->readOnlyTransport =
+            std::make_unique<ReadOnlyLedgraRemoteTransport>(*services->transport, *services->probe);
+        const LedgraCompositionLoaderFactory loaders =
+            options.loaders ? options.loaders : ledgraInterimCompositionLoaders;
+        services->loaders = loaders(*services->transport, *services->probe, *services->readOnlyTransport);
+        services->random = std::make_unique<SystemSecureRandom>();
+        services->catalog = std::make_shared<SupabaseCatalogAdministrationRepository>(*services->transport, true);
+        services->customers = std::make_shared<SupabaseCustomerAdministrationRepository>();
+        services->tracking = MetaTrackingPageComposition::local();
+        services->exchangeClient = std::make_shared<LedgraSsoExchangeClient>(std::make_unique<QNetworkAccessManager>());
+
+        // 7. Start route.
+        QString startRoute = QStringLiteral("/");
+        if (handOffRoute) {
+            startRoute = *handOffRoute;
+        } else if (intent.kind() == LedgraInitialAuthIntentKind::ordinary) {
+            startRoute = resumedRoute.value_or(
+                ledgraDestinationRoute(LedgraRouteMap::resolve(LedgraRouteMap::initialRoute(startAddress))));
+        }
+
+        // 8. The host, with what it keeps for the run.
+        LedgraRuntimeHostServices hostServices;
+        hostServices.intent = intent;
+        hostServices.probe = services->probe.get();
+        hostServices.loads = services->loaders.loads;
+        hostServices.exchangeClient = services->exchangeClient;
+        hostServices.signOut = [client]() -> QCoro::Task<void> { return client->signOut(); };
+        hostServices.openExternal = openExternal;
+        hostServices.cleanVisibleAddress = cleanLedgraVisibleUrl;
+        hostServices.stateBinding = services->stateBinding;
+        hostServices.startRoute = startRoute;
+        SecureRandomSource *random = services->random.get();
+        LedgraUrlLauncher *launcherForSignIn = services->launcher.get();
+        const LedgraNativeLoginClient loginClient(*client);
+        hostServices.signInScreen = [loginClient, random, launcherForSignIn](QWidget *parent) -> QWidget * {
+            return new LedgraNativeLoginApp(
+                loginClient, LedgraNativeLoginServices{*random, *launcherForSignIn, LedgraAndroidReleaseCatalog::loader()},
+                std::nullopt, parent);
+        };
+        hostServices.catalog = services->catalog;
+        hostServices.customers = services->customers;
+        hostServices.tracking = services->tracking;
+        hostServices.application = options.application ? options.application : ledgraInterimSignedInApplication;
+        hostServices.productDiscovery =
+            options.productDiscovery ? options.productDiscovery : ledgraInterimProductDiscovery;
+        hostServices.clock = &clock;
+        hostServices.diagnostics = options.diagnostics;
+        hostServices.ownedServices = services;
+        host = [hostServices](QWidget *parent) -> QWidget * {
+            return new LedgraAuthenticatedRuntimeHost(hostServices, parent);
+        };
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        LedgraUnavailableApp::Options failed;
+        failed.code = QStringLiteral("supabase_initialization_failed");
+        failed.diagnostic =
+            LedgraBootstrapFailure::fromError(LedgraBootstrapPhase::initialization, failure).diagnosticCode();
+        co_return unavailableView(std::move(failed));
+    }
+    co_return host;
+}
+
+} // namespace ledgra
