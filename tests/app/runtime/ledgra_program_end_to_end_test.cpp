@@ -1,0 +1,146 @@
+#include "app/runtime/presentation/ledgra_composition_root.h"
+
+#include "app/auth/ledgra_url_launcher.h"
+#include "app/runtime/ledgra_supabase_configuration.h"
+#include "await_task.h"
+#include "fake_clock.h"
+#include "loopback_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+namespace ledgra::test {
+namespace {
+
+const QString kUser = QStringLiteral("6f1c2d3e-0000-4000-8000-00000000abcd");
+
+class NoBrowser final : public LedgraUrlLauncher {
+public:
+    bool openExternal(const QUrl &) override { return false; }
+};
+
+QWidget *currentScreen(LedgraAuthenticatedRuntimeHost &host) {
+    LedgraAuthenticatedRuntimeGate *gate = host.gate();
+    return gate ? gate->currentScreen() : nullptr;
+}
+
+bool showsScreen(LedgraAuthenticatedRuntimeHost &host, const QString &name) {
+    return waitUntil([&] {
+        QWidget *screen = currentScreen(host);
+        return screen && screen->objectName() == name;
+    });
+}
+
+// The real program stack from the composition root down to the backend
+// client, with the backend played by the loopback server.
+TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
+    LoopbackHttpServer server;
+    FakeClock clock;
+    const qint64 expiresAt = clock.now().secondsSinceEpoch() + 3600;
+    const Json session = {{"access_token", "e2e-access"},  {"token_type", "bearer"},
+                          {"expires_in", 3600},            {"expires_at", expiresAt},
+                          {"refresh_token", "e2e-refresh"}, {"user", {{"id", kUser.toStdString()}}}};
+    server.route("POST", "/auth/v1/otp", ScriptedReply::json(200, "{}"));
+    server.route("POST", "/auth/v1/verify", ScriptedReply::json(200, QByteArray::fromStdString(session.dump())));
+    server.route("POST", "/auth/v1/logout", ScriptedReply::json(204, ""));
+    const Json workspaces = {{"contract_version", 1},
+                             {"items",
+                              {{{"id", "6a1f0c2e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"},
+                                {"name", "Groupe Ana"},
+                                {"slug", "groupe-ana"},
+                                {"owner_uid", nullptr},
+                                {"is_active", true},
+                                {"created_at", "2025-01-02T03:04:05Z"},
+                                {"updated_at", "2025-01-02T03:04:05Z"}}}},
+                             {"has_more", false},
+                             {"next_cursor", nullptr}};
+    server.setHandler([&](const RecordedRequest &request) -> std::optional<ScriptedReply> {
+        if (request.path.startsWith("/rest/v1/rpc/")) {
+            if (request.path == "/rest/v1/rpc/list_accessible_workspaces_v1") {
+                return ScriptedReply::json(200, QByteArray::fromStdString(workspaces.dump()));
+            }
+            return ScriptedReply::json(200, "[]");
+        }
+        return std::nullopt;
+    });
+
+    const auto policy = LedgraSupabaseConfiguration::Policy::builtIn();
+    const auto configuration = LedgraSupabaseConfiguration::resolve(policy.publishableKeyPrefix + QString(32, u'k'),
+                                                                    QStringLiteral("https://") + policy.makerApiHost);
+    ASSERT_TRUE(configuration.isUsable());
+    SharedResult<LedgraSupabaseConfiguration> pending;
+    pending.setValue(configuration);
+
+    LedgraCompositionRootOptions options;
+    options.clock = &clock;
+    options.launcher = std::make_shared<NoBrowser>();
+    QString startedWithKey;
+    options.backendClient = [&](const QUrl &, const QString &publicKey, LedgraClock &rootClock) {
+        startedWithKey = publicKey;
+        return std::make_unique<SupabaseBackendClient>(server.baseUrl(), publicKey,
+                                                       std::make_shared<InMemorySessionStore>(), rootClock);
+    };
+    QStringList log;
+    options.diagnostics = LedgraBootstrapDiagnostics([&](const QString &line) { log << line; });
+
+    const LedgraViewFactory factory =
+        awaitTask(LedgraSupabaseRuntime::build(pending, QUrl(QStringLiteral("file:///work/")), options));
+    std::unique_ptr<QWidget> root(factory(nullptr));
+    auto *host = qobject_cast<LedgraAuthenticatedRuntimeHost *>(root.get());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(startedWithKey, configuration.publishableKey());
+    root->resize(1280, 800);
+    root->show();
+
+    // No stored session: the sign-in screen.
+    ASSERT_TRUE(showsScreen(*host, QStringLiteral("nativeLoginApp")));
+    QWidget *signIn = currentScreen(*host);
+    auto *email = signIn->findChild<QLineEdit *>(QStringLiteral("loginEmailField"));
+    ASSERT_NE(email, nullptr);
+    QTest::keyClicks(email, QStringLiteral("ada@example.com"));
+    signIn->findChild<QAbstractButton *>(QStringLiteral("loginSubmitButton"))->click();
+    ASSERT_TRUE(server.waitForRequests(1));
+    auto *code = signIn->findChild<QLineEdit *>(QStringLiteral("loginCodeField"));
+    ASSERT_TRUE(waitUntil([&] { return code->isVisible(); }));
+    QTest::keyClicks(code, QStringLiteral("123456"));
+    signIn->findChild<QAbstractButton *>(QStringLiteral("loginSubmitButton"))->click();
+
+    // The session change alone leads through the loading to the application.
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget *screen = currentScreen(*host);
+        return screen && screen->objectName() != QStringLiteral("nativeLoginApp") &&
+               screen->objectName() != QStringLiteral("ledgraContextLoadingApp");
+    }));
+    QWidget *shell = currentScreen(*host);
+    EXPECT_NE(shell->objectName(), QStringLiteral("ledgraUnavailableApp"))
+        << shell->findChild<QObject *>(QStringLiteral("ledgraUnavailableDiagnostic"));
+    EXPECT_TRUE(log.contains(QStringLiteral("ledgra.bootstrap.initialization.ready")));
+    EXPECT_TRUE(log.contains(QStringLiteral("ledgra.bootstrap.sessionRecheck.ready")));
+    for (const QString &line : log) {
+        EXPECT_FALSE(line.contains(QStringLiteral("e2e-access")) || line.contains(kUser)) << line.toStdString();
+    }
+    processEvents();
+    if (const QByteArray shot = qgetenv("LEDGRA_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        root->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/gate-shell.png"));
+    }
+
+    // The shell's local sign-out brings back the sign-in screen.
+    auto *logout = shell->findChild<QAbstractButton *>(QStringLiteral("ledgraLogoutButton"));
+    ASSERT_NE(logout, nullptr);
+    logout->click();
+    ASSERT_TRUE(showsScreen(*host, QStringLiteral("nativeLoginApp")));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const RecordedRequest &request : server.requests()) {
+            if (request.path == "/auth/v1/logout") {
+                return true;
+            }
+        }
+        return false;
+    }));
+}
+
+} // namespace
+} // namespace ledgra::test
