@@ -91,6 +91,22 @@ bool LedgraRouteMap::isShopSourceValue(const QString &value) {
     return matchesWhole(expression, value);
 }
 
+QString LedgraRouteMap::shopPreparationRoute(const InvoiceDraft &draft) {
+    const QString plain = ledgraDestinationRoute(LedgraDestination::invoices);
+    if (!draft.target() || !draft.sourceReference()) {
+        return plain;
+    }
+    const QString workspace = draft.target()->workspaceId().value();
+    const QString &source = *draft.sourceReference();
+    if (!isShopWorkspaceValue(workspace) || !isShopSourceValue(source)) {
+        return plain;
+    }
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("shop_workspace"), workspace);
+    query.addQueryItem(QStringLiteral("shop_source"), source);
+    return plain + u'?' + query.toString(QUrl::FullyEncoded);
+}
+
 std::optional<LedgraShopHandOff> LedgraRouteMap::shopHandOff(const QString &rawRoute) {
     const qsizetype mark = rawRoute.indexOf(u'?');
     if (mark < 0) {

@@ -81,6 +81,9 @@ public:
     // shop_source). Each must appear at most once and match its pattern, and
     // shop_workspace must be present; anything else gives no hand-off at all.
     static std::optional<LedgraShopHandOff> shopHandOff(const QString &rawRoute);
+    // The route of a shop draft: "/invoices" with its workspace and shop source
+    // as hand-off values, or plain "/invoices" when either is missing or invalid.
+    static QString shopPreparationRoute(const InvoiceDraft &draft);
     // The patterns of the hand-off values, shared with the start address check.
     static bool isShopWorkspaceValue(const QString &value);
     static bool isShopSourceValue(const QString &value);

@@ -28,6 +28,14 @@ public:
         answers << answer;
         co_return co_await answer;
     }
+
+    // Ends the questions still waiting, so that no suspended call outlives the test.
+    void settleAll() {
+        for (SharedResult<bool> &answer : answers) {
+            answer.setValue(false);
+        }
+        test::processEvents();
+    }
 };
 
 DashboardPage::Options optionsFor(std::shared_ptr<PrivateFinancialAccessRepository> repository,
@@ -81,6 +89,7 @@ TEST(DashboardPageTest, OverviewShowsOnlyForAnOwner) {
         c.answer(repository->answers[0]);
         test::processEvents();
         EXPECT_EQ(overviewShown(page), c.shown) << c.name;
+        repository->settleAll();
         if (c.shown) {
             QStringList labels;
             for (int i = 0; i < 4; ++i) {
@@ -117,6 +126,7 @@ TEST(DashboardPageTest, NewRevisionAsksAgainAndStaleAnswersAreDropped) {
     EXPECT_TRUE(overviewShown(page));
     page.setRevision(3); // asking again hides the figures until the answer comes
     EXPECT_FALSE(overviewShown(page));
+    repository->settleAll();
 }
 
 TEST(DashboardPageTest, ClosedPageIsNeverResumed) {

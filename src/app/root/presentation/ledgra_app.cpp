@@ -1,0 +1,131 @@
+#include "app/root/presentation/ledgra_app.h"
+
+#include "app/auth/ledgra_url_launcher.h"
+#include "app/ledgra_workspace_controller.h"
+#include "app/root/presentation/ledgra_keyed_page.h"
+#include "app/theme/ledgra_system_theme.h"
+#include "app/theme/ledgra_theme_controller.h"
+#include "features/catalog/data/supabase_catalog_administration_repository.h"
+#include "features/customers/data/supabase_customer_administration_repository.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStackedLayout>
+#include <QTimer>
+
+namespace ledgra {
+
+QCoro::Task<QString> ledgraReadClipboardIdentifier() {
+    QString text;
+    try {
+        if (const QClipboard *clipboard = QGuiApplication::clipboard()) {
+            text = clipboard->text().trimmed();
+        }
+    } catch (...) {
+        text.clear();
+    }
+    co_return text;
+}
+
+std::unique_ptr<LedgraApp> LedgraApp::authenticatedReadOnly(Compositions compositions, Platform platform) {
+    return std::make_unique<LedgraApp>(std::move(compositions), std::move(platform));
+}
+
+std::unique_ptr<LedgraApp> LedgraApp::local(Platform platform) {
+    Compositions compositions;
+    compositions.stock = StockPageComposition::localReadOnly();
+    compositions.imports = ImportPageComposition::localPreview();
+    compositions.tracking = MetaTrackingPageComposition::local();
+    return std::make_unique<LedgraApp>(std::move(compositions), std::move(platform));
+}
+
+LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *parent)
+    : QWidget(parent), m_compositions(std::move(compositions)), m_platform(std::move(platform)),
+      m_theme(std::make_unique<LedgraThemeController>()) {
+    setObjectName(QStringLiteral("ledgraApp"));
+    setWindowTitle(QStringLiteral("Ledgra"));
+    if (!m_platform.pages) {
+        m_platform.pages = std::make_shared<LedgraPendingDestinationPages>();
+    }
+    if (!m_platform.urlLauncher) {
+        m_platform.urlLauncher = std::make_shared<LedgraDesktopUrlLauncher>();
+    }
+    if (!m_platform.releases) {
+        m_platform.releases = LedgraAndroidReleaseCatalog::loader();
+    }
+    if (!m_platform.readClipboardIdentifier) {
+        m_platform.readClipboardIdentifier = ledgraReadClipboardIdentifier;
+    }
+
+    const auto &invoices = m_compositions.invoices;
+    m_workspaces = std::make_unique<LedgraWorkspaceController>(invoices ? invoices->targets : QList<InvoiceDraftTarget>{},
+                                                               invoices ? invoices->workspaces : QList<Workspace>{});
+
+    m_services.stock = m_compositions.stock;
+    m_services.imports = m_compositions.imports.value_or(ImportPageComposition{});
+    m_services.invoices = m_compositions.invoices;
+    m_services.tracking = m_compositions.tracking;
+    m_services.catalog = m_compositions.catalog;
+    m_services.workspaces = m_workspaces.get();
+    m_services.pages = m_platform.pages.get();
+    m_services.rememberedDrafts = &m_rememberedDrafts;
+    m_services.releases = m_platform.releases;
+    m_services.urlLauncher = m_platform.urlLauncher.get();
+    m_services.readClipboardIdentifier = m_platform.readClipboardIdentifier;
+    m_services.showShopQuickInvoice = m_platform.showShopQuickInvoice;
+    m_services.openShopSource = m_platform.openShopSource;
+
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    applyTheme();
+    connect(m_theme.get(), &LedgraThemeController::changed, this, [this] {
+        applyTheme();
+        if (LedgraShell *shell = currentShell()) {
+            shell->setThemePreference(m_theme->preference());
+        }
+    });
+
+    // One route for the initial route name, without argument.
+    m_initialRoute = LedgraRouteMap::startRoute(
+        m_compositions.startRoute, m_platform.baseAddress.value_or(QUrl::fromLocalFile(QDir::currentPath())));
+    replaceRoute({m_initialRoute, {}});
+}
+
+LedgraApp::~LedgraApp() {
+    // Routes hold references to the controllers: they go first.
+    delete m_route;
+}
+
+LedgraShell *LedgraApp::currentShell() const {
+    return m_route ? qobject_cast<LedgraShell *>(m_route->shell()) : nullptr;
+}
+
+LedgraShellActions LedgraApp::shellActions() {
+    LedgraShellActions actions;
+    actions.replaceRoute = [this](const LedgraRouteSettings &settings) { replaceRoute(settings); };
+    actions.themePreference = m_theme->preference();
+    actions.selectTheme = [this](LedgraThemePreference preference) { m_theme->select(preference); };
+    // The desktop's cache maintenance has nothing of its own to clear.
+    actions.clearCache = [] {};
+    return actions;
+}
+
+void LedgraApp::replaceRoute(const LedgraRouteSettings &settings) {
+    ShopLaunchBootstrap *next = buildLedgraRoute(settings, m_services, shellActions(), this);
+    m_stack->addWidget(next);
+    m_stack->setCurrentWidget(next);
+    if (ShopLaunchBootstrap *previous = m_route) {
+        m_stack->removeWidget(previous);
+        LedgraKeyedPage::retire(previous, {m_workspaces.get(), m_theme.get()});
+    }
+    m_route = next;
+}
+
+void LedgraApp::applyTheme() {
+    const LedgraBrightness system = m_platform.systemBrightness.value_or(ledgraSystemBrightness());
+    LedgraTheme::forBrightness(m_theme->effectiveBrightness(system)).applyToApplication();
+}
+
+} // namespace ledgra

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/root/presentation/ledgra_shell.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QStackedLayout;
+
+namespace ledgra {
+
+class LedgraThemeController;
+class SupabaseCustomerAdministrationRepository;
+
+// The signed-in application: it owns the theme and workspace controllers for
+// its whole life and shows one route at a time, each a shell of one of the
+// eleven destinations. Navigation replaces the current route.
+class LedgraApp : public QWidget {
+    Q_OBJECT
+public:
+    // What the start-up gate hands over.
+    struct Compositions {
+        StockPageComposition stock;
+        std::optional<ImportPageComposition> imports;
+        std::optional<InvoiceIssueComposition> invoices;
+        MetaTrackingPageComposition tracking;
+        std::optional<QString> startRoute;
+        std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog;
+        // Kept by the root; no page uses it.
+        std::shared_ptr<SupabaseCustomerAdministrationRepository> customers;
+    };
+
+    // Native services and the screens of other areas; each has a default.
+    struct Platform {
+        std::shared_ptr<LedgraDestinationPages> pages;  // default: pending stand-ins
+        std::shared_ptr<LedgraUrlLauncher> urlLauncher; // default: the desktop browser
+        LedgraAndroidReleaseLoader releases;            // default: the release catalog
+        std::function<QCoro::Task<QString>()> readClipboardIdentifier; // default: the system clipboard
+        std::function<QCoro::Task<std::optional<InvoiceDraft>>(QWidget *, const ImportPageComposition &,
+                                                               WorkspaceId)>
+            showShopQuickInvoice;
+        ShopLaunchBootstrap::OpenShopSource openShopSource;
+        // The program's own base address (default: the working folder).
+        std::optional<QUrl> baseAddress;
+        // The operating system's brightness (default: read from the system).
+        std::optional<LedgraBrightness> systemBrightness;
+    };
+
+    // Everything from the start-up gate.
+    static std::unique_ptr<LedgraApp> authenticatedReadOnly(Compositions compositions, Platform platform = {});
+    // The local runtime mode: demonstration stock, preview imports, a tracking
+    // composition without connection; nothing else.
+    static std::unique_ptr<LedgraApp> local(Platform platform = {});
+
+    LedgraApp(Compositions compositions, Platform platform, QWidget *parent = nullptr);
+    ~LedgraApp() override;
+
+    LedgraThemeController &themeController() const { return *m_theme; }
+    LedgraWorkspaceController &workspaceController() const { return *m_workspaces; }
+    const QString &initialRoute() const noexcept { return m_initialRoute; }
+
+    // The route shown now, and its shell.
+    ShopLaunchBootstrap *currentRoute() const { return m_route; }
+    LedgraShell *currentShell() const;
+
+    // Replaces the current route.
+    void replaceRoute(const LedgraRouteSettings &settings);
+
+private:
+    void applyTheme();
+    LedgraShellActions shellActions();
+
+    Compositions m_compositions;
+    Platform m_platform;
+    std::unique_ptr<LedgraThemeController> m_theme;
+    std::unique_ptr<LedgraWorkspaceController> m_workspaces;
+    QHash<WorkspaceId, InvoiceDraft> m_rememberedDrafts;
+    LedgraShellServices m_services;
+    QString m_initialRoute;
+    QStackedLayout *m_stack;
+    QPointer<ShopLaunchBootstrap> m_route;
+};
+
+// The clipboard's text, trimmed; empty when it cannot be read.
+QCoro::Task<QString> ledgraReadClipboardIdentifier();
+
+} // namespace ledgra

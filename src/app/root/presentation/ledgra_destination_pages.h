@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/ledgra_workspace_controller.h"
+#include "core/async/shared_result.h"
+#include "core/persistence/ledgra_remote_transport.h"
+#include "features/invoices/application/import_page_composition.h"
+#include "features/invoices/application/invoice_issue_composition.h"
+#include "features/invoices/application/invoice_section_controller.h"
+#include "features/invoices/domain/invoice_draft.h"
+#include "features/meta_tracking/application/meta_tracking_page_composition.h"
+#include "features/stock/application/stock_page_composition.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ledgra {
+
+class SupabaseCatalogAdministrationRepository;
+class SupabaseWorkspacePixelRepository;
+class SupabaseWorkspaceCommerceRepository;
+
+// A page made for a destination, and how it takes a new workspace revision
+// (none: the page does not follow the revision).
+struct LedgraBuiltPage {
+    QWidget *widget = nullptr;
+    std::function<void(qint64 revision)> setRevision;
+};
+
+// What the invoices page receives from the shell.
+struct LedgraInvoicePageInputs {
+    std::function<void()> createFromShop; // none without shop source or workspace
+    std::optional<InvoiceDraft> draft;
+    const InvoiceIssueComposition *invoiceComposition = nullptr;
+    const ImportPageComposition *importComposition = nullptr;
+    bool fastInvoice = false;
+    std::optional<SharedResult<QString>> pendingIdentifier;
+    LedgraWorkspaceController *workspaces = nullptr;
+    InvoiceSectionController *sections = nullptr;
+    // The unissued draft of each workspace, kept by the application root so
+    // that it survives a change of destination.
+    QHash<WorkspaceId, InvoiceDraft> *rememberedDrafts = nullptr;
+};
+
+// The screens of the other areas that the shell places in its destinations,
+// each made with what its destination hands it. The shell owns the keys: a
+// keyed page is made again from scratch when its key changes.
+class LedgraDestinationPages {
+public:
+    virtual ~LedgraDestinationPages();
+
+    virtual LedgraBuiltPage invoiceManagement(const LedgraInvoicePageInputs &inputs, QWidget *parent) = 0;
+    virtual LedgraBuiltPage documentBrand(const QList<InvoiceDraftTarget> &scopedTargets, qint64 revision,
+                                          const InvoiceIssueComposition *invoiceComposition, QWidget *parent) = 0;
+    // The history browser in its customer mode, without open action. Its
+    // repository goes over `transport`; none without invoice composition.
+    virtual LedgraBuiltPage telluraCustomers(const std::optional<InvoiceDraftTarget> &target,
+                                             std::shared_ptr<LedgraRemoteTransport> transport, qint64 revision,
+                                             QWidget *parent) = 0;
+    virtual LedgraBuiltPage catalogAdministration(const QList<InvoiceDraftTarget> &scopedTargets,
+                                                  std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
+                                                  qint64 revision, QWidget *parent) = 0;
+    virtual LedgraBuiltPage catalogCategories(const QList<InvoiceDraftTarget> &scopedTargets,
+                                              std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
+                                              qint64 revision, QWidget *parent) = 0;
+    virtual LedgraBuiltPage shopOperations(const StockPageComposition &stock,
+                                           const QList<InvoiceDraftTarget> &scopedTargets, QWidget *parent) = 0;
+    virtual LedgraBuiltPage stock(qint64 revision, bool embedded, const StockPageComposition &stock,
+                                  QWidget *parent) = 0;
+    virtual LedgraBuiltPage workspacePixel(LedgraWorkspaceController &workspaces,
+                                           std::shared_ptr<SupabaseWorkspacePixelRepository> pixels,
+                                           std::shared_ptr<SupabaseWorkspaceCommerceRepository> commerce,
+                                           QWidget *parent) = 0;
+    virtual LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) = 0;
+};
+
+// Stands in until those screens land: an empty page per destination, named
+// after the screen it stands for.
+class LedgraPendingDestinationPages final : public LedgraDestinationPages {
+public:
+    LedgraBuiltPage invoiceManagement(const LedgraInvoicePageInputs &inputs, QWidget *parent) override;
+    LedgraBuiltPage documentBrand(const QList<InvoiceDraftTarget> &scopedTargets, qint64 revision,
+                                  const InvoiceIssueComposition *invoiceComposition, QWidget *parent) override;
+    LedgraBuiltPage telluraCustomers(const std::optional<InvoiceDraftTarget> &target,
+                                     std::shared_ptr<LedgraRemoteTransport> transport, qint64 revision,
+                                     QWidget *parent) override;
+    LedgraBuiltPage catalogAdministration(const QList<InvoiceDraftTarget> &scopedTargets,
+                                          std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
+                                          qint64 revision, QWidget *parent) override;
+    LedgraBuiltPage catalogCategories(const QList<InvoiceDraftTarget> &scopedTargets,
+                                      std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
+                                      qint64 revision, QWidget *parent) override;
+    LedgraBuiltPage shopOperations(const StockPageComposition &stock, const QList<InvoiceDraftTarget> &scopedTargets,
+                                   QWidget *parent) override;
+    LedgraBuiltPage stock(qint64 revision, bool embedded, const StockPageComposition &stock,
+                          QWidget *parent) override;
+    LedgraBuiltPage workspacePixel(LedgraWorkspaceController &workspaces,
+                                   std::shared_ptr<SupabaseWorkspacePixelRepository> pixels,
+                                   std::shared_ptr<SupabaseWorkspaceCommerceRepository> commerce,
+                                   QWidget *parent) override;
+    LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) override;
+};
+
+} // namespace ledgra

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/async/alive_guard.h"
+#include "features/invoices/application/import_page_composition.h"
+#include "navigation/ledgra_route_map.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace ledgra {
+
+class LedgraWorkspaceController;
+
+// Shows a route's shell page and takes over a shop hand-off carried by the
+// route's query: after the first frame it selects the named workspace and,
+// with a shop source, opens the shop invoice source dialog. Hand-off values
+// that do not match their patterns are ignored and nothing is called.
+class ShopLaunchBootstrap : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMessageDurationMs = 4000;
+
+    using OpenShopSource = std::function<QCoro::Task<std::optional<InvoiceDraft>>(
+        QWidget *context, const ImportPageComposition &imports, WorkspaceId workspace, QString source)>;
+
+    struct Options {
+        QString rawRoute; // query included
+        const ImportPageComposition *imports = nullptr;
+        LedgraWorkspaceController *workspaces = nullptr;
+        bool argumentIsDraft = false;
+        // The shop invoice source dialog; none: no dialog is opened.
+        OpenShopSource openShopSource;
+        std::function<void(LedgraRouteSettings)> replaceRoute;
+    };
+
+    ShopLaunchBootstrap(QWidget *shell, Options options, QWidget *parent = nullptr);
+
+    QWidget *shell() const noexcept { return m_shell; }
+    // The message shown over the page (empty when none is shown).
+    QString message() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void act();
+    QCoro::Task<void> openSource(LedgraShopHandOff handOff);
+    void showMessage(const QString &text);
+    void placeMessage();
+
+    QWidget *m_shell;
+    Options m_options;
+    bool m_started = false;
+    QLabel *m_message;
+    QTimer m_messageTimer;
+    AliveGuard m_alive;
+};
+
+} // namespace ledgra
