@@ -115,8 +115,8 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
                screen->objectName() != QStringLiteral("ledgraContextLoadingApp");
     }));
     QWidget *shell = currentScreen(*host);
-    EXPECT_NE(shell->objectName(), QStringLiteral("ledgraUnavailableApp"))
-        << shell->findChild<QObject *>(QStringLiteral("ledgraUnavailableDiagnostic"));
+    ASSERT_EQ(shell->objectName(), QStringLiteral("ledgraApp"));
+    EXPECT_NE(shell->findChild<QWidget *>(QStringLiteral("ledgraShell")), nullptr);
     EXPECT_TRUE(log.contains(QStringLiteral("ledgra.bootstrap.initialization.ready")));
     EXPECT_TRUE(log.contains(QStringLiteral("ledgra.bootstrap.sessionRecheck.ready")));
     for (const QString &line : log) {
@@ -128,9 +128,7 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
     }
 
     // The shell's local sign-out brings back the sign-in screen.
-    auto *logout = shell->findChild<QAbstractButton *>(QStringLiteral("ledgraLogoutButton"));
-    ASSERT_NE(logout, nullptr);
-    logout->click();
+    awaitTask(host->gate()->gate().logoutFromShell());
     ASSERT_TRUE(showsScreen(*host, QStringLiteral("nativeLoginApp")));
     EXPECT_TRUE(waitUntil([&] {
         for (const RecordedRequest &request : server.requests()) {

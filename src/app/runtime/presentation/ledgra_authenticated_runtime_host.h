@@ -3,7 +3,6 @@
 #include "app/auth/ledgra_sso_contract.h"
 #include "app/auth/ledgra_sso_handoff.h"
 #include "app/runtime/presentation/ledgra_authenticated_runtime_gate.h"
-#include "features/customers/domain/customer_administration_repository.h"
 #include "features/meta_tracking/application/meta_tracking_page_composition.h"
 
 #include <QPointer>
@@ -16,11 +15,12 @@
 namespace ledgra {
 
 class SupabaseCatalogAdministrationRepository;
+class SupabaseCustomerAdministrationRepository;
 
 // Everything the signed-in application of one user is built from.
 struct LedgraSignedInApplication {
     std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog;
-    std::shared_ptr<CustomerAdministrationRepository> customers;
+    std::shared_ptr<SupabaseCustomerAdministrationRepository> customers;
     std::optional<ImportPageComposition> imports;
     QString startRoute;
     std::optional<InvoiceIssueComposition> invoices;
@@ -45,7 +45,7 @@ struct LedgraRuntimeHostServices {
     QString startRoute;
     std::function<QWidget *(QWidget *parent)> signInScreen;
     std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog;
-    std::shared_ptr<CustomerAdministrationRepository> customers;
+    std::shared_ptr<SupabaseCustomerAdministrationRepository> customers;
     MetaTrackingPageComposition tracking;
     // How the application and the discovery page are drawn.
     LedgraSignedInApplicationFactory application;

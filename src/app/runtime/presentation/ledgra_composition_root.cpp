@@ -4,7 +4,7 @@
 #include "app/auth/ledgra_url_launcher.h"
 #include "app/auth/presentation/ledgra_native_login_app.h"
 #include "app/presentation/ledgra_unavailable_app.h"
-#include "app/runtime/presentation/ledgra_interim_screens.h"
+#include "app/root/presentation/ledgra_app.h"
 #include "core/domain/secure_random.h"
 #include "core/persistence/read_only_ledgra_remote_transport.h"
 #include "features/android_updates/data/ledgra_android_release_catalog.h"
@@ -14,6 +14,7 @@
 #include "integrations/supabase/supabase_ledgra_transport.h"
 #include "ledgra_build_settings.h"
 #include "navigation/ledgra_route_map.h"
+#include "navigation/presentation/product_discovery_redirect.h"
 
 #include <QNetworkAccessManager>
 #include <QUrlQuery>
@@ -65,6 +66,32 @@ std::unique_ptr<SupabaseBackendClient> defaultBackendClient(const QUrl &address,
     auto store = std::make_shared<KeychainSessionStore>(QStringLiteral("Ledgra"),
                                                         SupabaseBackendClient::storeAccountFor(address));
     return std::make_unique<SupabaseBackendClient>(address, publicKey, std::move(store), clock);
+}
+
+LedgraSignedInApplicationFactory signedInApplication(std::shared_ptr<LedgraUrlLauncher> launcher) {
+    return [launcher](LedgraSignedInApplication application, QWidget *parent) -> QWidget * {
+        LedgraApp::Compositions compositions;
+        compositions.stock = std::move(application.stock);
+        compositions.imports = std::move(application.imports);
+        compositions.invoices = std::move(application.invoices);
+        compositions.tracking = std::move(application.tracking);
+        compositions.startRoute = application.startRoute;
+        compositions.catalog = std::move(application.catalog);
+        compositions.customers = std::move(application.customers);
+        LedgraApp::Platform platform;
+        platform.urlLauncher = launcher;
+        std::unique_ptr<LedgraApp> app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));
+        app->setParent(parent);
+        return app.release();
+    };
+}
+
+LedgraProductDiscoveryFactory productDiscovery(LedgraUrlLauncher *launcher) {
+    return [launcher](std::function<void()> refresh, QWidget *parent) -> QWidget * {
+        ProductDiscoveryRedirect::Options options;
+        options.refresh = std::move(refresh);
+        return new ProductDiscoveryRedirect(std::move(options), *launcher, parent);
+    };
 }
 
 QCoro::Task<void> startClient(SupabaseBackendClient *client) {
@@ -240,9 +267,10 @@ QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraS
         hostServices.catalog = services->catalog;
         hostServices.customers = services->customers;
         hostServices.tracking = services->tracking;
-        hostServices.application = options.application ? options.application : ledgraInterimSignedInApplication;
+        hostServices.application =
+            options.application ? options.application : signedInApplication(services->launcher);
         hostServices.productDiscovery =
-            options.productDiscovery ? options.productDiscovery : ledgraInterimProductDiscovery;
+            options.productDiscovery ? options.productDiscovery : productDiscovery(services->launcher.get());
         hostServices.clock = &clock;
         hostServices.diagnostics = options.diagnostics;
         hostServices.ownedServices = services;
