@@ -94,8 +94,16 @@ LedgraProductDiscoveryFactory productDiscovery(LedgraUrlLauncher *launcher) {
     };
 }
 
-QCoro::Task<void> startClient(SupabaseBackendClient *client) {
-    co_await client->start();
+// Builds the process's one backend client and lets it restore the session it
+// stored in an earlier run; it never takes a session from an address.
+QCoro::Task<void> startBackend(RuntimeServices *services, const LedgraCompositionRootOptions &options, QUrl address,
+                               QString publicKey, LedgraClock &clock) {
+    services->backend = options.backendClient ? options.backendClient(address, publicKey, clock)
+                                              : defaultBackendClient(address, publicKey, clock);
+    if (!services->backend) {
+        throw StateException(QStringLiteral("Client du service Ledgra indisponible."));
+    }
+    co_await services->backend->start();
 }
 
 } // namespace
@@ -209,15 +217,14 @@ QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraS
     std::exception_ptr failure;
     LedgraViewFactory host;
     try {
-        // 5. The backend client: the process's one client. It restores the
-        // session it stored in an earlier run; it never takes one from an address.
+        // 5. The backend client.
         LedgraClock &clock = options.clock ? *options.clock : systemClock();
-        services->backend = options.backendClient
-                                ? options.backendClient(*configuration.address(), *configuration.publishableKey(), clock)
-                                : defaultBackendClient(*configuration.address(), *configuration.publishableKey(), clock);
-        SupabaseBackendClient *client = services->backend.get();
-        const std::function<QCoro::Task<void>()> initialize = [client] { return startClient(client); };
+        const std::function<QCoro::Task<void>()> initialize = [&services, &options, &configuration, &clock] {
+            return startBackend(services.get(), options, *configuration.address(), *configuration.publishableKey(),
+                                clock);
+        };
         co_await options.diagnostics.run<void>(LedgraBootstrapPhase::initialization, initialize);
+        SupabaseBackendClient *client = services->backend.get();
         if (options.clientStarted) {
             options.clientStarted(*client);
         }
