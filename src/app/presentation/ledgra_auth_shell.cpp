@@ -1,36 +1,13 @@
 #include "app/presentation/ledgra_auth_shell.h"
 
 #include "app/theme/ledgra_system_theme.h"
+#include "core/presentation/ledgra_logo.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ledgra {
-
-namespace {
-
-QPixmap roundedLogo(int size, qreal ratio) {
-    const QPixmap source(QStringLiteral(":/assets/branding/ledgra.png"));
-    QPixmap logo(QSize(size, size) * ratio);
-    logo.setDevicePixelRatio(ratio);
-    logo.fill(Qt::transparent);
-    if (source.isNull()) {
-        return logo;
-    }
-    QPainter painter(&logo);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, size, size), 18, 18);
-    painter.setClipPath(clip);
-    painter.drawPixmap(QRectF(0, 0, size, size), source, QRectF(source.rect()));
-    return logo;
-}
-
-} // namespace
 
 QLabel *ledgraStartupLabel(const QString &text, QWidget *parent, const QFont &font, QPalette::ColorRole role) {
     auto *label = new QLabel(text, parent);
@@ -80,7 +57,7 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     logo->setObjectName(QStringLiteral("ledgraAuthShellLogo"));
     logo->setAccessibleName(QStringLiteral("Ledgra"));
     logo->setFixedSize(kLogoSize, kLogoSize);
-    logo->setPixmap(roundedLogo(kLogoSize, 2.0));
+    logo->setPixmap(ledgraRoundedLogo(kLogoSize, 18, 2.0));
     columnLayout->addWidget(logo, 0, Qt::AlignHCenter);
     if (content) {
         if (QWidget *inner = content(column)) {

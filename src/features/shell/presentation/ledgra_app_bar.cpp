@@ -44,19 +44,9 @@ LedgraAppBar::LedgraAppBar(LedgraDestination destination, InvoiceSectionControll
     outer->addWidget(m_toolbar);
 
     m_railToggle = iconButton(QStringLiteral("ledgra-rail-toggle"), QStringLiteral("menu"),
-                              QStringLiteral("Replier la barre latérale"));
-    connect(m_railToggle, &QToolButton::clicked, this, [this] {
-        if (m_actions.toggleRail) {
-            m_actions.toggleRail();
-        }
-    });
+                              QStringLiteral("Replier la barre latérale"), &Actions::toggleRail);
     m_drawerButton = iconButton(QStringLiteral("ledgra-drawer-button"), QStringLiteral("menu"),
-                                QStringLiteral("Ouvrir le menu de navigation"));
-    connect(m_drawerButton, &QToolButton::clicked, this, [this] {
-        if (m_actions.openDrawer) {
-            m_actions.openDrawer();
-        }
-    });
+                                QStringLiteral("Ouvrir le menu de navigation"), &Actions::openDrawer);
     m_toolbarLayout->addWidget(m_railToggle);
     m_toolbarLayout->addWidget(m_drawerButton);
     m_toolbarLayout->addSpacing(6);
@@ -92,12 +82,7 @@ LedgraAppBar::LedgraAppBar(LedgraDestination destination, InvoiceSectionControll
     m_toolbarLayout->addWidget(m_theme);
 
     m_cache = iconButton(QStringLiteral("ledgra-header-cache"), QStringLiteral("cleaning_services"),
-                         QStringLiteral("Vider le cache Ledgra et recharger"));
-    connect(m_cache, &QToolButton::clicked, this, [this] {
-        if (m_actions.clearCache) {
-            m_actions.clearCache();
-        }
-    });
+                         QStringLiteral("Vider le cache Ledgra et recharger"), &Actions::clearCache);
     m_toolbarLayout->addWidget(m_cache);
 
     m_avatar = new QLabel(kAvatarInitials, m_toolbar);
@@ -115,8 +100,7 @@ LedgraAppBar::LedgraAppBar(LedgraDestination destination, InvoiceSectionControll
 
     if (m_actions.logout) {
         m_logout = iconButton(QStringLiteral("ledgra-header-logout"), QStringLiteral("logout"),
-                              QStringLiteral("Déconnexion locale"));
-        connect(m_logout, &QToolButton::clicked, this, [this] { m_actions.logout(); });
+                              QStringLiteral("Déconnexion locale"), &Actions::logout);
         m_toolbarLayout->addWidget(m_logout);
     }
 
@@ -145,7 +129,8 @@ LedgraAppBar::LedgraAppBar(LedgraDestination destination, InvoiceSectionControll
     updateTitle();
 }
 
-QToolButton *LedgraAppBar::iconButton(const QString &objectName, const QString &icon, const QString &tooltip) {
+QToolButton *LedgraAppBar::iconButton(const QString &objectName, const QString &icon, const QString &tooltip,
+                                      std::function<void()> Actions::*action) {
     auto *button = new QToolButton(m_toolbar);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
@@ -155,6 +140,13 @@ QToolButton *LedgraAppBar::iconButton(const QString &objectName, const QString &
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setCursor(Qt::PointingHandCursor);
+    if (action != nullptr) {
+        connect(button, &QToolButton::clicked, this, [this, action] {
+            if (m_actions.*action) {
+                (m_actions.*action)();
+            }
+        });
+    }
     return button;
 }
 

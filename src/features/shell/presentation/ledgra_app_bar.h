@@ -79,7 +79,9 @@ private:
     void updateTitle();
     void buildMenu();
     void chooseFromMenu(const QString &value);
-    QToolButton *iconButton(const QString &objectName, const QString &icon, const QString &tooltip);
+    // An icon button of the toolbar; a press runs the given action when it is set.
+    QToolButton *iconButton(const QString &objectName, const QString &icon, const QString &tooltip,
+                            std::function<void()> Actions::*action = nullptr);
 
     LedgraDestination m_destination;
     InvoiceSectionController &m_sections;

@@ -1,36 +1,13 @@
 #include "features/shell/presentation/ledgra_brand.h"
 
+#include "core/presentation/ledgra_logo.h"
 #include "core/widgets/ledgra_resizable_columns.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace ledgra {
-
-namespace {
-
-QPixmap roundedLogo(int size, qreal ratio) {
-    const QPixmap source(QStringLiteral(":/assets/branding/ledgra.png"));
-    QPixmap logo(QSize(size, size) * ratio);
-    logo.setDevicePixelRatio(ratio);
-    logo.fill(Qt::transparent);
-    if (source.isNull()) {
-        return logo;
-    }
-    QPainter painter(&logo);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, size, size), 10, 10);
-    painter.setClipPath(clip);
-    painter.drawPixmap(QRectF(0, 0, size, size), source, QRectF(source.rect()));
-    return logo;
-}
-
-} // namespace
 
 LedgraBrand::LedgraBrand(bool compact, QWidget *parent) : QWidget(parent), m_compact(compact) {
     setObjectName(QStringLiteral("ledgra-brand"));
@@ -40,7 +17,7 @@ LedgraBrand::LedgraBrand(bool compact, QWidget *parent) : QWidget(parent), m_com
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("ledgra-brand-logo"));
     m_logo->setFixedSize(kLogoSize, kLogoSize);
-    m_logo->setPixmap(roundedLogo(kLogoSize, 2.0));
+    m_logo->setPixmap(ledgraRoundedLogo(kLogoSize, 10, 2.0));
     // Decoration only: the name beside it, or the window title, says what it is.
     m_logo->setAccessibleName(QString());
     m_logo->setAccessibleDescription(QString());

@@ -143,24 +143,29 @@ void LedgraResponsiveScaffold::refreshNavigation() {
     m_drawer->list()->refresh();
 }
 
-void LedgraResponsiveScaffold::chooseDestination(LedgraDestination destination) {
+void LedgraResponsiveScaffold::whenNotBusy(std::function<void()> choice) {
     if (m_sections.isBusy()) {
         return;
     }
-    // Queued: the owner replaces the route, and with it this frame.
-    QTimer::singleShot(0, this, [this, destination] {
-        if (!m_sections.isBusy() && m_actions.selectDestination) {
+    // Queued: the owner may replace the route, and with it this frame.
+    QTimer::singleShot(0, this, [this, choice = std::move(choice)] {
+        if (!m_sections.isBusy()) {
+            choice();
+        }
+    });
+}
+
+void LedgraResponsiveScaffold::chooseDestination(LedgraDestination destination) {
+    whenNotBusy([this, destination] {
+        if (m_actions.selectDestination) {
             m_actions.selectDestination(destination);
         }
     });
 }
 
 void LedgraResponsiveScaffold::chooseSection(InvoiceSection section) {
-    if (m_sections.isBusy()) {
-        return;
-    }
-    QTimer::singleShot(0, this, [this, section] {
-        if (!m_sections.isBusy() && m_actions.selectSection) {
+    whenNotBusy([this, section] {
+        if (m_actions.selectSection) {
             m_actions.selectSection(section);
         }
     });

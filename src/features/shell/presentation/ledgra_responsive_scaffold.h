@@ -68,6 +68,8 @@ private:
     class Frame;
     void relayout(int width);
     void refreshBusy();
+    // Runs the choice once the click has returned, unless busy then or now.
+    void whenNotBusy(std::function<void()> choice);
     void chooseDestination(LedgraDestination destination);
     void chooseSection(InvoiceSection section);
     void refreshNavigation();

@@ -153,7 +153,6 @@ LedgraWorkspaceDialog::LedgraWorkspaceDialog(QList<LedgraWorkspaceChoice> choice
     setFixedSize(kContentWidth + 2 * kPadding, qMax(240, int(hostHeight * 0.55) + 2 * kPadding));
 
     rebuildRows();
-    m_search->setFocus();
 }
 
 void LedgraWorkspaceDialog::setQuery(const QString &text) {
@@ -207,6 +206,7 @@ void LedgraWorkspaceDialog::choose(const WorkspaceId &id) {
 
 void LedgraWorkspaceDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
+    m_search->setFocus(Qt::OtherFocusReason);
     if (QWidget *host = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
         if (!isVisible() || host == window()) {
             return;

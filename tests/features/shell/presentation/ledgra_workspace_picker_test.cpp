@@ -125,6 +125,7 @@ TEST(LedgraWorkspacePickerTest, ARowChosenInTheDialogIsSelected) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->width(), LedgraWorkspaceDialog::kContentWidth + 40);
+    EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QLineEdit *>(QStringLiteral("ledgra-workspace-search")));
     auto *row = dialog->findChild<QPushButton *>(QStringLiteral("ledgra-workspace-choice-") + kWorkspaceB);
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -29,6 +30,11 @@ TEST(ShellScreenshots, RenderTheFrameAtItsWidths) {
             fixture.showAt(width, 1.0, 760);
             fixture.scaffold->grab().save(QStringLiteral("%1/shell-%2-%3.png").arg(folder, theme).arg(width));
             if (width == 560) {
+                QMenu *menu = fixture.scaffold->appBar()->overflowMenu();
+                menu->popup(fixture.scaffold->mapToGlobal(QPoint(300, 60)));
+                test::ShellFixture::settle();
+                menu->grab().save(QStringLiteral("%1/overflow-menu-%2.png").arg(folder, theme));
+                menu->hide();
                 fixture.scaffold->appBar()->drawerButton()->click();
                 test::ShellFixture::settle();
                 fixture.scaffold->grab().save(QStringLiteral("%1/shell-%2-%3-drawer.png").arg(folder, theme).arg(width));
