@@ -155,5 +155,24 @@ TEST(LedgraRouteMapTest, ShopHandOffValuesAreCheckedByTheirPatterns) {
     }
 }
 
+TEST(LedgraRouteMapTest, ShopPreparationRouteCarriesOnlyValidHandOffValues) {
+    const InvoiceDraftTarget target(WorkspaceId(kWorkspace), BusinessProfileId(u"brand"_s), StoreId(u"store"_s),
+                                    u"Espace"_s, u"Marque"_s, u"Boutique"_s, u"XAF"_s, std::nullopt);
+    const auto draftOf = [&](std::optional<InvoiceDraftTarget> draftTarget, std::optional<QString> reference) {
+        InvoiceDraftFields fields;
+        fields.target = std::move(draftTarget);
+        fields.sourceReference = std::move(reference);
+        return InvoiceDraft(std::move(fields));
+    };
+    const QString order = u"shop_order:youcan:%1:%2"_s.arg(kWorkspace, kUuidB);
+    const QString route = LedgraRouteMap::shopPreparationRoute(draftOf(target, order));
+    EXPECT_EQ(LedgraRouteMap::resolve(route), LedgraDestination::invoices);
+    EXPECT_EQ(LedgraRouteMap::shopHandOff(route), (LedgraShopHandOff{WorkspaceId(kWorkspace), order}));
+
+    EXPECT_EQ(LedgraRouteMap::shopPreparationRoute(draftOf(std::nullopt, order)), u"/invoices"_s);
+    EXPECT_EQ(LedgraRouteMap::shopPreparationRoute(draftOf(target, std::nullopt)), u"/invoices"_s);
+    EXPECT_EQ(LedgraRouteMap::shopPreparationRoute(draftOf(target, u"quorel:123"_s)), u"/invoices"_s);
+}
+
 } // namespace
 } // namespace ledgra

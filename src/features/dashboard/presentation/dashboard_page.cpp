@@ -175,7 +175,8 @@ DashboardWelcomePanel::DashboardWelcomePanel(std::function<void()> createInvoice
     m_actions->addWidget(outlinedWhite(QStringLiteral("storefront"), QStringLiteral("Créer depuis un shop"),
                                        QStringLiteral("dashboardCreateFromShopButton"), std::move(createFromShop)));
 
-    m_layout->addWidget(m_text, 1);
+    m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_layout->addWidget(m_text, 1, Qt::AlignVCenter);
     m_layout->addWidget(m_actions, 0, Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -188,7 +189,12 @@ void DashboardWelcomePanel::arrange(int width) {
     }
     m_stacked = stacked;
     m_layout->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_layout->setAlignment(m_text, stacked ? Qt::AlignTop : Qt::AlignVCenter);
     m_layout->setAlignment(m_actions, stacked ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QSize DashboardWelcomePanel::minimumSizeHint() const {
+    return {QWidget::minimumSizeHint().width(), 0};
 }
 
 void DashboardWelcomePanel::resizeEvent(QResizeEvent *event) {
@@ -383,7 +389,10 @@ DashboardPage::DashboardPage(Options options, QWidget *parent) : QWidget(parent)
     m_overview = new OwnerOverviewSection(std::move(options.workspaceId), std::move(options.privateFinancialAccess),
                                           options.revision, column);
     columnLayout->addWidget(m_overview);
-    columnLayout->addStretch();
+    // The content sits at the top; what is left of the height stays below it.
+    m_welcome->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_overview->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    columnLayout->addStretch(1);
     // Centred at most 1240 wide: the column takes the width first, the two
     // stretches what is left beyond its maximum.
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

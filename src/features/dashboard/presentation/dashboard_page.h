@@ -34,6 +34,10 @@ public:
 
     bool isStacked() const noexcept { return m_stacked; }
 
+    // Wrapped text is measured at the width it gets (height for width), not
+    // at its narrowest, so the card never grows empty space.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -5,6 +5,7 @@
 #include "core/widgets/ledgra_page_heading.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -94,8 +95,15 @@ FeaturePlaceholderPage::FeaturePlaceholderPage(const QString &iconName, const QS
     plan->setObjectName(QStringLiteral("featurePlaceholderPlan"));
     column->addWidget(plan);
 
+    // Centred and at most 520 wide: the card takes the width first, the
+    // stretches what is left beyond its maximum.
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 1000);
+    row->addStretch(1);
     centring->addStretch(1);
-    centring->addWidget(card, 0, Qt::AlignHCenter);
+    centring->addLayout(row);
     centring->addStretch(1);
     scroll->setWidget(canvas);
 }
