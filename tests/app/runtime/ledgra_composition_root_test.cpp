@@ -113,5 +113,36 @@ TEST(CompositionRootTest, ShopHandOffValuesAreCheckedBeforeUse) {
     }
 }
 
+TEST(CompositionRootTest, StartRouteFollowsTheStartAddress) {
+    LoopbackHttpServer server;
+    FakeClock clock;
+    const QString handOff = QStringLiteral("/invoices?shop_workspace=") + kWorkspace;
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("file:///work/"), QStringLiteral("/")},
+        {QStringLiteral("file:///work/#/stock"), QStringLiteral("/stock")},
+        {QStringLiteral("file:///work/?from_shop=1&shop_workspace=") + kWorkspace, handOff},
+        {QStringLiteral("file:///work/?from_shop=1&shop_workspace=nope"), QStringLiteral("/")},
+        {QStringLiteral("file:///work/#/invoices?shop_workspace=") + kWorkspace + QStringLiteral("&shop_source=") + kSource,
+         handOff + QStringLiteral("&shop_source=") + kSource},
+    };
+    for (const auto &[address, route] : cases) {
+        SCOPED_TRACE(address.toStdString());
+        LedgraCompositionRootOptions options;
+        options.clock = &clock;
+        options.backendClient = [&](const QUrl &, const QString &key, LedgraClock &rootClock) {
+            return std::make_unique<SupabaseBackendClient>(server.baseUrl(), key,
+                                                           std::make_shared<InMemorySessionStore>(), rootClock);
+        };
+        options.application = [](LedgraSignedInApplication, QWidget *parent) { return new QWidget(parent); };
+        options.productDiscovery = [](std::function<void()>, QWidget *parent) { return new QWidget(parent); };
+        const LedgraViewFactory factory =
+            awaitTask(LedgraSupabaseRuntime::build(ready(usableConfiguration()), QUrl(address), options));
+        std::unique_ptr<QWidget> view(factory(nullptr));
+        auto *host = qobject_cast<LedgraAuthenticatedRuntimeHost *>(view.get());
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->startRoute(), route);
+    }
+}
+
 } // namespace
 } // namespace ledgra::test

@@ -74,6 +74,7 @@ public:
 
     const RuntimeHostState &state() const noexcept { return m_state; }
     int gateGeneration() const noexcept { return m_gateGeneration; }
+    const QString &startRoute() const noexcept { return m_startRoute; }
     // The gate shown in the runtime state, else null.
     LedgraAuthenticatedRuntimeGate *gate() const;
     QWidget *currentView() const { return m_current; }
