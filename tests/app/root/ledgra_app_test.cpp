@@ -443,3 +443,17 @@ TEST(LedgraAppTest, CreateFromShopOpensThePreparedDraftRoute) {
 
 } // namespace
 } // namespace ledgra
+
+namespace ledgra {
+namespace {
+
+TEST(LedgraAppTest, ClosingRightAfterANavigationLeavesNothingBehind) {
+    AppFixture f;
+    f.app->replaceRoute({u"/catalog"_s, {}});
+    f.app->replaceRoute({u"/stock"_s, {}}); // two retired routes still waiting for deletion
+    f.app.reset();
+    settle();
+}
+
+} // namespace
+} // namespace ledgra
