@@ -138,6 +138,7 @@ struct AppFixture {
     std::shared_ptr<RecordingPages> pages = std::make_shared<RecordingPages>();
     QList<WorkspaceId> shopDialogs;
     std::optional<InvoiceDraft> shopDialogDraft;
+    std::function<void()> duringShopDialog;
     std::unique_ptr<LedgraApp> app;
 
     explicit AppFixture(std::optional<QString> startRoute = std::nullopt, bool withInvoices = true,
@@ -170,6 +171,9 @@ struct AppFixture {
         platform.showShopQuickInvoice = [this](QWidget *, const ImportPageComposition &,
                                                WorkspaceId workspace) -> QCoro::Task<std::optional<InvoiceDraft>> {
             shopDialogs << workspace;
+            if (duringShopDialog) {
+                duringShopDialog();
+            }
             co_return shopDialogDraft;
         };
         platform.systemBrightness = LedgraBrightness::light;
@@ -382,6 +386,35 @@ TEST(LedgraAppTest, ShopHandOffSelectsAnAllowedWorkspaceOnly) {
     }
 }
 
+TEST(LedgraAppTest, DraftRouteIgnoresItsHandOffQuery) {
+    AppFixture f;
+    InvoiceDraftFields fields;
+    fields.target = test::targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s);
+    f.app->replaceRoute({u"/invoices?shop_workspace=%1"_s.arg(kWorkspaceB), InvoiceDraft(fields)});
+    settle();
+    EXPECT_EQ(f.shell().destination(), LedgraDestination::invoices);
+    EXPECT_EQ(f.app->workspaceController().selectedWorkspaceId(), WorkspaceId(kWorkspaceA));
+}
+
+TEST(LedgraAppTest, LocalModeHasNoWorkspaceAndKeepsTheDemonstrationStock) {
+    auto pages = std::make_shared<RecordingPages>();
+    LedgraApp::Platform platform;
+    platform.pages = pages;
+    platform.urlLauncher = std::make_shared<NoLauncher>();
+    platform.releases = noReleases;
+    platform.systemBrightness = LedgraBrightness::dark;
+    auto app = LedgraApp::local(std::move(platform));
+    app->show();
+    settle();
+    EXPECT_EQ(app->currentShell()->destination(), LedgraDestination::overview);
+    EXPECT_FALSE(app->workspaceController().selectedWorkspaceId());
+    EXPECT_FALSE(app->findChild<QWidget *>(u"dashboardCreateFromShopButton"_s)->isEnabled());
+    app->replaceRoute({u"/stock"_s, {}});
+    EXPECT_EQ(pages->last(u"stockPage"_s)->stockCatalog, StockPageComposition::localReadOnly().catalog);
+    app->replaceRoute({u"/settings"_s, {}});
+    EXPECT_EQ(pages->count(u"metaTrackingPage"_s), 1);
+}
+
 TEST(LedgraAppTest, CreateFromShopOpensThePreparedDraftRoute) {
     AppFixture f(std::nullopt, true, true);
     InvoiceDraftFields fields;
@@ -398,6 +431,28 @@ TEST(LedgraAppTest, CreateFromShopOpensThePreparedDraftRoute) {
     EXPECT_TRUE(f.pages->last(u"invoiceManagementPage"_s)->invoiceInputs->draft);
     EXPECT_EQ(f.shell().sections().section(), InvoiceSection::edit);
     EXPECT_NE(f.pages->last(u"invoiceManagementPage"_s)->invoiceInputs->createFromShop, nullptr);
+
+    // Another workspace chosen while the dialog was open: the draft is dropped.
+    f.go(LedgraDestination::overview);
+    f.duringShopDialog = [&] { f.app->workspaceController().select(WorkspaceId(kWorkspaceB)); };
+    qobject_cast<LedgraActionButton *>(f.find(u"dashboardCreateFromShopButton"_s))->click();
+    settle();
+    EXPECT_EQ(f.shopDialogs.size(), 2);
+    EXPECT_EQ(f.shell().destination(), LedgraDestination::overview);
+}
+
+} // namespace
+} // namespace ledgra
+
+namespace ledgra {
+namespace {
+
+TEST(LedgraAppTest, ClosingRightAfterANavigationLeavesNothingBehind) {
+    AppFixture f;
+    f.app->replaceRoute({u"/catalog"_s, {}});
+    f.app->replaceRoute({u"/stock"_s, {}}); // two retired routes still waiting for deletion
+    f.app.reset();
+    settle();
 }
 
 } // namespace

@@ -94,8 +94,9 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
 }
 
 LedgraApp::~LedgraApp() {
-    // Routes hold references to the controllers: they go first.
-    delete m_route;
+    // Routes, retired ones included, hold references to the controllers and
+    // services: they go first.
+    qDeleteAll(findChildren<ShopLaunchBootstrap *>(Qt::FindDirectChildrenOnly));
 }
 
 LedgraShell *LedgraApp::currentShell() const {

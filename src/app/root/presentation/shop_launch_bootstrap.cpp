@@ -1,6 +1,7 @@
 #include "app/root/presentation/shop_launch_bootstrap.h"
 
 #include "app/ledgra_workspace_controller.h"
+#include "app/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
 
 #include <QLabel>
@@ -17,6 +18,7 @@ ShopLaunchBootstrap::ShopLaunchBootstrap(QWidget *shell, Options options, QWidge
 
     m_message->setObjectName(QStringLiteral("shopLaunchMessage"));
     m_message->setTextFormat(Qt::PlainText);
+    m_message->setFont(LedgraTypography::font(LedgraTextRole::bodyMedium));
     m_message->setWordWrap(true);
     m_message->setMargin(14);
     m_message->setAutoFillBackground(true);
