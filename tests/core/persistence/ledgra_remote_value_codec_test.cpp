@@ -2,6 +2,8 @@
 #include "core/persistence/ledgra_remote_value_codec.h"
 #include "core/persistence/ledgra_rpc_result_decoder.h"
 
+#include "failure_text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,18 +13,8 @@ using Codec = LedgraRemoteValueCodec;
 
 namespace {
 
-Json parsed(const char *text) {
-    return parseJson(QByteArray(text), QStringLiteral("test"));
-}
-
-QString formatMessage(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const FormatException &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no failure>");
-}
+using test::formatMessage;
+constexpr auto parsed = test::parsedJson;
 
 } // namespace
 

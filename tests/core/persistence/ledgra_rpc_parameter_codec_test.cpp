@@ -2,6 +2,8 @@
 #include "core/domain/ledgra_errors.h"
 #include "core/persistence/ledgra_rpc_parameter_codec.h"
 
+#include "failure_text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,18 +35,8 @@ Instant at(const char *iso) {
     return *Instant::parseIso8601(QString::fromLatin1(iso));
 }
 
-Json parsed(const char *text) {
-    return parseJson(QByteArray(text), QStringLiteral("test"));
-}
-
-QString formatMessage(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const FormatException &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no failure>");
-}
+using test::formatMessage;
+constexpr auto parsed = test::parsedJson;
 
 RecordConfirmedPaymentCommand payment(Money amount, QList<ConfirmedPaymentAllocationInput> allocations,
                                       QString key = QStringLiteral("  pay-key-1 "), QString store = kStore) {

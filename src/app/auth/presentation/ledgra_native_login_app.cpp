@@ -1,4 +1,5 @@
 #include "app/auth/presentation/ledgra_native_login_app.h"
+#include "core/widgets/ledgra_labels.h"
 
 #include "app/auth/ledgra_password_help.h"
 #include "app/auth/ledgra_url_launcher.h"
@@ -31,11 +32,7 @@ const QString kFailure = QStringLiteral("Connexion impossible. Vérifiez vos ide
 const QString kCodeSent = QStringLiteral("Si ce compte existe, un code a été envoyé par e-mail.");
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const char *name) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    return ledgraPlainLabel(text, parent, QString::fromLatin1(name));
 }
 
 QLabel *errorLabel(QWidget *parent, const char *name) {

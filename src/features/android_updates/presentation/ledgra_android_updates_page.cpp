@@ -1,4 +1,5 @@
 #include "features/android_updates/presentation/ledgra_android_updates_page.h"
+#include "core/widgets/ledgra_labels.h"
 
 #include "app/auth/ledgra_url_launcher.h"
 #include "app/presentation/ledgra_app_icons.h"
@@ -29,11 +30,7 @@ namespace {
 const QString kUnavailable = QStringLiteral("Versions indisponibles. Réessayez.");
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const char *name) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    return ledgraPlainLabel(text, parent, QString::fromLatin1(name));
 }
 
 // A flat card with the theme's radius and border. The active release's card is

@@ -1,4 +1,5 @@
 #include "features/dashboard/presentation/dashboard_page.h"
+#include "core/widgets/ledgra_labels.h"
 
 #include "app/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
@@ -24,11 +25,7 @@ const QColor kSecondaryYellow(0xF2, 0xB4, 0x41);
 const QColor kOnSecondary(0x17, 0x21, 0x2B);
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const QFont &font) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    return label;
+    return ledgraPlainLabel(text, parent, {}, font);
 }
 
 void paintWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
@@ -47,28 +44,6 @@ QFrame *card(QWidget *parent) {
     return frame;
 }
 
-// A 44-point square that shows a glyph on a pale tint of the primary colour.
-class IconTile final : public QWidget {
-public:
-    IconTile(QString iconName, QWidget *parent) : QWidget(parent), m_iconName(std::move(iconName)) {
-        setFixedSize(44, 44);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = palette().color(QPalette::Highlight);
-        tint.setAlphaF(0.12);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
-        ledgraIcon(m_iconName, palette().color(QPalette::Highlight)).paint(&painter, rect().adjusted(10, 10, -10, -10));
-    }
-
-private:
-    QString m_iconName;
-};
 
 struct MetricData {
     const char16_t *label;
@@ -88,7 +63,7 @@ QWidget *metricCard(const MetricData &metric, int index, QWidget *parent) {
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(10);
-    layout->addWidget(new IconTile(QString::fromUtf16(metric.icon), frame));
+    layout->addWidget(new LedgraIconBadge(QString::fromUtf16(metric.icon), 44, 10, 12, frame));
     QFont valueFont = LedgraTypography::font(LedgraTextRole::titleLarge);
     valueFont.setFamily(LedgraTypography::textFamily());
     valueFont.setBold(true);

@@ -1,4 +1,5 @@
 #include "features/placeholders/presentation/feature_placeholder_page.h"
+#include "core/widgets/ledgra_labels.h"
 
 #include "app/theme/ledgra_typography.h"
 #include "core/presentation/ledgra_icons.h"
@@ -15,35 +16,9 @@ namespace ledgra {
 
 namespace {
 
-// The icon on a round, pale tint of the primary colour.
-class RoundBadge final : public QWidget {
-public:
-    RoundBadge(QString iconName, QWidget *parent) : QWidget(parent), m_iconName(std::move(iconName)) {
-        setFixedSize(64, 64);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = palette().color(QPalette::Highlight);
-        tint.setAlphaF(0.12);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawEllipse(QRectF(rect()));
-        ledgraIcon(m_iconName, palette().color(QPalette::Highlight)).paint(&painter, rect().adjusted(17, 17, -17, -17));
-    }
-
-private:
-    QString m_iconName;
-};
-
 QLabel *centredLabel(const QString &text, QWidget *parent, const QFont &font) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = ledgraPlainLabel(text, parent, {}, font);
     label->setAlignment(Qt::AlignHCenter);
-    label->setFont(font);
     return label;
 }
 
@@ -74,7 +49,7 @@ FeaturePlaceholderPage::FeaturePlaceholderPage(const QString &iconName, const QS
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(14);
-    column->addWidget(new RoundBadge(iconName, card), 0, Qt::AlignHCenter);
+    column->addWidget(new LedgraIconBadge(iconName, 64, 17, -1, card), 0, Qt::AlignHCenter);
 
     QFont titleFont = LedgraTypography::font(LedgraTextRole::titleLarge);
     titleFont.setBold(true);
