@@ -78,6 +78,9 @@ QString styleSheetFor(const LedgraThemeColors &c) {
                                            .arg(colour.blue())
                                            .arg(colour.alpha());
     };
+    // Both program faces draw accents on capitals ("É", "À") about a quarter of
+    // an em above their declared ascent; a label sized to the ascent would cut
+    // them off, hence the room above every label's text.
     QString sheet = QStringLiteral(R"(
 QLineEdit, QPlainTextEdit, QTextEdit {
   background: %1; color: %2; border: 1px solid %3; border-radius: %4px; padding: %5px;
@@ -96,6 +99,7 @@ QPushButton[ledgraTextButton="true"] {
 QPushButton[ledgraTextButton="true"]:hover { background: %17; }
 QToolButton#ledgraZoomMenu::menu-indicator { image: none; width: 0px; }
 QToolTip { background: %18; color: %19; border: none; padding: 4px 8px; }
+QLabel { padding-top: 0.24em; }
 )");
     return sheet.arg(hex(c.surface), hex(c.onSurface), hex(c.inputBorder))
         .arg(LedgraTheme::kInputRadius)
