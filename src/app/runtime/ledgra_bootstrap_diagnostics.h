@@ -52,7 +52,8 @@ public:
     using Sink = std::function<void(const QString &line)>;
 
     // Lines go to the "ledgra.bootstrap" debug category unless a sink is given.
-    explicit LedgraBootstrapDiagnostics(Sink sink = {});
+    LedgraBootstrapDiagnostics() = default;
+    explicit LedgraBootstrapDiagnostics(Sink sink);
 
     // Yields the operation's result. A time-out is rethrown unchanged (after its
     // line), every other failure as a LedgraBootstrapFailure of the phase.

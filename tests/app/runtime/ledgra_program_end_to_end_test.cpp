@@ -127,9 +127,11 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
         root->grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("/gate-shell.png"));
     }
 
-    // The shell's local sign-out brings back the sign-in screen.
-    awaitTask(host->gate()->gate().logoutFromShell());
-    ASSERT_TRUE(showsScreen(*host, QStringLiteral("nativeLoginApp")));
+    // The shell's local sign-out control brings back the sign-in screen.
+    auto *logout = shell->findChild<QAbstractButton *>(QStringLiteral("ledgra-header-logout"));
+    ASSERT_NE(logout, nullptr);
+    QTest::mouseClick(logout, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return showsScreen(*host, QStringLiteral("nativeLoginApp")); }));
     EXPECT_TRUE(waitUntil([&] {
         for (const RecordedRequest &request : server.requests()) {
             if (request.path == "/auth/v1/logout") {

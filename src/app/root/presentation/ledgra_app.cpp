@@ -5,12 +5,14 @@
 #include "app/root/presentation/ledgra_keyed_page.h"
 #include "app/theme/ledgra_system_theme.h"
 #include "app/theme/ledgra_theme_controller.h"
+#include "core/async/guarded_boundary.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/customers/data/supabase_customer_administration_repository.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -110,6 +112,19 @@ LedgraShellActions LedgraApp::shellActions() {
     actions.selectTheme = [this](LedgraThemePreference preference) { m_theme->select(preference); };
     // The desktop's cache maintenance has nothing of its own to clear.
     actions.clearCache = [] {};
+    if (m_compositions.signOut) {
+        // The start-up gate follows the session and shows the sign-in screen;
+        // only a failure comes back here.
+        actions.logout = [this] {
+            spawnGuarded(this, m_compositions.signOut(), [this](const QString &message) {
+                auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Déconnexion locale"), message,
+                                            QMessageBox::Ok, this);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->setTextFormat(Qt::PlainText);
+                box->open();
+            });
+        };
+    }
     return actions;
 }
 

@@ -32,6 +32,8 @@ public:
         std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog;
         // Kept by the root; no page uses it.
         std::shared_ptr<SupabaseCustomerAdministrationRepository> customers;
+        // The local sign-out; none: the shell shows no logout control.
+        std::function<QCoro::Task<void>()> signOut;
     };
 
     // Native services and the screens of other areas; each has a default.

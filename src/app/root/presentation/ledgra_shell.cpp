@@ -41,7 +41,7 @@ LedgraShell::LedgraShell(LedgraRoutePlan plan, LedgraShellServices &services, Le
             frame.themePreference = m_actions.themePreference;
             frame.selectTheme = m_actions.selectTheme;
             frame.clearCache = m_actions.clearCache;
-            // No logout action: the shell shows no logout control.
+            frame.logout = m_actions.logout;
             m_scaffold = new LedgraResponsiveScaffold(m_plan.destination, sections, *m_services.workspaces, page,
                                                       std::move(frame), scopeParent);
             return m_scaffold;

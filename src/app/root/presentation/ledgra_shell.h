@@ -48,6 +48,7 @@ struct LedgraShellActions {
     LedgraThemePreference themePreference = LedgraThemePreference::system;
     std::function<void(LedgraThemePreference)> selectTheme;
     std::function<void()> clearCache;
+    std::function<void()> logout; // none: no logout control
 };
 
 // One route's shell: its own section controller, the responsive frame and the

@@ -78,6 +78,7 @@ LedgraSignedInApplicationFactory signedInApplication(std::shared_ptr<LedgraUrlLa
         compositions.startRoute = application.startRoute;
         compositions.catalog = std::move(application.catalog);
         compositions.customers = std::move(application.customers);
+        compositions.signOut = std::move(application.signOut);
         LedgraApp::Platform platform;
         platform.urlLauncher = launcher;
         std::unique_ptr<LedgraApp> app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));
