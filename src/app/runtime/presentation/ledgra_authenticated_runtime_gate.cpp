@@ -1,5 +1,7 @@
 #include "app/runtime/presentation/ledgra_authenticated_runtime_gate.h"
 
+#include "core/widgets/ledgra_screen_slot.h"
+
 #include "app/presentation/ledgra_context_loading_app.h"
 #include "app/presentation/ledgra_unavailable_app.h"
 
@@ -27,16 +29,7 @@ LedgraAuthenticatedRuntimeGate::~LedgraAuthenticatedRuntimeGate() {
 }
 
 void LedgraAuthenticatedRuntimeGate::render() {
-    QWidget *next = build(m_gate->content());
-    layout()->addWidget(next);
-    if (m_current) {
-        // Later: the change may come from a button of the screen being replaced.
-        layout()->removeWidget(m_current);
-        m_current->hide();
-        m_current->deleteLater();
-    }
-    m_current = next;
-    next->show();
+    ledgraReplaceScreen(*layout(), m_current, build(m_gate->content()));
 }
 
 QWidget *LedgraAuthenticatedRuntimeGate::build(const LedgraStartupContent &content) {

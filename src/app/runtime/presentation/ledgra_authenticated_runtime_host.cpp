@@ -1,5 +1,7 @@
 #include "app/runtime/presentation/ledgra_authenticated_runtime_host.h"
 
+#include "core/widgets/ledgra_screen_slot.h"
+
 #include "app/runtime/presentation/ledgra_sso_status_app.h"
 
 #include <QTimer>
@@ -93,14 +95,7 @@ void LedgraAuthenticatedRuntimeHost::render() {
         next = buildGate();
         break;
     }
-    layout()->addWidget(next);
-    if (m_current) {
-        layout()->removeWidget(m_current);
-        m_current->hide();
-        m_current->deleteLater();
-    }
-    m_current = next;
-    next->show();
+    ledgraReplaceScreen(*layout(), m_current, next);
 }
 
 QWidget *LedgraAuthenticatedRuntimeHost::buildGate() {
