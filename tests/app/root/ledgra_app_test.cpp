@@ -174,7 +174,7 @@ struct AppFixture {
             if (duringShopDialog) {
                 duringShopDialog();
             }
-            co_return shopDialogDraft;
+            co_return std::optional<InvoiceDraft>(shopDialogDraft); // a copy: co_return would move the member
         };
         platform.systemBrightness = LedgraBrightness::light;
         app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));

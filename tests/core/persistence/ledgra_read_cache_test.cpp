@@ -43,7 +43,7 @@ struct CountingLoader {
     LedgraReadCache::Loader loader() {
         return [this]() -> QCoro::Task<Json> {
             ++loads;
-            co_return reply;
+            co_return Json(reply); // a copy: co_return would move the member
         };
     }
 };
