@@ -24,3 +24,32 @@ TEST(Engine, CreatesShowsRunsAndReleasesTheView) {
     EXPECT_TRUE(framed);
     LedgraEngineViewDestroy(view);
 }
+
+#include <QProcess>
+#include <QRegularExpression>
+
+TEST(Engine, ExportsOnlyItsCInterface) {
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                    QStringLiteral(LEDGRA_ENGINE_LIBRARY)});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+    QStringList exported;
+    for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
+        // Symbol version nodes of the version script carry no code.
+        if (parts.size() == 3 && parts[1] != u"A") {
+            exported.append(parts[2]);
+        }
+    }
+    exported.sort();
+    const QStringList expected{QStringLiteral(LEDGRA_ENGINE_SYMBOL_RUN),
+                               QStringLiteral(LEDGRA_ENGINE_SYMBOL_CREATE),
+                               QStringLiteral(LEDGRA_ENGINE_SYMBOL_DESTROY),
+                               QStringLiteral(LEDGRA_ENGINE_SYMBOL_NATIVE_WINDOW),
+                               QStringLiteral(LEDGRA_ENGINE_SYMBOL_NEXT_FRAME),
+                               QStringLiteral(LEDGRA_ENGINE_SYMBOL_SHOW)};
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    EXPECT_EQ(exported, sortedExpected) << exported.join(u' ').toStdString();
+}

@@ -1,4 +1,4 @@
-#include "app/auth/ledgra_url_launcher.h"
+#include "core/platform/ledgra_url_launcher.h"
 #include "await_task.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/widgets/ledgra_action_button.h"

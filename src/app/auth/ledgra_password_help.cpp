@@ -2,7 +2,7 @@
 
 #include "app/auth/ledgra_native_login_client.h"
 #include "app/auth/ledgra_sso_contract.h"
-#include "app/auth/ledgra_url_launcher.h"
+#include "core/platform/ledgra_url_launcher.h"
 #include "core/domain/secure_random.h"
 #include "integrations/supabase/ledgra_backend_client.h"
 

@@ -1,7 +1,7 @@
 #include "app/presentation/ledgra_context_loading_app.h"
 
-#include "app/presentation/ledgra_busy_spinner.h"
-#include "app/theme/ledgra_typography.h"
+#include "core/widgets/ledgra_busy_spinner.h"
+#include "core/theme/ledgra_typography.h"
 
 #include <QLabel>
 #include <QPushButton>

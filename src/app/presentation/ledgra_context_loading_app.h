@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/presentation/ledgra_auth_shell.h"
+#include "core/widgets/ledgra_auth_shell.h"
 
 #include <functional>
 

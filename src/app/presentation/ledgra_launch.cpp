@@ -3,8 +3,8 @@
 #include "app/presentation/ledgra_runtime_bootstrap.h"
 #include "app/presentation/ledgra_startup_app.h"
 #include "app/runtime/ledgra_runtime_configuration.h"
-#include "app/theme/ledgra_system_theme.h"
-#include "app/theme/ledgra_theme.h"
+#include "core/theme/ledgra_system_theme.h"
+#include "core/theme/ledgra_theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,11 +1,11 @@
 #include "app/presentation/ledgra_runtime_bootstrap.h"
 
-#include "app/presentation/ledgra_auth_shell.h"
+#include "core/widgets/ledgra_auth_shell.h"
 #include "app/presentation/ledgra_unavailable_app.h"
 #include "app/runtime/ledgra_callback_guard.h"
 #include "app/runtime/ledgra_public_runtime_configuration.h"
 #include "app/runtime/presentation/ledgra_composition_root.h"
-#include "app/theme/ledgra_typography.h"
+#include "core/theme/ledgra_typography.h"
 
 #include <QDir>
 #include <QLabel>

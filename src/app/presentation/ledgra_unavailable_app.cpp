@@ -1,7 +1,7 @@
 #include "app/presentation/ledgra_unavailable_app.h"
 
-#include "app/presentation/ledgra_app_icons.h"
-#include "app/theme/ledgra_typography.h"
+#include "core/presentation/ledgra_app_icons.h"
+#include "core/theme/ledgra_typography.h"
 #include "core/widgets/ledgra_action_button.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "navigation/presentation/product_discovery_redirect.h"
 
-#include "app/auth/ledgra_url_launcher.h"
-#include "app/presentation/ledgra_auth_shell.h"
-#include "app/presentation/ledgra_busy_spinner.h"
-#include "app/theme/ledgra_typography.h"
+#include "core/platform/ledgra_url_launcher.h"
+#include "core/widgets/ledgra_auth_shell.h"
+#include "core/widgets/ledgra_busy_spinner.h"
+#include "core/theme/ledgra_typography.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_button.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/auth/ledgra_url_launcher.h"
+#include "core/platform/ledgra_url_launcher.h"
 #include "core/domain/secure_random.h"
 
 #include <QList>

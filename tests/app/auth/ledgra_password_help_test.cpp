@@ -1,6 +1,6 @@
 #include "app/auth/ledgra_password_help.h"
 #include "app/auth/auth_test_fakes.h"
-#include "app/auth/ledgra_url_launcher.h"
+#include "core/platform/ledgra_url_launcher.h"
 #include "core/domain/secure_random.h"
 #include "integrations/supabase/ledgra_backend_client.h"
 

@@ -1,6 +1,6 @@
 #include "app/runtime/presentation/ledgra_composition_root.h"
 
-#include "app/auth/ledgra_url_launcher.h"
+#include "core/platform/ledgra_url_launcher.h"
 #include "app/runtime/ledgra_supabase_configuration.h"
 #include "await_task.h"
 #include "fake_clock.h"

@@ -1,11 +1,11 @@
 #include "startup_gate_fixture.h"
 
-#include "app/auth/ledgra_url_launcher.h"
+#include "core/platform/ledgra_url_launcher.h"
 #include "app/auth/presentation/ledgra_native_login_app.h"
 #include "app/runtime/presentation/ledgra_authenticated_runtime_host.h"
 #include "core/domain/secure_random.h"
 
-#include "app/theme/ledgra_theme.h"
+#include "core/theme/ledgra_theme.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/auth/ledgra_native_login_client.h"
-#include "app/theme/ledgra_theme.h"
+#include "core/theme/ledgra_theme.h"
 #include "core/async/alive_guard.h"
 #include "features/android_updates/data/ledgra_android_release_catalog.h"
 

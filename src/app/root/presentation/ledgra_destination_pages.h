@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ledgra_workspace_controller.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "core/async/shared_result.h"
 #include "core/persistence/ledgra_remote_transport.h"
 #include "features/invoices/application/import_page_composition.h"

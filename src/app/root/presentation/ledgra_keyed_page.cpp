@@ -1,6 +1,6 @@
 #include "app/root/presentation/ledgra_keyed_page.h"
 
-#include "app/ledgra_workspace_controller.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "app/root/presentation/ledgra_shell.h"
 
-#include "app/ledgra_workspace_controller.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "app/root/presentation/ledgra_keyed_page.h"
 #include "core/async/guarded_boundary.h"
 #include "features/android_updates/presentation/ledgra_android_updates_page.h"

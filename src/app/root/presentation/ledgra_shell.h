@@ -2,7 +2,7 @@
 
 #include "app/root/presentation/ledgra_destination_pages.h"
 #include "app/root/presentation/shop_launch_bootstrap.h"
-#include "app/theme/ledgra_theme_controller.h"
+#include "core/theme/ledgra_theme_controller.h"
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 #include "features/android_updates/data/ledgra_android_release_catalog.h"
 #include "navigation/ledgra_route_map.h"

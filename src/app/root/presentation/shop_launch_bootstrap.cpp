@@ -1,7 +1,7 @@
 #include "app/root/presentation/shop_launch_bootstrap.h"
 
-#include "app/ledgra_workspace_controller.h"
-#include "app/theme/ledgra_typography.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
+#include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
 
 #include <QLabel>

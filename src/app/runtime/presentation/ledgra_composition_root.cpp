@@ -1,7 +1,7 @@
 #include "app/runtime/presentation/ledgra_composition_root.h"
 
 #include "app/auth/ledgra_native_login_client.h"
-#include "app/auth/ledgra_url_launcher.h"
+#include "core/platform/ledgra_url_launcher.h"
 #include "app/auth/presentation/ledgra_native_login_app.h"
 #include "app/presentation/ledgra_unavailable_app.h"
 #include "app/root/presentation/ledgra_app.h"

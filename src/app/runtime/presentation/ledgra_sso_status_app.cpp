@@ -1,6 +1,6 @@
 #include "app/runtime/presentation/ledgra_sso_status_app.h"
 
-#include "app/theme/ledgra_typography.h"
+#include "core/theme/ledgra_typography.h"
 #include "core/widgets/ledgra_action_button.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/presentation/ledgra_app_icons.h"
-#include "app/presentation/ledgra_auth_shell.h"
+#include "core/presentation/ledgra_app_icons.h"
+#include "core/widgets/ledgra_auth_shell.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "features/android_updates/presentation/ledgra_android_updates_button.h"
 
-#include "app/theme/ledgra_theme.h"
+#include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "features/android_updates/presentation/ledgra_android_updates_style.h"
 #include "features/android_updates/presentation/ledgra_android_updates_page.h"

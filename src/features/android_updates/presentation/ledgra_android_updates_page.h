@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/ledgra_theme.h"
+#include "core/theme/ledgra_theme.h"
 #include "core/async/alive_guard.h"
 #include "features/android_updates/data/ledgra_android_release_catalog.h"
 

@@ -1,7 +1,7 @@
 #include "features/dashboard/presentation/dashboard_page.h"
 #include "core/widgets/ledgra_labels.h"
 
-#include "app/theme/ledgra_typography.h"
+#include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_bar.h"

@@ -1,6 +1,6 @@
 #include "features/documents/domain/document_answer_fields.h"
 
-#include "features/invoices/domain/invoice_customer_fields.h"
+#include "features/documents/domain/invoice_customer_fields.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "features/placeholders/presentation/feature_placeholder_page.h"
 #include "core/widgets/ledgra_labels.h"
 
-#include "app/theme/ledgra_typography.h"
+#include "core/theme/ledgra_typography.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_page_heading.h"
 

@@ -1,8 +1,8 @@
 #include "features/shell/presentation/ledgra_app_bar.h"
 
-#include "app/presentation/ledgra_app_icons.h"
-#include "app/presentation/ledgra_theme_cycle_button.h"
-#include "app/presentation/ledgra_zoom_menu.h"
+#include "core/presentation/ledgra_app_icons.h"
+#include "features/shell/presentation/ledgra_theme_cycle_button.h"
+#include "features/shell/presentation/ledgra_zoom_menu.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "features/shell/presentation/ledgra_brand.h"

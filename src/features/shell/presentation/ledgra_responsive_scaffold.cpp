@@ -1,6 +1,6 @@
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 
-#include "app/presentation/ledgra_display_settings.h"
+#include "features/shell/presentation/ledgra_display_settings.h"
 #include "core/widgets/ledgra_page_heading.h"
 #include "features/shell/presentation/ledgra_app_bar.h"
 #include "features/shell/presentation/ledgra_drawer.h"

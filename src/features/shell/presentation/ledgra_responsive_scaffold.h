@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ledgra_workspace_controller.h"
-#include "app/theme/ledgra_theme_controller.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
+#include "core/theme/ledgra_theme_controller.h"
 #include "features/invoices/application/invoice_section_controller.h"
 #include "navigation/ledgra_destination.h"
 #include "features/shell/domain/ledgra_scaffold_layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ledgra_workspace_controller.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "features/shell/presentation/ledgra_workspace_picker.h"
 
-#include "app/workspace_test_fixtures.h"
+#include "workspace_test_fixtures.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
 
 #include <gtest/gtest.h>

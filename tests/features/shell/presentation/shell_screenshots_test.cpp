@@ -1,5 +1,5 @@
 // Renders the shell frame to PNG for looking at it: set LEDGRA_SCREENSHOT_DIR.
-#include "app/theme/ledgra_theme.h"
+#include "core/theme/ledgra_theme.h"
 #include "features/shell/presentation/ledgra_app_bar.h"
 #include "features/shell/presentation/ledgra_drawer.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ledgra_workspace_controller.h"
-#include "app/presentation/ledgra_display_settings.h"
-#include "app/workspace_test_fixtures.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
+#include "features/shell/presentation/ledgra_display_settings.h"
+#include "workspace_test_fixtures.h"
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 
 #include <QApplication>
