@@ -1,6 +1,7 @@
 // The thin Linux host: loads the application library from its own folder and
-// drives it through the engine's C interface only.
-#include "engine/ledgra_engine.h"
+// drives it through the engine's C interface only, registering the same
+// native plug-ins as the Windows host, in the same order.
+#include "engine_api.h"
 #include "platform/host_platform.h"
 
 #include <dlfcn.h>
@@ -24,15 +25,12 @@ std::string executableFolder() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-template <typename Function>
-Function entry(void *library, const char *name) {
-    return reinterpret_cast<Function>(dlsym(library, name));
-}
+void *libraryEntry(void *library, const char *name) { return dlsym(library, name); }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    ledgra::host::attachConsole();
+    using namespace ledgra::host;
     const std::string folder = executableFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "ledgra: dossier du programme introuvable\n");
@@ -45,28 +43,34 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "ledgra: bibliothèque de l'application introuvable\n");
         return 1;
     }
-
-    auto create = entry<decltype(&LedgraEngineViewCreate)>(library, LEDGRA_ENGINE_SYMBOL_CREATE);
-    auto show = entry<decltype(&LedgraEngineViewShow)>(library, LEDGRA_ENGINE_SYMBOL_SHOW);
-    auto run = entry<decltype(&LedgraEngineRunLoop)>(library, LEDGRA_ENGINE_SYMBOL_RUN);
-    auto destroy = entry<decltype(&LedgraEngineViewDestroy)>(library, LEDGRA_ENGINE_SYMBOL_DESTROY);
-    if (!create || !show || !run || !destroy) {
+    EngineApi engine;
+    if (!engine.resolve(&libraryEntry, library)) {
         std::fprintf(stderr, "ledgra: point d'entrée de l'application introuvable\n");
         return 1;
     }
 
-    ledgra::host::initialiseCom();
-    const std::string assets = folder + "/assets";
-    LedgraEngineProject project{assets.c_str(), argc, argv};
-    LedgraEngineView *view = create(1280, 720, &project);
-    if (!view) {
+    attachConsole(engine.syncOutputStreams);
+    const bool comInitialised = initialiseCom();
+    EngineProject project;
+    project.assetsPath = folder + "/assets";
+    project.applicationLibraryPath = libraryPath;
+    project.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<const char *> arguments;
+    const LedgraEngineProject view = project.view(arguments);
+    LedgraEngineView *engineView = engine.create(1280, 720, &view);
+    if (!engineView) {
         std::fprintf(stderr, "ledgra: la vue n'a pas pu être créée\n");
-        ledgra::host::uninitialiseCom();
+        if (comInitialised) {
+            uninitialiseCom();
+        }
         return 1;
     }
-    show(view);
-    const int code = run(view);
-    destroy(view);
-    ledgra::host::uninitialiseCom();
+    engine.registerPlugins(engineView);
+    engine.show(engineView);
+    const int code = engine.runLoop(engineView);
+    engine.destroy(engineView);
+    if (comInitialised) {
+        uninitialiseCom();
+    }
     return code;
 }

@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Draws assets/branding/ledgra.png: a rounded teal square holding a white
-ledger mark (an L made of two bars and three short ruled lines)."""
+ledger mark (an L made of two bars and three short ruled lines).
+
+    draw_logo.py [PNG]          the 256-pixel PNG (default assets/branding/ledgra.png)
+    draw_logo.py --ico ICO      the Windows icon: 16, 24, 32, 48 and 64 pixels as
+                                bitmaps, 256 as PNG (host/windows/ledgra.ico)
+"""
 import struct, zlib, sys
 
 SIZE, SS = 256, 4
@@ -33,30 +38,57 @@ def colour(x, y):
     top, bottom = (15, 118, 110), (20, 184, 166)
     return tuple(round(top[i] + (bottom[i] - top[i]) * t) for i in range(3))
 
-rows = []
-for py in range(SIZE):
-    row = bytearray([0])
-    for px in range(SIZE):
-        acc = [0.0, 0.0, 0.0, 0.0]
-        for sy in range(SS):
-            for sx in range(SS):
-                x = px + (sx + 0.5) / SS
-                y = py + (sy + 0.5) / SS
-                s = shape(x, y)
-                if s == 0:
-                    continue
-                c = (255, 255, 255) if s == 2 else colour(x, y)
-                acc[0] += c[0]; acc[1] += c[1]; acc[2] += c[2]; acc[3] += 1
-        n = SS * SS
-        if acc[3]:
-            row += bytes([round(acc[0] / acc[3]), round(acc[1] / acc[3]), round(acc[2] / acc[3]), round(255 * acc[3] / n)])
-        else:
-            row += bytes([0, 0, 0, 0])
-    rows.append(bytes(row))
+def pixels(size):
+    """Rows of (r, g, b, a), top first, of the logo drawn at size pixels."""
+    scale = SIZE / size
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SS):
+                for sx in range(SS):
+                    x = (px + (sx + 0.5) / SS) * scale
+                    y = (py + (sy + 0.5) / SS) * scale
+                    s = shape(x, y)
+                    if s == 0:
+                        continue
+                    c = (255, 255, 255) if s == 2 else colour(x, y)
+                    acc[0] += c[0]; acc[1] += c[1]; acc[2] += c[2]; acc[3] += 1
+            n = SS * SS
+            if acc[3]:
+                row.append((round(acc[0] / acc[3]), round(acc[1] / acc[3]), round(acc[2] / acc[3]), round(255 * acc[3] / n)))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
 
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
 
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-open(sys.argv[1] if len(sys.argv) > 1 else "assets/branding/ledgra.png", "wb").write(png)
+def png(size, rows):
+    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+def dib(size, rows):
+    """An icon bitmap: 32-bit BGRA bottom-up, then the (unused) AND mask."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, size * size * 4, 0, 0, 0, 0)
+    colours = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
+    mask_row = ((size + 31) // 32) * 4
+    return header + colours + b"\0" * (mask_row * size)
+
+def ico(images):
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries, data = b"", b""
+    for size, blob in images:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset + len(data))
+        data += blob
+    return directory + entries + data
+
+if len(sys.argv) > 2 and sys.argv[1] == "--ico":
+    images = [(s, dib(s, pixels(s))) for s in (16, 24, 32, 48, 64)] + [(256, png(256, pixels(256)))]
+    open(sys.argv[2], "wb").write(ico(images))
+else:
+    open(sys.argv[1] if len(sys.argv) > 1 else "assets/branding/ledgra.png", "wb").write(png(SIZE, pixels(SIZE)))

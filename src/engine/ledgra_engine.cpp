@@ -4,16 +4,27 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QStringList>
 #include <QTimer>
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct LedgraEnginePluginRegistrar {
+    LedgraEngineView *view = nullptr;
+    std::string name;
+};
 
 struct LedgraEngineView {
     std::unique_ptr<QWidget> window;
     LedgraEngineFrameCallback frameCallback = nullptr;
     void *frameUserData = nullptr;
+    std::vector<std::unique_ptr<LedgraEnginePluginRegistrar>> registrars;
+    // The native services the host registered, in its order.
+    QStringList plugins;
 };
 
 namespace {
@@ -52,6 +63,24 @@ bool startEngine(const LedgraEngineProject *project) {
     process.application = std::make_unique<QApplication>(process.argc, process.argv.data());
     ledgra::prepareLedgraApplication(*process.application);
     return true;
+}
+
+// On Linux the services stand behind the application's own ports (the URL
+// launcher, the file dialog, the printer); registering one records that the
+// host offers it, and the root window carries the list for the application.
+void registerPlugin(LedgraEnginePluginRegistrar *registrar, const char *plugin) {
+    if (!registrar || !registrar->view) {
+        return;
+    }
+    LedgraEngineView &view = *registrar->view;
+    const QString name = QString::fromLatin1(plugin);
+    if (view.plugins.contains(name)) {
+        return;
+    }
+    view.plugins.append(name);
+    if (view.window) {
+        view.window->setProperty("ledgraNativePlugins", view.plugins);
+    }
 }
 } // namespace
 
@@ -122,6 +151,76 @@ void LedgraEngineViewDestroy(LedgraEngineView *view) {
     if (--process.views == 0) {
         process.application.reset();
     }
+}
+
+int LedgraEngineViewHandleTopLevelMessage(LedgraEngineView *, intptr_t, unsigned, uintptr_t, intptr_t,
+                                          intptr_t *result) {
+    // Qt owns its windows here; no host window has messages to offer.
+    if (result) {
+        *result = 0;
+    }
+    return 0;
+}
+
+void LedgraEngineViewForceRedraw(LedgraEngineView *view) {
+    if (view && view->window) {
+        view->window->update();
+    }
+}
+
+void LedgraEngineViewReloadSystemFonts(LedgraEngineView *) {
+    // fontconfig changes reach Qt by themselves.
+}
+
+LedgraEnginePluginRegistrar *LedgraEngineViewPluginRegistrar(LedgraEngineView *view, const char *pluginName) {
+    if (!view || !pluginName || !*pluginName) {
+        return nullptr;
+    }
+    for (const auto &registrar : view->registrars) {
+        if (registrar->name == pluginName) {
+            return registrar.get();
+        }
+    }
+    auto registrar = std::make_unique<LedgraEnginePluginRegistrar>();
+    registrar->view = view;
+    registrar->name = pluginName;
+    view->registrars.push_back(std::move(registrar));
+    return view->registrars.back().get();
+}
+
+void LedgraEngineRegisterApplicationLinks(LedgraEnginePluginRegistrar *registrar) {
+    registerPlugin(registrar, LEDGRA_ENGINE_PLUGIN_APPLICATION_LINKS);
+}
+
+void LedgraEngineRegisterFileSelector(LedgraEnginePluginRegistrar *registrar) {
+    registerPlugin(registrar, LEDGRA_ENGINE_PLUGIN_FILE_SELECTOR);
+}
+
+void LedgraEngineRegisterPrinting(LedgraEnginePluginRegistrar *registrar) {
+    registerPlugin(registrar, LEDGRA_ENGINE_PLUGIN_PRINTING);
+}
+
+void LedgraEngineRegisterShare(LedgraEnginePluginRegistrar *registrar) {
+    registerPlugin(registrar, LEDGRA_ENGINE_PLUGIN_SHARE);
+}
+
+void LedgraEngineRegisterUrlLauncher(LedgraEnginePluginRegistrar *registrar) {
+    registerPlugin(registrar, LEDGRA_ENGINE_PLUGIN_URL_LAUNCHER);
+}
+
+unsigned LedgraEngineMonitorDpi(intptr_t) {
+    // No monitor handles here: the primary screen's scale, 96 before the engine runs.
+    const auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    const QScreen *screen = application ? QGuiApplication::primaryScreen() : nullptr;
+    return screen ? unsigned(qRound(96.0 * screen->devicePixelRatio())) : 96u;
+}
+
+void LedgraEngineSyncOutputStreams(void) {
+    // One C library with the host: only a stream that failed while the
+    // descriptors were away has to be made usable again.
+    std::cout.clear();
+    std::cerr.clear();
+    std::clog.clear();
 }
 
 } // extern "C"
