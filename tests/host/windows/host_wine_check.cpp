@@ -177,6 +177,15 @@ void removeTree(const std::wstring &folder) {
     RemoveDirectoryW(folder.c_str());
 }
 
+// Creates the folder and any of its parents that are missing.
+void makeFolders(const std::wstring &folder) {
+    for (std::size_t end = folder.find_first_of(L"\\/", 3); end != std::wstring::npos;
+         end = folder.find_first_of(L"\\/", end + 1)) {
+        CreateDirectoryW(folder.substr(0, end).c_str(), nullptr);
+    }
+    CreateDirectoryW(folder.c_str(), nullptr);
+}
+
 std::vector<std::string> readLines(const std::wstring &path) {
     std::vector<std::string> lines;
     std::ifstream file(path.c_str());
@@ -226,9 +235,8 @@ DWORD runHost(const std::wstring &program, const std::wstring &stub, const std::
     removeTree(work);
     install = work + L"\\install";
     const std::wstring elsewhere = work + L"\\elsewhere";
-    for (const std::wstring &folder : {work, install, install + L"\\data", elsewhere, elsewhere + L"\\data"}) {
-        CreateDirectoryW(folder.c_str(), nullptr);
-    }
+    makeFolders(install + L"\\data");
+    makeFolders(elsewhere + L"\\data");
     CopyFileW(program.c_str(), (install + L"\\ledgra.exe").c_str(), FALSE);
     if (withLibrary) {
         CopyFileW(stub.c_str(), (install + L"\\data\\app.dll").c_str(), FALSE);
