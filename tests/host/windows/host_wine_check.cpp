@@ -306,6 +306,7 @@ int hostRun(const std::wstring &program, const std::wstring &stub, const std::ws
     expect(valueOf(lines, "window class ") == "HostWindow", "class HostWindow");
     expect(valueOf(lines, "window title ") == "Ledgra", "title Ledgra");
     expect(valueOf(lines, "window overlapped ") == "1", "WS_OVERLAPPEDWINDOW");
+    expect(valueOf(lines, "window icon ") == "1", "the class carries icon 101");
     expect(valueOf(lines, "frame visible-before ") == "0", "hidden before the first frame");
     expect(valueOf(lines, "frame visible-after ") == "1", "visible after it");
     expect(valueOf(lines, "window rect ") == "15 15 1920 1080", "rectangle (15, 15, 1920, 1080) at 144 DPI");

@@ -113,6 +113,7 @@ void drawFrame(LedgraEngineView &view) {
     log("window class " + className(root));
     log("window title " + windowText(root));
     log("window overlapped " + std::to_string((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW ? 1 : 0));
+    log("window icon " + std::to_string(GetClassLongPtrW(root, GCLP_HICON) != 0 ? 1 : 0));
     log("window parent-of-child " + std::to_string(GetParent(view.child) == root ? 1 : 0));
     RECT frame{};
     GetWindowRect(root, &frame);
