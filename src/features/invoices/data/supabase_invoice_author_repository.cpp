@@ -23,7 +23,8 @@ InvoiceAuthorOption decodeAuthor(const Json &row, const QString &workspaceId) {
     const QString role = Codec::text(row, "role").trimmed();
     const std::optional<QString> avatarUrl = Codec::optionalText(row, "avatar_url");
     std::optional<QString> authorCode;
-    if (const auto code = row.find("author_code"); code != row.end() && !code->is_null()) {
+    if (const auto code = row.find("author_code");
+        code != row.end() && !code->is_null() && !(code->is_string() && jsonToQString(*code).trimmed().isEmpty())) {
         // The code as sent: a padded one is not a valid code.
         if (!code->is_string() || !InvoiceAuthorOption::isValidAuthorCode(jsonToQString(*code))) {
             throw FormatException(QStringLiteral("Code auteur invalide"));

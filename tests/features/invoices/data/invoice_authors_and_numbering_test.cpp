@@ -37,12 +37,15 @@ TEST(InvoiceAuthorRepositoryTest, ListsTheAuthorsOfTheRequestedWorkspaceInReplyO
     SupabaseInvoiceAuthorRepository repository(transport);
     Json second = authorRow(2);
     second.update(Json{{"avatar_url", "  "}, {"author_code", nullptr}, {"can_edit_code", "true"}});
-    transport.answer(kAuthors, jsonText(Json{authorRow(1), second}));
+    Json third = authorRow(3);
+    third.update(Json{{"avatar_url", "https://cdn.example/a.png"}, {"author_code", " "}});
+    third.erase("can_edit_code");
+    transport.answer(kAuthors, jsonText(Json{authorRow(1), second, third}));
 
     const QList<InvoiceAuthorOption> authors =
         test::awaitTask(repository.list(WorkspaceId(idOf(1, 1).toUpper())));
     EXPECT_EQ(transport.lastCall().parameters, (Json{{"p_workspace_id", idText(1, 1)}}));
-    ASSERT_EQ(authors.size(), 2);
+    ASSERT_EQ(authors.size(), 3);
     EXPECT_EQ(authors[0], InvoiceAuthorOption({.membershipId = idOf(5, 1),
                                                .workspaceId = WorkspaceId(idOf(1, 1)),
                                                .displayName = u"Awa Ndiaye"_s,
@@ -53,6 +56,9 @@ TEST(InvoiceAuthorRepositoryTest, ListsTheAuthorsOfTheRequestedWorkspaceInReplyO
     EXPECT_EQ(authors[1].avatarUrl(), std::nullopt);
     EXPECT_EQ(authors[1].authorCode(), std::nullopt);
     EXPECT_FALSE(authors[1].canEditCode());
+    EXPECT_EQ(authors[2].avatarUrl(), u"https://cdn.example/a.png"_s);
+    EXPECT_EQ(authors[2].authorCode(), std::nullopt);
+    EXPECT_FALSE(authors[2].canEditCode());
 }
 
 TEST(InvoiceAuthorRepositoryTest, AnyMalformedReplyFailsTheWholeList) {
