@@ -1,5 +1,6 @@
 #include "app/runtime/ledgra_composition_loaders.h"
 
+#include "features/invoices/data/supabase_invoice_issue_composition_loader.h"
 #include "features/workspaces/data/supabase_organization_read_repository.h"
 
 namespace ledgra {
@@ -7,10 +8,11 @@ namespace ledgra {
 namespace {
 
 struct InterimLoaders {
-    explicit InterimLoaders(LedgraRemoteTransport &transport) : organisation(transport) {}
+    InterimLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe, LedgraRemoteTransport &readOnlyTransport)
+        : organisation(transport), invoices(transport, probe, readOnlyTransport) {}
     SupabaseOrganizationReadRepository organisation;
     LocalImportPageCompositionLoader imports;
-    NoInvoiceIssueCompositionLoader invoices;
+    SupabaseInvoiceIssueCompositionLoader invoices;
 };
 
 QCoro::Task<StockPageComposition> loadWorkspaces(OrganizationReadRepository *organisation) {
@@ -40,9 +42,7 @@ QCoro::Task<std::optional<ImportPageComposition>> loadImports(ImportPageComposit
 
 LedgraCompositionLoaders ledgraInterimCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
                                                          LedgraRemoteTransport &readOnlyTransport) {
-    Q_UNUSED(probe);
-    Q_UNUSED(readOnlyTransport);
-    auto owner = std::make_shared<InterimLoaders>(transport);
+    auto owner = std::make_shared<InterimLoaders>(transport, probe, readOnlyTransport);
     InterimLoaders *loaders = owner.get();
     LedgraCompositionLoaders result;
     result.loads.stock = [loaders] { return loadWorkspaces(&loaders->organisation); };

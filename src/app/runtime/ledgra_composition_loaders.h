@@ -15,9 +15,10 @@ struct LedgraCompositionLoaders {
 using LedgraCompositionLoaderFactory = std::function<LedgraCompositionLoaders(
     LedgraRemoteTransport &transport, LedgraSessionProbe &probe, LedgraRemoteTransport &readOnlyTransport)>;
 
-// Stands in for the backend composition loaders until they land: the stock
-// composition lists the workspaces the user may reach (read-only), imports
-// give the local preview and invoices none.
+// The composition loaders of the run. Stock and imports still stand in for
+// their backend loaders: the stock composition lists the workspaces the user
+// may reach (read-only) and imports give the local preview. Invoices load the
+// user's targets through the read-only transport.
 LedgraCompositionLoaders ledgraInterimCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
                                                          LedgraRemoteTransport &readOnlyTransport);
 

@@ -1,7 +1,10 @@
 #include "app/runtime/presentation/ledgra_composition_root.h"
 
 #include "core/platform/ledgra_url_launcher.h"
+#include "app/root/presentation/ledgra_app.h"
 #include "app/runtime/ledgra_supabase_configuration.h"
+#include "features/shell/presentation/ledgra_workspace_picker.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "await_task.h"
 #include "fake_clock.h"
 #include "loopback_http_server.h"
@@ -57,7 +60,32 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
                                 {"updated_at", "2025-01-02T03:04:05Z"}}}},
                              {"has_more", false},
                              {"next_cursor", nullptr}};
+    // One brand with one shop: the invoices phase gives the workspace a target.
+    const Json brands = Json::array({{{"id", "7b2e1d3f-4c5e-4f60-9bac-1d2e3f4a5b6c"},
+                                      {"workspace_id", "6a1f0c2e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"},
+                                      {"legal_name", "Ana SARL"},
+                                      {"display_name", "Ana"},
+                                      {"tax_identifier", nullptr},
+                                      {"default_currency_code", "XAF"},
+                                      {"email", nullptr},
+                                      {"phone", nullptr},
+                                      {"address", nullptr},
+                                      {"is_active", true}}});
+    const Json stores = Json::array({{{"id", "8c3f2e4a-5d6f-4a71-8cbd-2e3f4a5b6c7d"},
+                                      {"workspace_id", "6a1f0c2e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"},
+                                      {"business_profile_id", "7b2e1d3f-4c5e-4f60-9bac-1d2e3f4a5b6c"},
+                                      {"code", "dla1"},
+                                      {"name", "Akwa"},
+                                      {"timezone", "Africa/Douala"},
+                                      {"address", nullptr},
+                                      {"is_active", true}}});
     server.setHandler([&](const RecordedRequest &request) -> std::optional<ScriptedReply> {
+        if (request.path == "/rest/v1/business_profiles") {
+            return ScriptedReply::json(200, QByteArray::fromStdString(brands.dump()));
+        }
+        if (request.path == "/rest/v1/stores") {
+            return ScriptedReply::json(200, QByteArray::fromStdString(stores.dump()));
+        }
         if (request.path.startsWith("/rest/v1/rpc/")) {
             if (request.path == "/rest/v1/rpc/list_accessible_workspaces_v1") {
                 return ScriptedReply::json(200, QByteArray::fromStdString(workspaces.dump()));
@@ -117,6 +145,11 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
     QWidget *shell = currentScreen(*host);
     ASSERT_EQ(shell->objectName(), QStringLiteral("ledgraApp"));
     EXPECT_NE(shell->findChild<QWidget *>(QStringLiteral("ledgraShell")), nullptr);
+    // The loaded workspace is the picker's selection.
+    auto *picker = shell->findChild<LedgraWorkspacePicker *>(QStringLiteral("ledgra-header-workspace"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->labelText(), QStringLiteral("Groupe Ana"));
+    EXPECT_EQ(qobject_cast<LedgraApp *>(shell)->workspaceController().choices().size(), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("ledgra.bootstrap.initialization.ready")));
     EXPECT_TRUE(log.contains(QStringLiteral("ledgra.bootstrap.sessionRecheck.ready")));
     for (const QString &line : log) {

@@ -4,8 +4,4 @@ namespace ledgra {
 
 InvoiceIssueCompositionLoader::~InvoiceIssueCompositionLoader() = default;
 
-QCoro::Task<std::optional<InvoiceIssueComposition>> NoInvoiceIssueCompositionLoader::load() {
-    co_return std::nullopt;
-}
-
 } // namespace ledgra

@@ -37,7 +37,9 @@ InvoiceAuthorOption InvoiceAuthorOption::withCode(std::optional<QString> code) c
 }
 
 bool InvoiceAuthorOption::isValidAuthorCode(const QString &code) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,31}$"));
+    // Anchored for the whole text: "$" alone would let a final line feed through.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9][A-Za-z0-9_-]{0,31}")));
     return pattern.match(code).hasMatch();
 }
 

@@ -1,0 +1,171 @@
+#include "app/root/presentation/ledgra_app.h"
+#include "app/runtime/ledgra_composition_loaders.h"
+#include "app/runtime/presentation/ledgra_authenticated_runtime_gate.h"
+#include "await_task.h"
+#include "core/persistence/read_only_ledgra_remote_transport.h"
+#include "core/platform/ledgra_url_launcher.h"
+#include "fake_backend_client.h"
+#include "fake_clock.h"
+#include "features/shell/presentation/ledgra_workspace_picker.h"
+#include "features/workspace_selection/application/ledgra_workspace_controller.h"
+#include "integrations/supabase/supabase_ledgra_session_probe.h"
+#include "integrations/supabase/supabase_ledgra_transport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace ledgra::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class NoLauncher final : public LedgraUrlLauncher {
+public:
+    bool openExternal(const QUrl &) override { return false; }
+};
+
+std::string idOf(char kind, int n) {
+    return std::string(8, kind) + "-0000-4000-8000-00000000000" + std::to_string(n);
+}
+
+// Three workspaces, each with one brand and one shop, as the backend answers
+// the organisation reads.
+struct Organisation {
+    std::vector<std::string> names{"Atelier Nord", "Boutique Sud", "Comptoir Est"};
+
+    Json rpc(const FakeBackendClient::RpcCall &call) const {
+        if (call.function != u"list_accessible_workspaces_v1"_s) {
+            return Json::array();
+        }
+        Json items = Json::array();
+        for (int n = 1; n <= int(names.size()); ++n) {
+            items.push_back(Json{{"id", idOf('a', n)},
+                                 {"name", names[n - 1]},
+                                 {"slug", "espace-" + std::to_string(n)},
+                                 {"owner_uid", nullptr},
+                                 {"is_active", true},
+                                 {"created_at", "2025-01-02T03:04:05Z"},
+                                 {"updated_at", "2025-01-02T03:04:05Z"}});
+        }
+        return Json{{"contract_version", 1}, {"items", items}, {"has_more", false}, {"next_cursor", nullptr}};
+    }
+
+    static int numberOf(const BackendSelectRequest &request, const char *column) {
+        for (const BackendFilter &filter : request.filters) {
+            if (filter.column == QLatin1String(column)) {
+                return filter.value.right(1).toInt();
+            }
+        }
+        return 0;
+    }
+
+    Json select(const BackendSelectRequest &request) const {
+        const int n = numberOf(request, "workspace_id");
+        if (request.relation == u"business_profiles"_s) {
+            return Json::array({Json{{"id", idOf('b', n)},
+                                     {"workspace_id", idOf('a', n)},
+                                     {"legal_name", "Marque " + std::to_string(n)},
+                                     {"display_name", "Marque " + std::to_string(n)},
+                                     {"tax_identifier", nullptr},
+                                     {"default_currency_code", "XAF"},
+                                     {"email", nullptr},
+                                     {"phone", nullptr},
+                                     {"address", nullptr},
+                                     {"is_active", true}}});
+        }
+        if (request.relation == u"stores"_s) {
+            return Json::array({Json{{"id", idOf('c', n)},
+                                     {"workspace_id", idOf('a', n)},
+                                     {"business_profile_id", idOf('b', n)},
+                                     {"code", "b" + std::to_string(n)},
+                                     {"name", "Boutique " + std::to_string(n)},
+                                     {"timezone", "Africa/Douala"},
+                                     {"address", nullptr},
+                                     {"is_active", true}}});
+        }
+        return Json::array();
+    }
+};
+
+// The start-up gate with the program's composition loaders over a fake
+// backend, showing the real signed-in application.
+TEST(WorkspaceFeedTest, ThePickerListsTheWorkspacesTheGateLoaded) {
+    FakeClock clock;
+    FakeBackendClient backend;
+    Organisation organisation;
+    backend.onRpc = [&](const FakeBackendClient::RpcCall &call) { return organisation.rpc(call); };
+    backend.onSelect = [&](const BackendSelectRequest &request) { return organisation.select(request); };
+    SupabaseLedgraSessionProbe probe(backend, clock);
+    SupabaseLedgraTransport transport(backend, clock);
+    ReadOnlyLedgraRemoteTransport readOnly(transport, probe);
+    const LedgraCompositionLoaders loaders = ledgraInterimCompositionLoaders(transport, probe, readOnly);
+
+    LedgraStartupGate::Services services;
+    services.probe = &probe;
+    services.loads = loaders.loads;
+    services.signOut = [&backend]() -> QCoro::Task<void> { co_await backend.signOut(); };
+    services.clock = &clock;
+    LedgraStartupScreens screens;
+    screens.signIn = [](QWidget *parent) { return new QWidget(parent); };
+    screens.productDiscovery = [](std::function<void()>, QWidget *parent) { return new QWidget(parent); };
+    screens.application = [](std::shared_ptr<const LedgraSignedInCompositions> loaded, QWidget *parent) -> QWidget * {
+        LedgraApp::Compositions compositions;
+        compositions.stock = loaded->stock;
+        compositions.imports = loaded->imports;
+        compositions.invoices = loaded->invoices;
+        compositions.tracking = MetaTrackingPageComposition::local();
+        LedgraApp::Platform platform;
+        platform.urlLauncher = std::make_shared<NoLauncher>();
+        platform.releases = []() -> QCoro::Task<QList<LedgraAndroidRelease>> { co_return {}; };
+        platform.systemBrightness = LedgraBrightness::light;
+        std::unique_ptr<LedgraApp> app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));
+        app->setParent(parent);
+        return app.release();
+    };
+
+    backend.signInAs(BackendSession{u"0b7c2d1e-4f3a-4b5c-8d6e-7f8091a2b3c4"_s, u"access"_s, u"refresh"_s,
+                                    clock.now().secondsSinceEpoch() + 3600});
+    LedgraAuthenticatedRuntimeGate gate(std::move(services), std::move(screens));
+    gate.resize(1280, 800);
+    gate.show();
+    ASSERT_TRUE(waitUntil([&] { return gate.currentScreen() && gate.currentScreen()->objectName() == u"ledgraApp"_s; }));
+
+    auto *app = qobject_cast<LedgraApp *>(gate.currentScreen());
+    ASSERT_NE(app, nullptr);
+    const LedgraWorkspaceController &workspaces = app->workspaceController();
+    ASSERT_EQ(workspaces.choices().size(), 3);
+    EXPECT_EQ(workspaces.targets().size(), 3);
+    EXPECT_EQ(workspaces.selectedWorkspaceId(), WorkspaceId(QString::fromStdString(idOf('a', 1))));
+
+    // The header names the selected workspace and its dialog lists all three.
+    auto *picker = app->findChild<LedgraWorkspacePicker *>(u"ledgra-header-workspace"_s);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->labelText(), u"Atelier Nord"_s);
+    QTest::mouseClick(picker, Qt::LeftButton);
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&] {
+        rows.clear();
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *row = qobject_cast<QPushButton *>(widget);
+            if (row && row->isVisible() && row->objectName().startsWith(u"ledgra-workspace-choice-"_s)) {
+                rows << row->accessibleName();
+            }
+        }
+        return rows.size() == 3;
+    }));
+    if (const QByteArray shot = qgetenv("LEDGRA_SCREENSHOT_DIR"); !shot.isEmpty()) {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->objectName() == u"ledgra-workspace-dialog"_s) {
+                widget->grab().save(QString::fromLocal8Bit(shot) + u"/workspace-feed-dialog.png"_s);
+            }
+        }
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{u"Atelier Nord"_s, u"Boutique Sud"_s, u"Comptoir Est"_s}));
+}
+
+} // namespace
+} // namespace ledgra::test
