@@ -56,7 +56,13 @@ PdfFontFamily AssetPdfFontLoader::load() {
                                .italic = programs[3],
                                .boldItalic = programs[4],
                                .display = programs[1]};
-    m_loaded = PdfFontFamily{pdf::FontSet::load(bytes)};
+    {
+        // The engine registers each font program in a table of its own that is
+        // not guarded; loaders on different threads take turns.
+        static std::mutex registration;
+        const std::lock_guard registering(registration);
+        m_loaded = PdfFontFamily{pdf::FontSet::load(bytes)};
+    }
     return *m_loaded;
 }
 

@@ -21,13 +21,6 @@ using ledgra::test::awaitTask;
 
 namespace {
 
-BillDocumentTemplate::Fields allKinds(BillDocumentLayout layout = BillDocumentLayout::a4()) {
-    auto fields = templateFields();
-    fields.supportedKinds = {BillDocumentKind::invoice, BillDocumentKind::receipt, BillDocumentKind::creditNote};
-    fields.layout = layout;
-    return fields;
-}
-
 // Reads the real fonts, counting the reads; `damage` spoils the programs it is given.
 struct CountingAssets {
     std::atomic<int> reads = 0;
@@ -263,7 +256,6 @@ TEST(PdfDocumentRenderer, AUsdDisplayKeepsTheShopNameAndTheInstallmentCount) {
 TEST(PdfDocumentRenderer, AHundredLineInvoiceOverSeveralA4Pages) {
     const BillDocumentRenderRequest request = standardInvoice(100);
     const RenderedPdfDocument rendered = renderer().render(request);
-    keepForLooking(rendered.bytes(), u"standard-invoice-100.pdf"_s);
     keepPictures(rendered.bytes(), u"standard-invoice-100"_s);
     ReadBack back(rendered.bytes());
     ASSERT_TRUE(back.loaded());

@@ -29,13 +29,6 @@ BillDocumentSnapshot::Fields withAmounts(qint64 subtotal, qint64 discount, qint6
     return fields;
 }
 
-BillDocumentTemplate::Fields allKinds(BillDocumentLayout layout = BillDocumentLayout::a4()) {
-    auto fields = templateFields();
-    fields.supportedKinds = {BillDocumentKind::invoice, BillDocumentKind::receipt, BillDocumentKind::creditNote};
-    fields.layout = layout;
-    return fields;
-}
-
 QStringList laidTexts(const QList<pdf::Element> &content) { return textsOf(layOut(content)); }
 
 bool isBold(const pdf::LaidOutBox *box) { return std::get<pdf::TextNode>(box->node->value).runs.front().bold; }

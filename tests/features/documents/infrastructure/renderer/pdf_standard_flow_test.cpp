@@ -12,13 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-BillDocumentTemplate::Fields allKinds(BillDocumentLayout layout = BillDocumentLayout::a4()) {
-    auto fields = templateFields();
-    fields.supportedKinds = {BillDocumentKind::invoice, BillDocumentKind::receipt, BillDocumentKind::creditNote};
-    fields.layout = layout;
-    return fields;
-}
-
 pdf::LaidOutDocument laidFlow(const PdfRenderContext &context) {
     return layOut(PdfStandardFlow(context).build(), testFonts(), context.pageFormat);
 }

@@ -29,6 +29,13 @@ PdfRenderContext contextFor(const BillDocumentRenderRequest &request) {
     return PdfRenderContext(request, testFonts(), QString());
 }
 
+BillDocumentTemplate::Fields allKinds(BillDocumentLayout layout) {
+    auto fields = templateFields();
+    fields.supportedKinds = {BillDocumentKind::invoice, BillDocumentKind::receipt, BillDocumentKind::creditNote};
+    fields.layout = layout;
+    return fields;
+}
+
 BillDocumentRenderRequest requestOf(const BillDocumentSnapshot::Fields &snapshot,
                                     const BillDocumentTemplate::Fields &documentTemplate, bool settlementStatement) {
     return BillDocumentRenderRequest(BillDocumentSnapshot(snapshot), BillDocumentTemplate(documentTemplate),
@@ -106,16 +113,6 @@ QString compact(QString text) {
     static const QRegularExpression space(u"\\s"_s);
     text.remove(space);
     return text;
-}
-
-void keepForLooking(const QByteArray &bytes, const QString &name) {
-    const QString folder = qEnvironmentVariable("LEDGRA_PDF_SAMPLES");
-    if (!folder.isEmpty()) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-        }
-    }
 }
 
 void keepPictures(const QByteArray &bytes, const QString &name) {

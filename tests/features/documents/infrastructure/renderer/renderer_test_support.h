@@ -21,6 +21,9 @@ const pdf::FontSet &testFonts();
 // A context for building sections outside a render (the request as given).
 PdfRenderContext contextFor(const BillDocumentRenderRequest &request);
 
+// A template of the fixtures' scope for every kind of document, on the given surface.
+BillDocumentTemplate::Fields allKinds(BillDocumentLayout layout = BillDocumentLayout::a4());
+
 BillDocumentRenderRequest requestOf(const BillDocumentSnapshot::Fields &snapshot,
                                     const BillDocumentTemplate::Fields &documentTemplate,
                                     bool settlementStatement = false);
@@ -59,8 +62,6 @@ private:
 // Text without any white space: the reader may cut table words apart.
 QString compact(QString text);
 
-// Writes the bytes to $LEDGRA_PDF_SAMPLES/<name> when that folder is set.
-void keepForLooking(const QByteArray &bytes, const QString &name);
 // The PDF and its pdftoppm pages as $LEDGRA_PDF_SHOTS/<name>.pdf and <name>-<page>.png, when that folder is set.
 void keepPictures(const QByteArray &bytes, const QString &name);
 
