@@ -118,7 +118,7 @@ Element PdfStandardFlow::partiesBox() const {
     // An empty child rather than emptyBox: the engine's empty box comes out a
     // point short of its padding.
     const pdf::Element inside = content.isEmpty() ? pdf::Element()
-                                                  : pdf::column(content, {.cross = pdf::CrossAxis::start});
+                                                  : pdf::column(content, {.gap = 1, .cross = pdf::CrossAxis::start});
     return pdf::box(inside, frame).withTag(u"parties"_s);
 }
 
