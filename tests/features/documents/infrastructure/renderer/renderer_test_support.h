@@ -1,0 +1,68 @@
+#pragma once
+
+#include "features/documents/application/document_rendering_ports.h"
+#include "features/documents/infrastructure/pdf/pdf_document.h"
+#include "features/documents/infrastructure/renderer/pdf_font_loader.h"
+#include "features/documents/infrastructure/renderer/pdf_render_context.h"
+
+#include <QPdfDocument>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace ledgra::testing {
+
+// The program's five font files, read from the source tree.
+QByteArray fontAsset(const QString &path);
+std::shared_ptr<AssetPdfFontLoader> testFontLoader();
+const pdf::FontSet &testFonts();
+
+// A context for building sections outside a render (the request as given).
+PdfRenderContext contextFor(const BillDocumentRenderRequest &request);
+
+// A template of the fixtures' scope for every kind of document, on the given surface.
+BillDocumentTemplate::Fields allKinds(BillDocumentLayout layout = BillDocumentLayout::a4());
+
+BillDocumentRenderRequest requestOf(const BillDocumentSnapshot::Fields &snapshot,
+                                    const BillDocumentTemplate::Fields &documentTemplate,
+                                    bool settlementStatement = false);
+
+// A standard A4 invoice without presentation: `lines` lines with accented
+// descriptions, one of them 1 234 567 XAF; a customer with an address, a due
+// date, an author and notes.
+BillDocumentRenderRequest standardInvoice(int lines);
+
+// Lays the content out on pages of the format (A4 with 12 mm margins by default).
+pdf::LaidOutDocument layOut(const QList<pdf::Element> &content, const pdf::FontSet &fonts = testFonts(),
+                            std::optional<pdf::PageFormat> format = std::nullopt);
+// The drawn text of every text box below `box`, in reading order, each
+// paragraph's lines joined by a space.
+QStringList textsOf(const pdf::LaidOutBox &box);
+QStringList textsOf(const pdf::LaidOutDocument &document);
+// The text boxes below `box`.
+std::vector<const pdf::LaidOutBox *> textBoxes(const pdf::LaidOutBox &box);
+
+// QtPdf reads the bytes back as a viewer would.
+class ReadBack {
+public:
+    explicit ReadBack(const QByteArray &bytes);
+    bool loaded() const { return m_status == QPdfDocument::Error::None; }
+    int pages() const { return m_document.pageCount(); }
+    QSizeF size(int page) const { return m_document.pagePointSize(page); }
+    QString text(int page) { return m_document.getAllText(page).text(); }
+    QString meta(QPdfDocument::MetaDataField field) const { return m_document.metaData(field).toString(); }
+
+private:
+    QTemporaryFile m_file;
+    QPdfDocument m_document;
+    QPdfDocument::Error m_status = QPdfDocument::Error::Unknown;
+};
+
+// Text without any white space: the reader may cut table words apart.
+QString compact(QString text);
+
+// The PDF and its pdftoppm pages as $LEDGRA_PDF_SHOTS/<name>.pdf and <name>-<page>.png, when that folder is set.
+void keepPictures(const QByteArray &bytes, const QString &name);
+
+} // namespace ledgra::testing
