@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "fake_clock.h"
+#include "failure_text.h"
 
 #include "core/async/alive_guard.h"
 #include "core/async/guarded_boundary.h"
@@ -38,13 +39,10 @@ TEST(WithTimeout, AnswersInTimeOrRaisesAndDropsTheLateAnswer) {
     EXPECT_FALSE(outer.isDone());
     clock.advance(1s);
     ASSERT_TRUE(outer.isDone());
-    try {
-        outer.get();
-        ADD_FAILURE();
-    } catch (const TimeoutException &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Trop long."));
-        EXPECT_EQ(e.limit(), 45s);
-    }
+    const auto [message, limit] = test::failureOf<TimeoutException>(
+        [&] { outer.get(); }, [](const TimeoutException &e) { return std::pair(e.message(), e.limit()); });
+    EXPECT_EQ(message, QStringLiteral("Trop long."));
+    EXPECT_EQ(limit, 45s);
     // The inner task still ends; its answer reaches nobody.
     gate->result.setValue(7);
     gate.reset();
