@@ -27,6 +27,19 @@ class ResumeAbandoned final {};
 //
 // A coroutine, not an awaiter of its own: QCoro 0.8 tasks are eager and own
 // their frames, so stopping the caller without resuming it could not free it.
+namespace detail {
+// After the awaited task: abandons when the owner is gone, else passes on the
+// task's failure.
+inline void resumeOrAbandon(const ResumeToken &owner, const std::exception_ptr &failure) {
+    if (!owner.isLive()) {
+        throw ResumeAbandoned();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+} // namespace detail
+
 template <typename T>
 QCoro::Task<T> resumeIn(ResumeToken owner, QCoro::Task<T> task) {
     std::exception_ptr failure;
@@ -36,12 +49,7 @@ QCoro::Task<T> resumeIn(ResumeToken owner, QCoro::Task<T> task) {
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!owner.isLive()) {
-            throw ResumeAbandoned();
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+        detail::resumeOrAbandon(owner, failure);
     } else {
         std::optional<T> value;
         try {
@@ -49,12 +57,7 @@ QCoro::Task<T> resumeIn(ResumeToken owner, QCoro::Task<T> task) {
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!owner.isLive()) {
-            throw ResumeAbandoned();
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+        detail::resumeOrAbandon(owner, failure);
         co_return std::move(*value);
     }
 }
