@@ -2,6 +2,7 @@
 #include "await_task.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "failure_text.h"
 #include "navigation/ledgra_product_discovery.h"
 #include "navigation/presentation/product_discovery_redirect.h"
 
@@ -44,12 +45,7 @@ TEST(ProductDiscoveryTest, AddressTakesCheckedLanguageAndCurrency) {
 }
 
 TEST(ProductDiscoveryTest, UnknownProductIsAnArgumentError) {
-    try {
-        ProductDiscovery(u"other"_s, {}, kHost);
-        FAIL() << "expected an argument error";
-    } catch (const ArgumentException &error) {
-        EXPECT_EQ(error.name(), u"product"_s);
-    }
+    EXPECT_EQ(test::argumentFailureOf([] { ProductDiscovery(u"other"_s, {}, kHost); }).name, u"product"_s);
 }
 
 class FakeUrlLauncher final : public LedgraUrlLauncher {
@@ -75,7 +71,7 @@ ProductDiscoveryRedirect::Options options(std::function<void()> refresh = {}, st
     return result;
 }
 
-QString messageOf(const ProductDiscoveryRedirect &page) {
+QString shownMessage(const ProductDiscoveryRedirect &page) {
     return page.findChild<QLabel *>(u"productDiscoveryMessage"_s)->text();
 }
 
@@ -92,7 +88,7 @@ TEST(ProductDiscoveryRedirectTest, OpensOnceWhenShownAndAgainOnEachPress) {
     ASSERT_EQ(launcher.opened.size(), 1);
     EXPECT_EQ(launcher.opened.constFirst(), QUrl(u"https://products.example/ledgra/?lang=fr"_s));
     EXPECT_TRUE(page.isOpened());
-    EXPECT_EQ(messageOf(page), u"La page du produit est ouverte dans votre navigateur."_s);
+    EXPECT_EQ(shownMessage(page), u"La page du produit est ouverte dans votre navigateur."_s);
 
     page.hide();
     page.show();
@@ -115,7 +111,7 @@ TEST(ProductDiscoveryRedirectTest, RefusedOrFailingLauncherLeavesTheActions) {
         page.show();
         ASSERT_TRUE(test::waitUntil([&] { return !page.isOpening(); }));
         EXPECT_FALSE(page.isOpened());
-        EXPECT_EQ(messageOf(page), u"La page du produit n’a pas pu s’ouvrir."_s);
+        EXPECT_EQ(shownMessage(page), u"La page du produit n’a pas pu s’ouvrir."_s);
         auto *back = page.findChild<LedgraActionButton *>(u"productDiscoveryBackButton"_s);
         ASSERT_NE(back, nullptr);
         back->click();

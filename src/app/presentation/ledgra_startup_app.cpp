@@ -2,6 +2,8 @@
 
 #include "app/presentation/ledgra_context_loading_app.h"
 #include "app/presentation/ledgra_unavailable_app.h"
+#include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 
 #include <QVBoxLayout>
 
@@ -34,19 +36,13 @@ void LedgraStartupApp::start() {
         return;
     }
     show(new LedgraContextLoadingApp());
-    auto following = follow(m_alive.token());
-    Q_UNUSED(following);
+    // settle() reads the failure itself and shows "runtime_start_failed".
+    spawnGuarded(m_alive.token(), follow(), [this](const std::exception_ptr &) { settle(); });
 }
 
-QCoro::Task<void> LedgraStartupApp::follow(AliveGuard::Token alive) {
-    SharedResult<LedgraViewFactory> pending = m_pending;
-    try {
-        co_await pending;
-    } catch (...) {
-    }
-    if (!alive) {
-        co_return;
-    }
+QCoro::Task<void> LedgraStartupApp::follow() {
+    const ResumeToken alive = m_alive.token();
+    co_await resumeIn(alive, m_pending.task());
     settle();
 }
 

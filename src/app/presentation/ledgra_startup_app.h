@@ -32,7 +32,7 @@ public:
 
 private:
     void start();
-    QCoro::Task<void> follow(AliveGuard::Token alive);
+    QCoro::Task<void> follow();
     void settle();
     void show(QWidget *view);
 

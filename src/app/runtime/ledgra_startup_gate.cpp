@@ -1,5 +1,7 @@
 #include "app/runtime/ledgra_startup_gate.h"
 
+#include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 #include "core/async/shared_result.h"
 #include "core/async/with_timeout.h"
 
@@ -81,7 +83,7 @@ LedgraStartupGate::LedgraStartupGate(Services services, QObject *parent)
 }
 
 LedgraStartupGate::~LedgraStartupGate() {
-    ++m_generation;
+    m_loads.invalidate();
     QObject::disconnect(m_subscription);
     m_alive.invalidate();
 }
@@ -114,19 +116,19 @@ void LedgraStartupGate::acceptSnapshot(const LedgraSessionSnapshot &snapshot) {
         return;
     }
     m_loadedUser = snapshot.userId();
-    const quint64 generation = ++m_generation;
+    const ResumeToken ticket = m_loads.next();
     setContent(LedgraStartupContent::of(LedgraStartupScreen::loading));
-    load(generation, *snapshot.userId());
+    load(ticket, *snapshot.userId());
 }
 
 void LedgraStartupGate::showSessionRequired() {
-    ++m_generation;
+    m_loads.drop();
     m_loadedUser.reset();
     setContent(LedgraStartupContent::of(LedgraStartupScreen::signIn));
 }
 
 void LedgraStartupGate::showUnavailable(const QString &code, const std::optional<QString> &diagnostic) {
-    ++m_generation;
+    m_loads.drop();
     m_loadedUser.reset();
     LedgraStartupContent content = LedgraStartupContent::of(LedgraStartupScreen::unavailable);
     content.code = code;
@@ -150,7 +152,11 @@ void LedgraStartupGate::reconnect() {
     }
     m_reconnecting = true;
     showUnavailable(QStringLiteral("local_logout_in_progress"));
-    runReconnect();
+    spawnGuarded(m_alive.token(), runReconnect(), [this](const std::exception_ptr &failure) {
+        m_reconnecting = false;
+        showUnavailable(QStringLiteral("local_logout_failed"),
+                        LedgraBootstrapFailure::fromError(LedgraBootstrapPhase::reconnect, failure).diagnosticCode());
+    });
 }
 
 QCoro::Task<void> LedgraStartupGate::logoutFromShell() {
@@ -158,132 +164,94 @@ QCoro::Task<void> LedgraStartupGate::logoutFromShell() {
     co_await signOut();
 }
 
-QCoro::Task<void> LedgraStartupGate::refreshSession() {
-    const auto alive = m_alive.token();
-    LedgraSessionProbe *probe = m_services.probe;
-    try {
-        const std::function<QCoro::Task<LedgraSessionSnapshot>()> read = [probe] { return probe->snapshot(); };
-        const LedgraSessionSnapshot snapshot =
-            co_await m_services.diagnostics.run<LedgraSessionSnapshot>(LedgraBootstrapPhase::session, read);
-        if (!alive) {
-            co_return;
-        }
-        acceptSnapshot(snapshot);
-    } catch (...) {
-        if (!alive) {
-            co_return;
-        }
+void LedgraStartupGate::refreshSession() {
+    spawnGuarded(m_alive.token(), readSession(), [this](const std::exception_ptr &failure) {
         showUnavailable(QStringLiteral("authenticated_session_failed"),
-                        LedgraBootstrapFailure::fromError(LedgraBootstrapPhase::session, std::current_exception())
-                            .diagnosticCode());
-    }
+                        LedgraBootstrapFailure::fromError(LedgraBootstrapPhase::session, failure).diagnosticCode());
+    });
 }
 
-QCoro::Task<void> LedgraStartupGate::load(quint64 generation, QString userId) {
-    const auto alive = m_alive.token();
-    // Copies: the gate may be gone when a step answers.
+QCoro::Task<void> LedgraStartupGate::readSession() {
+    const ResumeToken alive = m_alive.token();
+    LedgraSessionProbe *probe = m_services.probe;
+    const std::function<QCoro::Task<LedgraSessionSnapshot>()> read = [probe] { return probe->snapshot(); };
+    const LedgraSessionSnapshot snapshot = co_await resumeIn(
+        alive, m_services.diagnostics.run<LedgraSessionSnapshot>(LedgraBootstrapPhase::session, read));
+    acceptSnapshot(snapshot);
+}
+
+void LedgraStartupGate::load(const ResumeToken &ticket, const QString &userId) {
+    spawnGuarded(ticket, loadSteps(ticket, userId), [this](const std::exception_ptr &failure) { loadFailed(failure); });
+}
+
+QCoro::Task<void> LedgraStartupGate::loadSteps(ResumeToken ticket, QString userId) {
+    // Copies: the steps run on when the gate is gone before they answer.
     LedgraSessionProbe *probe = m_services.probe;
     const LedgraStartupLoads loads = m_services.loads;
     const LedgraBootstrapDiagnostics diagnostics = m_services.diagnostics;
     const std::chrono::milliseconds limit = m_services.loadTimeout;
     LedgraClock &clock = m_clock;
-    std::exception_ptr failure;
-    try {
-        const std::function<QCoro::Task<void>()> require = [probe] { return probe->requireValidSession(); };
-        const std::function<QCoro::Task<LedgraSessionSnapshot>()> read = [probe] { return probe->snapshot(); };
-        co_await diagnostics.run<void>(LedgraBootstrapPhase::session, require);
-        if (!alive || m_generation != generation) {
-            co_return;
-        }
-        QCoro::Task<StockPageComposition> stockLoad = withTimeout(loads.stock(), limit, kTooLong, clock);
-        StockPageComposition stock = co_await std::move(stockLoad);
-        if (!alive || m_generation != generation) {
-            co_return;
-        }
-        const LedgraSessionSnapshot afterStock = co_await probe->snapshot();
-        if (!alive || m_generation != generation) {
-            co_return;
-        }
-        if (!afterStock.isValid() || afterStock.userId() != userId) {
-            showSessionRequired();
-            co_return;
-        }
-        if (!isUsableStock(stock)) {
-            showUnavailable(QStringLiteral("read_only_composition_required"));
-            co_return;
-        }
-        if (stock.catalog.workspaces().isEmpty()) {
-            setContent(LedgraStartupContent::of(LedgraStartupScreen::productDiscovery));
-            co_return;
-        }
-        QCoro::Task<SideLoads> sideLoads = withTimeout(loadSideBySide(diagnostics, loads), limit, kTooLong, clock);
-        SideLoads side = co_await std::move(sideLoads);
-        if (!alive || m_generation != generation) {
-            co_return;
-        }
-        const LedgraSessionSnapshot recheck =
-            co_await diagnostics.run<LedgraSessionSnapshot>(LedgraBootstrapPhase::sessionRecheck, read);
-        if (!alive || m_generation != generation) {
-            co_return;
-        }
-        if (!recheck.isValid() || recheck.userId() != userId) {
-            showSessionRequired();
-            co_return;
-        }
-        auto compositions = std::make_shared<LedgraSignedInCompositions>(
-            LedgraSignedInCompositions{std::move(stock), std::move(side.imports), std::move(side.invoices)});
-        LedgraStartupContent application = LedgraStartupContent::of(LedgraStartupScreen::application);
-        application.compositions = std::move(compositions);
-        setContent(std::move(application));
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive || m_generation != generation) {
+    const std::function<QCoro::Task<void>()> require = [probe] { return probe->requireValidSession(); };
+    const std::function<QCoro::Task<LedgraSessionSnapshot>()> read = [probe] { return probe->snapshot(); };
+    co_await resumeIn(ticket, diagnostics.run<void>(LedgraBootstrapPhase::session, require));
+    QCoro::Task<StockPageComposition> stockLoad = withTimeout(loads.stock(), limit, kTooLong, clock);
+    StockPageComposition stock = co_await resumeIn(ticket, std::move(stockLoad));
+    const LedgraSessionSnapshot afterStock = co_await resumeIn(ticket, probe->snapshot());
+    if (!afterStock.isValid() || afterStock.userId() != userId) {
+        showSessionRequired();
         co_return;
     }
+    if (!isUsableStock(stock)) {
+        showUnavailable(QStringLiteral("read_only_composition_required"));
+        co_return;
+    }
+    if (stock.catalog.workspaces().isEmpty()) {
+        setContent(LedgraStartupContent::of(LedgraStartupScreen::productDiscovery));
+        co_return;
+    }
+    QCoro::Task<SideLoads> sideLoads = withTimeout(loadSideBySide(diagnostics, loads), limit, kTooLong, clock);
+    SideLoads side = co_await resumeIn(ticket, std::move(sideLoads));
+    const LedgraSessionSnapshot recheck =
+        co_await resumeIn(ticket, diagnostics.run<LedgraSessionSnapshot>(LedgraBootstrapPhase::sessionRecheck, read));
+    if (!recheck.isValid() || recheck.userId() != userId) {
+        showSessionRequired();
+        co_return;
+    }
+    auto compositions = std::make_shared<LedgraSignedInCompositions>(
+        LedgraSignedInCompositions{std::move(stock), std::move(side.imports), std::move(side.invoices)});
+    LedgraStartupContent application = LedgraStartupContent::of(LedgraStartupScreen::application);
+    application.compositions = std::move(compositions);
+    setContent(std::move(application));
+}
+
+void LedgraStartupGate::loadFailed(const std::exception_ptr &failure) {
     if (isTimeout(failure)) {
-        ++m_generation;
+        m_loads.drop();
         m_loadedUser.reset();
         setContent(LedgraStartupContent::of(LedgraStartupScreen::loadingTooLong));
-        co_return;
+        return;
     }
     showUnavailable(QStringLiteral("authenticated_bootstrap_failed"),
                     LedgraBootstrapFailure::fromError(LedgraBootstrapPhase::runtime, failure).diagnosticCode());
 }
 
 QCoro::Task<void> LedgraStartupGate::runReconnect() {
-    const auto alive = m_alive.token();
+    const ResumeToken alive = m_alive.token();
     LedgraSessionProbe *probe = m_services.probe;
     auto signOut = m_services.signOut;
-    std::exception_ptr failure;
-    try {
-        const std::function<QCoro::Task<LedgraSessionSnapshot>()> signOutThenRead =
-            [probe, signOut]() -> QCoro::Task<LedgraSessionSnapshot> {
-            co_await signOut();
-            co_return co_await probe->snapshot();
-        };
-        const LedgraSessionSnapshot after =
-            co_await m_services.diagnostics.run<LedgraSessionSnapshot>(LedgraBootstrapPhase::reconnect, signOutThenRead);
-        if (!alive) {
-            co_return;
-        }
-        m_reconnecting = false;
-        if (after.isValid()) {
-            showUnavailable(QStringLiteral("local_logout_not_confirmed"));
-        } else {
-            showSessionRequired();
-        }
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive) {
-        co_return;
-    }
+    const std::function<QCoro::Task<LedgraSessionSnapshot>()> signOutThenRead =
+        [probe, signOut]() -> QCoro::Task<LedgraSessionSnapshot> {
+        co_await signOut();
+        co_return co_await probe->snapshot();
+    };
+    const LedgraSessionSnapshot after = co_await resumeIn(
+        alive, m_services.diagnostics.run<LedgraSessionSnapshot>(LedgraBootstrapPhase::reconnect, signOutThenRead));
     m_reconnecting = false;
-    showUnavailable(QStringLiteral("local_logout_failed"),
-                    LedgraBootstrapFailure::fromError(LedgraBootstrapPhase::reconnect, failure).diagnosticCode());
+    if (after.isValid()) {
+        showUnavailable(QStringLiteral("local_logout_not_confirmed"));
+    } else {
+        showSessionRequired();
+    }
 }
 
 } // namespace ledgra

@@ -2,6 +2,7 @@
 
 #include "app/runtime/ledgra_bootstrap_diagnostics.h"
 #include "core/async/alive_guard.h"
+#include "core/async/request_sequence.h"
 #include "core/domain/clock.h"
 #include "core/persistence/ledgra_session_probe.h"
 #include "features/invoices/application/import_page_composition.h"
@@ -75,7 +76,7 @@ public:
     void start();
 
     const LedgraStartupContent &content() const noexcept { return m_content; }
-    quint64 generation() const noexcept { return m_generation; }
+    quint64 generation() const noexcept { return m_loads.latest(); }
     bool isReconnecting() const noexcept { return m_reconnecting; }
 
     // "Réessayer": reads the session again.
@@ -97,15 +98,18 @@ private:
     void showUnavailable(const QString &code, const std::optional<QString> &diagnostic = std::nullopt);
     void setContent(LedgraStartupContent content);
 
-    QCoro::Task<void> refreshSession();
-    QCoro::Task<void> load(quint64 generation, QString userId);
+    void refreshSession();
+    QCoro::Task<void> readSession();
+    void load(const ResumeToken &ticket, const QString &userId);
+    QCoro::Task<void> loadSteps(ResumeToken ticket, QString userId);
+    void loadFailed(const std::exception_ptr &failure);
     QCoro::Task<void> runReconnect();
 
     Services m_services;
     LedgraClock &m_clock;
     LedgraStartupContent m_content = LedgraStartupContent::checking();
     QMetaObject::Connection m_subscription;
-    quint64 m_generation = 0;
+    RequestSequence m_loads;
     std::optional<QString> m_loadedUser;
     bool m_reconnecting = false;
     AliveGuard m_alive;

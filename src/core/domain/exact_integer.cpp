@@ -83,6 +83,36 @@ std::optional<qint64> exactFromInt128(Int128 value) noexcept {
     return qint64(value);
 }
 
+Int128 wideSum(std::initializer_list<qint64> terms) noexcept {
+    Int128 sum = 0;
+    for (const qint64 term : terms) {
+        sum += term;
+    }
+    return sum;
+}
+
+std::optional<qint64> exactSum(std::initializer_list<qint64> terms) noexcept {
+    return exactFromInt128(wideSum(terms));
+}
+
+std::optional<qint64> exactProduct(qint64 a, qint64 b) noexcept {
+    return exactFromInt128(Int128(a) * Int128(b));
+}
+
+qint64 exactSum(std::initializer_list<qint64> terms, const QString &message) {
+    if (const auto sum = exactSum(terms)) {
+        return *sum;
+    }
+    throw StateException(message);
+}
+
+qint64 exactProduct(qint64 a, qint64 b, const QString &message) {
+    if (const auto product = exactProduct(a, b)) {
+        return *product;
+    }
+    throw StateException(message);
+}
+
 namespace {
 void requirePositive(Int128 divisor) {
     if (divisor <= 0) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace ledgra {
@@ -27,6 +28,25 @@ QString int128ToDecimal(Int128 value);
 std::optional<Int128> int128FromDecimal(const QString &text);
 // The value when it lies within ±(2^53−1).
 std::optional<qint64> exactFromInt128(Int128 value) noexcept;
+
+// Sums and products of amounts, computed in 128 bits so that nothing wraps on
+// the way: the result when it lies within ±(2^53−1), else none…
+std::optional<qint64> exactSum(std::initializer_list<qint64> terms) noexcept;
+std::optional<qint64> exactProduct(qint64 a, qint64 b) noexcept;
+// …or a StateException with the caller's French message.
+qint64 exactSum(std::initializer_list<qint64> terms, const QString &message);
+qint64 exactProduct(qint64 a, qint64 b, const QString &message);
+
+// The whole sum in 128 bits, for comparisons that no bound may cut short.
+Int128 wideSum(std::initializer_list<qint64> terms) noexcept;
+template <typename Range, typename AmountOf>
+Int128 wideSum(const Range &items, AmountOf amountOf) {
+    Int128 sum = 0;
+    for (const auto &item : items) {
+        sum += Int128(amountOf(item));
+    }
+    return sum;
+}
 
 // Division rounded half up (away from zero on ties) and half to even; the
 // divisor must be positive.

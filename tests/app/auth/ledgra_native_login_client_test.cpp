@@ -2,6 +2,7 @@
 
 #include "await_task.h"
 #include "fake_backend_client.h"
+#include "failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,7 @@ TEST(LedgraNativeLoginClient, SignInsNeedASession) {
     const LedgraNativeLoginClient client(backend);
     for (auto call : {+[](const LedgraNativeLoginClient &c) { return c.verifyCode(u"a@b.cd"_qs, u" 123456 "_qs); },
                       +[](const LedgraNativeLoginClient &c) { return c.password(u"a@b.cd"_qs, u" pw "_qs); }}) {
-        try {
-            awaitTask(call(client));
-            ADD_FAILURE() << "an answer without session passed";
-        } catch (const StateException &refused) {
-            EXPECT_EQ(refused.message(), u"session_required");
-        }
+        EXPECT_EQ(messageOf<StateException>([&] { awaitTask(call(client)); }), u"session_required");
     }
     EXPECT_EQ(backend.codeVerifications.value(0).secret, u"123456");
     EXPECT_EQ(backend.passwordSignIns.value(0).secret, u" pw ");

@@ -1,6 +1,7 @@
 #include "ledgra_build_settings.h"
 #include "app/auth/ledgra_sso_contract.h"
 #include "app/auth/ledgra_sso_handoff.h"
+#include "failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -144,12 +145,9 @@ TEST(LedgraSsoContract, CallbackPartsAndOrigin) {
 TEST(LedgraSsoHandoff, DesktopStubsGiveTheirFixedAnswers) {
     auto storage = std::make_shared<LedgraBrowserSessionStorage>();
     LedgraSsoStateBinding binding(storage);
-    try {
-        binding.issue();
-        FAIL() << "a state was issued without storage";
-    } catch (const LedgraSsoStateException &refused) {
-        EXPECT_EQ(refused.code(), u"sso_state_storage_unavailable"_qs);
-    }
+    EXPECT_EQ(test::failureOf<LedgraSsoStateException>([&] { binding.issue(); },
+                                                         [](const LedgraSsoStateException &e) { return e.code(); }),
+              u"sso_state_storage_unavailable"_qs);
 
     auto http = std::make_unique<QNetworkAccessManager>();
     QPointer<QNetworkAccessManager> watched = http.get();

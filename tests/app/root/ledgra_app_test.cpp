@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -439,6 +440,14 @@ TEST(LedgraAppTest, CreateFromShopOpensThePreparedDraftRoute) {
     settle();
     EXPECT_EQ(f.shopDialogs.size(), 2);
     EXPECT_EQ(f.shell().destination(), LedgraDestination::overview);
+
+    // A dialog that fails says why over the page.
+    f.duringShopDialog = [] { throw StateException(u"Sources boutique indisponibles."_s); };
+    qobject_cast<LedgraActionButton *>(f.find(u"dashboardCreateFromShopButton"_s))->click();
+    settle();
+    EXPECT_EQ(f.shopDialogs.size(), 3);
+    EXPECT_EQ(f.shell().destination(), LedgraDestination::overview);
+    EXPECT_EQ(f.app->currentRoute()->message(), u"Sources boutique indisponibles."_s);
 }
 
 } // namespace
@@ -451,8 +460,25 @@ TEST(LedgraAppTest, ClosingRightAfterANavigationLeavesNothingBehind) {
     AppFixture f;
     f.app->replaceRoute({u"/catalog"_s, {}});
     f.app->replaceRoute({u"/stock"_s, {}}); // two retired routes still waiting for deletion
+    QList<QPointer<ShopLaunchBootstrap>> routes;
+    for (ShopLaunchBootstrap *route : f.app->findChildren<ShopLaunchBootstrap *>()) {
+        routes << route;
+    }
+    ASSERT_EQ(routes.size(), 3);
+    const int asked = f.transport->callCount(u"ledgra.owner_financial_access_v1"_s);
     f.app.reset();
     settle();
+    for (const auto &route : routes) {
+        EXPECT_TRUE(route.isNull());
+    }
+    for (const auto &made : f.pages->made) {
+        EXPECT_TRUE(made->widget.isNull()) << made->name.toStdString();
+    }
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString() << " still shown";
+    }
+    EXPECT_EQ(f.transport->callCount(u"ledgra.owner_financial_access_v1"_s), asked) << "nothing asks after the close";
+    EXPECT_TRUE(f.shopDialogs.isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/runtime/ledgra_bootstrap_diagnostics.h"
 
 #include "await_task.h"
+#include "failure_text.h"
 #include "core/persistence/repository_errors.h"
 #include "integrations/supabase/ledgra_backend_client.h"
 
@@ -65,15 +66,13 @@ TEST(BootstrapDiagnosticsTest, RunnerWritesPhaseLinesAndRethrows) {
                                   QStringLiteral("ledgra.bootstrap.initialization.ready")}));
 
     lines.clear();
-    try {
-        awaitTask(diagnostics.run<void>(Phase::imports, []() -> QCoro::Task<void> {
-            throw BackendRestException(403, QStringLiteral("42501"), QStringLiteral("permission denied"));
-            co_return;
-        }));
-        FAIL() << "no failure";
-    } catch (const LedgraBootstrapFailure &failure) {
-        EXPECT_EQ(failure.diagnosticCode(), QStringLiteral("bootstrap.imports.postgrest.42501"));
-    }
+    const std::function<QCoro::Task<void>()> refused = []() -> QCoro::Task<void> {
+        throw BackendRestException(403, QStringLiteral("42501"), QStringLiteral("permission denied"));
+        co_return;
+    };
+    EXPECT_EQ(failureOf<LedgraBootstrapFailure>([&] { awaitTask(diagnostics.run<void>(Phase::imports, refused)); },
+                                                [](const LedgraBootstrapFailure &f) { return f.diagnosticCode(); }),
+              QStringLiteral("bootstrap.imports.postgrest.42501"));
     EXPECT_EQ(lines, (QStringList{QStringLiteral("ledgra.bootstrap.imports.started"),
                                   QStringLiteral("ledgra.bootstrap.imports.postgrest.42501")}));
 

@@ -1,8 +1,11 @@
 #include "await_task.h"
 #include "fake_clock.h"
+#include "failure_text.h"
 
 #include "core/async/alive_guard.h"
 #include "core/async/guarded_boundary.h"
+#include "core/async/request_sequence.h"
+#include "core/async/resume_in.h"
 #include "core/async/shared_pending.h"
 #include "core/async/with_timeout.h"
 
@@ -36,13 +39,10 @@ TEST(WithTimeout, AnswersInTimeOrRaisesAndDropsTheLateAnswer) {
     EXPECT_FALSE(outer.isDone());
     clock.advance(1s);
     ASSERT_TRUE(outer.isDone());
-    try {
-        outer.get();
-        ADD_FAILURE();
-    } catch (const TimeoutException &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Trop long."));
-        EXPECT_EQ(e.limit(), 45s);
-    }
+    const auto [message, limit] = test::failureOf<TimeoutException>(
+        [&] { outer.get(); }, [](const TimeoutException &e) { return std::pair(e.message(), e.limit()); });
+    EXPECT_EQ(message, QStringLiteral("Trop long."));
+    EXPECT_EQ(limit, 45s);
     // The inner task still ends; its answer reaches nobody.
     gate->result.setValue(7);
     gate.reset();
@@ -105,8 +105,8 @@ TEST(SharedPending, OwnerMayGoFirst) {
 TEST(GuardedBoundary, ReportsTheFrenchMessageAndClearsBusy) {
     QString shown;
     bool busy = true;
-    auto context = std::make_unique<QObject>();
-    spawnGuarded(context.get(), failingTask().then([](int) {}), [&](const QString &m) { shown = m; },
+    auto owner = std::make_unique<AliveGuard>();
+    spawnGuarded(owner->token(), failingTask().then([](int) {}), [&](const QString &m) { shown = m; },
                  [&] { busy = false; });
     ASSERT_TRUE(test::waitUntil([&] { return !busy; }));
     EXPECT_EQ(shown, QStringLiteral("Session absente."));
@@ -114,9 +114,9 @@ TEST(GuardedBoundary, ReportsTheFrenchMessageAndClearsBusy) {
     // A closed screen is never resumed.
     shown.clear();
     busy = true;
-    spawnGuarded(context.get(), failingTask().then([](int) {}), [&](const QString &m) { shown = m; },
+    spawnGuarded(owner->token(), failingTask().then([](int) {}), [&](const QString &m) { shown = m; },
                  [&] { busy = false; });
-    context.reset();
+    owner.reset();
     test::waitUntil([] { return false; }, 50ms);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(busy);
@@ -126,10 +126,108 @@ TEST(GuardedBoundary, ReportsTheFrenchMessageAndClearsBusy) {
     EXPECT_EQ(shown, QStringLiteral("Une erreur inattendue est survenue."));
 }
 
+namespace {
+
+// A screen whose requests each await one answer and show it, as the screens do.
+class Screen {
+public:
+    explicit Screen(QStringList &log) : m_log(log) {}
+
+    void request(Gate &gate) {
+        const ResumeToken ticket = m_requests.next();
+        spawnGuarded(
+            ticket, show(ticket, gate), [this](const QString &m) { m_log << QStringLiteral("message: ") + m; },
+            [this] { m_log << QStringLiteral("idle"); });
+    }
+
+private:
+    QCoro::Task<void> show(ResumeToken ticket, Gate &gate) {
+        const int value = co_await resumeIn(ticket, gate.task());
+        m_log << QString::number(value);
+    }
+
+    QStringList &m_log;
+    RequestSequence m_requests;
+};
+
+QCoro::Task<void> awaitIn(ResumeToken owner, Gate &gate) {
+    co_await resumeIn(owner, gate.task());
+}
+
+} // namespace
+
+TEST(ResumeIn, ResumesOnlyALiveOwnerWithItsLatestRequest) {
+    enum class Meanwhile { nothing, screenClosed, laterRequest };
+    const struct {
+        const char *what;
+        Meanwhile meanwhile;
+        bool fails;
+        QStringList log; // what the screen showed, in order
+    } cases[] = {
+        {"answer", Meanwhile::nothing, false, {"7", "idle"}},
+        {"failure", Meanwhile::nothing, true, {"message: Session absente.", "idle"}},
+        {"answer after the close", Meanwhile::screenClosed, false, {}},
+        {"failure after the close", Meanwhile::screenClosed, true, {}},
+        // The later request answers last and is the only one shown.
+        {"answer to a replaced request", Meanwhile::laterRequest, false, {"8", "idle"}},
+        {"failure of a replaced request", Meanwhile::laterRequest, true, {"8", "idle"}},
+    };
+    for (const auto &c : cases) {
+        QStringList log;
+        Gate first;
+        Gate later;
+        auto screen = std::make_unique<Screen>(log);
+        screen->request(first);
+        if (c.meanwhile == Meanwhile::screenClosed) {
+            screen.reset();
+        } else if (c.meanwhile == Meanwhile::laterRequest) {
+            screen->request(later);
+        }
+        if (c.fails) {
+            first.result.setError(std::make_exception_ptr(StateException(QStringLiteral("Session absente."))));
+        } else {
+            first.result.setValue(7);
+        }
+        later.result.setValue(8);
+        EXPECT_EQ(log, c.log) << c.what;
+    }
+}
+
+TEST(ResumeIn, AnAbandonedInnerTaskIsNoFailureOfItsLiveCaller) {
+    AliveGuard caller;
+    auto inner = std::make_unique<AliveGuard>();
+    Gate gate;
+    QStringList log;
+    spawnGuarded(
+        caller.token(), awaitIn(inner->token(), gate), [&](const QString &m) { log << m; },
+        [&] { log << QStringLiteral("idle"); });
+    inner.reset();
+    gate.result.setValue(1);
+    EXPECT_EQ(log, QStringList{QStringLiteral("idle")});
+}
+
 TEST(AliveGuard, TokensOutliveTheirOwner) {
     auto guard = std::make_unique<AliveGuard>();
     auto token = guard->token();
     EXPECT_TRUE(token);
     guard.reset();
     EXPECT_FALSE(token);
+    EXPECT_FALSE(ResumeToken()) << "a default token is never live";
+}
+
+TEST(RequestSequence, OnlyTheLatestTicketIsLive) {
+    auto requests = std::make_unique<RequestSequence>();
+    const ResumeToken first = requests->next();
+    const ResumeToken second = requests->next();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    requests->drop();
+    EXPECT_FALSE(second);
+    const ResumeToken third = requests->next();
+    EXPECT_EQ(requests->latest(), 4u);
+    requests->invalidate();
+    EXPECT_FALSE(third);
+    const ResumeToken fourth = requests->next();
+    requests.reset();
+    EXPECT_FALSE(fourth);
 }

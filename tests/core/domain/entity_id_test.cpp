@@ -1,5 +1,6 @@
 #include "core/domain/entity_id.h"
 #include "core/domain/ledgra_errors.h"
+#include "failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +35,8 @@ TEST(EntityId, TrimsAndChecksLength) {
         if (c.message.isEmpty()) {
             EXPECT_EQ(WorkspaceId(c.raw).value(), c.expected);
         } else {
-            try {
-                WorkspaceId id(c.raw);
-                ADD_FAILURE() << "accepted";
-            } catch (const ArgumentException &e) {
-                EXPECT_EQ(e.message(), c.message);
-                EXPECT_EQ(e.name(), QStringLiteral("rawValue"));
-                EXPECT_EQ(e.invalidValue(), c.raw);
-            }
+            EXPECT_EQ(test::argumentFailureOf([&] { WorkspaceId id(c.raw); }),
+                      (test::ArgumentFailure{c.message, QStringLiteral("rawValue"), c.raw}));
         }
     }
 }

@@ -1,7 +1,11 @@
 #include "core/domain/exact_integer.h"
 #include "core/domain/instant.h"
+#include "failure_text.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
 
 using namespace ledgra;
 
@@ -73,4 +77,53 @@ TEST(ExactInteger, BoundsAndWideArithmetic) {
         EXPECT_EQ(qint64(divideRoundHalfEven(c.n, c.d)), c.halfEven) << c.n << "/" << c.d;
     }
     EXPECT_ANY_THROW(divideRoundHalfUp(1, 0));
+}
+
+TEST(ExactInteger, SumsAndProductsStayExactOrRaiseTheCallersMessage) {
+    constexpr qint64 max = kMaxExactInteger;
+    constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
+    constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
+    const struct {
+        std::initializer_list<qint64> terms;
+        std::optional<qint64> sum;
+    } sums[] = {
+        {{3, 4}, 7},
+        {{max, 0}, max},
+        {{max, 1}, std::nullopt},
+        {{-max, 1}, -max + 1},
+        {{-max, -1}, std::nullopt},
+        {{int64Max, int64Max, int64Min, int64Min}, -2}, // 128 bits: nothing wraps on the way
+        {{int64Max, int64Max}, std::nullopt},
+        {{}, 0},
+    };
+    for (const auto &c : sums) {
+        EXPECT_EQ(exactSum(c.terms), c.sum);
+        if (c.sum) {
+            EXPECT_EQ(exactSum(c.terms, QStringLiteral("Somme hors précision.")), *c.sum);
+        } else {
+            EXPECT_EQ(test::messageOf<StateException>([&] { exactSum(c.terms, QStringLiteral("Somme hors précision.")); }),
+                      QStringLiteral("Somme hors précision."));
+        }
+    }
+    const struct {
+        qint64 a, b;
+        std::optional<qint64> product;
+    } products[] = {
+        {3, -4, -12},
+        {max, 1, max},
+        {-max, 1, -max},
+        {max, -1, -max},
+        {(qint64(1) << 26) + 1, qint64(1) << 27, std::nullopt},
+        {int64Max, int64Max, std::nullopt},
+        {int64Min, -1, std::nullopt}, // never the magnitude of INT64_MIN in 64 bits
+        {int64Min, 0, 0},
+    };
+    for (const auto &c : products) {
+        EXPECT_EQ(exactProduct(c.a, c.b), c.product) << c.a << " × " << c.b;
+        if (!c.product) {
+            EXPECT_EQ(test::messageOf<StateException>([&] { exactProduct(c.a, c.b, QStringLiteral("Produit.")); }),
+                      QStringLiteral("Produit."));
+        }
+    }
+    EXPECT_EQ(int128ToDecimal(wideSum({int64Max, int64Max, 2})), QStringLiteral("18446744073709551616"));
 }

@@ -2,6 +2,7 @@
 #include "core/domain/money.h"
 #include "core/formatters/currency_amount_formatter.h"
 #include "core/formatters/orvane_currencies.h"
+#include "failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,34 +14,22 @@ TEST(Currency, ChecksCodeAndDigits) {
     EXPECT_EQ(Currency(QStringLiteral(" xaf "), 0).code(), QStringLiteral("XAF"));
     EXPECT_NE(Currency(QStringLiteral("XAF"), 0), Currency(QStringLiteral("XAF"), 2));
     for (const char *bad : {"", "XA", "XAFX", "X1F", "ÉUR"}) {
-        try {
-            Currency(QString::fromUtf8(bad), 2);
-            ADD_FAILURE() << bad;
-        } catch (const ArgumentException &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Code ISO 4217 invalide"));
-            EXPECT_EQ(e.name(), QStringLiteral("rawCode"));
-        }
+        const auto refused = test::argumentFailureOf([&] { Currency(QString::fromUtf8(bad), 2); });
+        EXPECT_EQ(refused.message, QStringLiteral("Code ISO 4217 invalide")) << bad;
+        EXPECT_EQ(refused.name, QStringLiteral("rawCode")) << bad;
     }
     for (int digits : {-1, 4}) {
-        try {
-            Currency(QStringLiteral("EUR"), digits);
-            ADD_FAILURE() << digits;
-        } catch (const ArgumentException &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("La précision doit être comprise entre 0 et 3"));
-            EXPECT_EQ(e.name(), QStringLiteral("fractionDigits"));
-        }
+        const auto refused = test::argumentFailureOf([&] { Currency(QStringLiteral("EUR"), digits); });
+        EXPECT_EQ(refused.message, QStringLiteral("La précision doit être comprise entre 0 et 3")) << digits;
+        EXPECT_EQ(refused.name, QStringLiteral("fractionDigits")) << digits;
     }
 }
 
 TEST(Money, SubtractsOnlyEqualCurrencies) {
     const Money a(500, Currency(QStringLiteral("XAF"), 0));
     EXPECT_EQ((a - Money(200, Currency(QStringLiteral("XAF"), 0))).minorUnits(), 300);
-    try {
-        (void)(a - Money(200, Currency(QStringLiteral("XAF"), 2)));
-        ADD_FAILURE();
-    } catch (const ArgumentException &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Les devises doivent être identiques"));
-    }
+    EXPECT_EQ(test::messageOf<ArgumentException>([&] { (void)(a - Money(200, Currency(QStringLiteral("XAF"), 2))); }),
+              QStringLiteral("Les devises doivent être identiques"));
     EXPECT_THROW((void)(Money(std::numeric_limits<qint64>::min(), a.currency()) - Money(1, a.currency())),
                  ArgumentException);
 }

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "failure_text.h"
 
 #include "core/async/shared_result.h"
 #include "core/domain/ledgra_errors.h"
@@ -77,26 +78,16 @@ TEST(BoundedAsyncMap, AFailingBatchFailsWithItsFirstFailureInItemOrderOnceSettle
     EXPECT_FALSE(call.isDone()) << "waits for the whole batch";
     items.settle(0, 0);
     ASSERT_TRUE(call.isDone());
-    try {
-        call.get();
-        ADD_FAILURE();
-    } catch (const StateException &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("deuxième"));
-    }
+    EXPECT_EQ(test::messageOf<StateException>([&] { call.get(); }), QStringLiteral("deuxième"));
     EXPECT_EQ(items.started.size(), 3) << "no later batch starts";
 }
 
 TEST(BoundedAsyncMap, ConcurrencyOutsideOneToEightFailsBeforeAnyTransform) {
     for (int concurrency : {0, 9, -1}) {
         Items items;
-        try {
-            test::awaitTask(boundedAsyncMap(range(3), items.transform(), concurrency));
-            ADD_FAILURE();
-        } catch (const ArgumentException &e) {
-            EXPECT_EQ(e.name(), QStringLiteral("concurrency"));
-            EXPECT_EQ(e.invalidValue(), QString::number(concurrency));
-            EXPECT_TRUE(e.message().isEmpty());
-        }
+        EXPECT_EQ(test::argumentFailureOf(
+                      [&] { test::awaitTask(boundedAsyncMap(range(3), items.transform(), concurrency)); }),
+                  (test::ArgumentFailure{QString(), QStringLiteral("concurrency"), QString::number(concurrency)}));
         EXPECT_TRUE(items.started.isEmpty());
     }
     Items items;

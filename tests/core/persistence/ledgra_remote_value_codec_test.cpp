@@ -13,7 +13,7 @@ using Codec = LedgraRemoteValueCodec;
 
 namespace {
 
-using test::formatMessage;
+using test::messageOf;
 constexpr auto parsed = test::parsedJson;
 
 } // namespace
@@ -43,7 +43,7 @@ TEST(LedgraRemoteValueCodec, ReadersRefuseWrongShapesWithTheFieldName) {
         {[&] { Codec::jsonObjectText(parsed(R"({"address":"rue"})")); }, "Objet JSON invalide: address"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(formatMessage(c.call), QString::fromUtf8(c.message));
+        EXPECT_EQ(messageOf<FormatException>(c.call), QString::fromUtf8(c.message));
     }
 
     EXPECT_EQ(Codec::text(row, "s"), QStringLiteral("  x "));
@@ -61,7 +61,7 @@ TEST(LedgraRemoteValueCodec, UuidsAreTrimmedLowerCasedAndStrict) {
               QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
     for (const char *bad : {"{0f8fad5b-d9cb-469f-a165-70867728950e}", "0f8fad5bd9cb469fa16570867728950e",
                             "0f8fad5b-d9cb-469f-a165-70867728950g", ""}) {
-        EXPECT_EQ(formatMessage([&] { Codec::uuid(QString::fromLatin1(bad), QStringLiteral("id")); }),
+        EXPECT_EQ(messageOf<FormatException>([&] { Codec::uuid(QString::fromLatin1(bad), QStringLiteral("id")); }),
                   QStringLiteral("UUID invalide pour id"))
             << bad;
     }
@@ -77,9 +77,9 @@ TEST(LedgraRemoteValueCodec, AddressAndSingleRowReplies) {
     EXPECT_EQ(Codec::row(parsed(R"([{"a":1}])")), parsed(R"({"a":1})"));
     EXPECT_EQ(Codec::row(parsed(R"({"a":1})")), parsed(R"({"a":1})"));
     for (const char *bad : {"[{\"a\":1},{\"a\":2}]", "[]", "\"x\"", "null", "3"}) {
-        EXPECT_EQ(formatMessage([&] { Codec::row(parsed(bad)); }), QStringLiteral("Réponse RPC invalide")) << bad;
+        EXPECT_EQ(messageOf<FormatException>([&] { Codec::row(parsed(bad)); }), QStringLiteral("Réponse RPC invalide")) << bad;
     }
-    EXPECT_EQ(formatMessage([&] { Codec::row(parsed(R"(["x"])")); }), QStringLiteral("Ligne RPC invalide"));
+    EXPECT_EQ(messageOf<FormatException>([&] { Codec::row(parsed(R"(["x"])")); }), QStringLiteral("Ligne RPC invalide"));
 }
 
 TEST(LedgraRemoteValueCodec, RequiredTextCountsCodeUnitsAndBytes) {
@@ -91,7 +91,7 @@ TEST(LedgraRemoteValueCodec, RequiredTextCountsCodeUnitsAndBytes) {
     EXPECT_EQ(Codec::requiredText(QString(200, QLatin1Char('a')), label).size(), 200);
     EXPECT_THROW(Codec::requiredText(QString(201, QLatin1Char('a')), label), FormatException);
     EXPECT_THROW(Codec::requiredText(QStringLiteral("abcd"), label, 3), FormatException);
-    EXPECT_EQ(formatMessage([&] { Codec::requiredText(QStringLiteral(" \t "), label); }),
+    EXPECT_EQ(messageOf<FormatException>([&] { Codec::requiredText(QStringLiteral(" \t "), label); }),
               QStringLiteral("Texte invalide pour nom"));
 }
 
@@ -118,7 +118,7 @@ TEST(LedgraRemoteValueCodec, AmountLimitsAndDecimalText) {
         if (c.accepted) {
             EXPECT_EQ(Codec::minorUnits(money, c.positive), c.units) << c.units;
         } else {
-            EXPECT_EQ(formatMessage([&] { Codec::minorUnits(money, c.positive); }),
+            EXPECT_EQ(messageOf<FormatException>([&] { Codec::minorUnits(money, c.positive); }),
                       QStringLiteral("Montant entier invalide"))
                 << c.units;
             EXPECT_THROW(Codec::decimal(money, c.positive), FormatException) << c.units;
@@ -136,12 +136,12 @@ TEST(LedgraRemoteValueCodec, RevisionsReasonCodesAndTimestamps) {
     const QString label = QStringLiteral("facture");
     EXPECT_EQ(Codec::revision(1, label), 1);
     EXPECT_EQ(Codec::revision(0, label, true), 0);
-    EXPECT_EQ(formatMessage([&] { Codec::revision(0, label); }), QStringLiteral("Révision invalide pour facture"));
+    EXPECT_EQ(messageOf<FormatException>([&] { Codec::revision(0, label); }), QStringLiteral("Révision invalide pour facture"));
     EXPECT_THROW(Codec::revision(-1, label, true), FormatException);
 
     EXPECT_EQ(Codec::reasonCode(QStringLiteral("  customer_request ")), QStringLiteral("CUSTOMER_REQUEST"));
     for (const char *bad : {"AB", "1ABC", "AB-C", "", "ÉCHEC"}) {
-        EXPECT_EQ(formatMessage([&] { Codec::reasonCode(QString::fromUtf8(bad)); }),
+        EXPECT_EQ(messageOf<FormatException>([&] { Codec::reasonCode(QString::fromUtf8(bad)); }),
                   QStringLiteral("Code motif invalide"))
             << bad;
     }
@@ -175,7 +175,7 @@ TEST(LedgraRpcResultDecoder, IssueInvoiceReply) {
                   "invoice_revision":1,"was_replayed":true})", "Champ texte invalide: invoice_number"},
              {"[]", "Réponse RPC invalide"},
          }) {
-        EXPECT_EQ(formatMessage([&] { LedgraRpcResultDecoder::issueInvoice(parsed(c.reply)); }),
+        EXPECT_EQ(messageOf<FormatException>([&] { LedgraRpcResultDecoder::issueInvoice(parsed(c.reply)); }),
                   QString::fromUtf8(c.message))
             << c.reply;
     }

@@ -35,7 +35,7 @@ Instant at(const char *iso) {
     return *Instant::parseIso8601(QString::fromLatin1(iso));
 }
 
-using test::formatMessage;
+using test::messageOf;
 constexpr auto parsed = test::parsedJson;
 
 RecordConfirmedPaymentCommand payment(Money amount, QList<ConfirmedPaymentAllocationInput> allocations,
@@ -195,7 +195,7 @@ TEST(LedgraRpcParameterCodec, ConfirmedPaymentRefusals) {
          "UUID invalide pour scheduleId"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(formatMessage(c.call), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(messageOf<FormatException>(c.call), QString::fromUtf8(c.message)) << c.name;
     }
     // 200 characters is still a key.
     EXPECT_NO_THROW(
@@ -295,7 +295,7 @@ TEST(LedgraRpcParameterCodec, RefundRefusals) {
          "UUID invalide pour paymentAllocationId"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(formatMessage(c.call), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(messageOf<FormatException>(c.call), QString::fromUtf8(c.message)) << c.name;
     }
 }
 
@@ -317,11 +317,11 @@ TEST(LedgraRpcParameterCodec, VoidInvoiceMapAndRefusals) {
         };
     };
     const std::string invoice = kInvoiceA.toStdString();
-    EXPECT_EQ(formatMessage(voiding(0, "DUPLICATE", invoice.c_str())),
+    EXPECT_EQ(messageOf<FormatException>(voiding(0, "DUPLICATE", invoice.c_str())),
               QStringLiteral("Révision invalide pour expectedRevision"));
-    EXPECT_EQ(formatMessage(voiding(1, "AB", invoice.c_str())), QStringLiteral("Code motif invalide"));
-    EXPECT_EQ(formatMessage(voiding(1, "BAD-CODE", invoice.c_str())), QStringLiteral("Code motif invalide"));
-    EXPECT_EQ(formatMessage(voiding(1, "DUPLICATE", "invoice-1")), QStringLiteral("UUID invalide pour invoiceId"));
+    EXPECT_EQ(messageOf<FormatException>(voiding(1, "AB", invoice.c_str())), QStringLiteral("Code motif invalide"));
+    EXPECT_EQ(messageOf<FormatException>(voiding(1, "BAD-CODE", invoice.c_str())), QStringLiteral("Code motif invalide"));
+    EXPECT_EQ(messageOf<FormatException>(voiding(1, "DUPLICATE", "invoice-1")), QStringLiteral("UUID invalide pour invoiceId"));
 }
 
 TEST(LedgraRpcParameterCodec, PaymentScheduleMap) {
@@ -394,7 +394,7 @@ TEST(LedgraRpcParameterCodec, PaymentScheduleRefusals) {
          "Audit override inattendu"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(formatMessage(c.call), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(messageOf<FormatException>(c.call), QString::fromUtf8(c.message)) << c.name;
     }
     EXPECT_EQ(Codec::paymentSchedule(schedule(kXaf, parts(5))).at("p_installments").size(), 5u);
     const Currency gnf(QStringLiteral("GNF"), 0);

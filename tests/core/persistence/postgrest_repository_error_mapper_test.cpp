@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "fake_ledgra_transport.h"
+#include "failure_text.h"
 
 #include "core/domain/ledgra_errors.h"
 #include "core/persistence/postgrest_repository_error_mapper.h"
@@ -22,13 +23,8 @@ struct Mapped {
 };
 
 Mapped mappedOf(const std::exception_ptr &failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RepositoryException &e) {
-        return {e.kind(), e.message()};
-    } catch (...) {
-        return {Kind::unavailable, QStringLiteral("<not a repository failure>")};
-    }
+    return test::failureOf<RepositoryException>([&] { std::rethrow_exception(failure); },
+                                                [](const RepositoryException &e) { return Mapped{e.kind(), e.message()}; });
 }
 
 } // namespace
@@ -133,13 +129,11 @@ TEST(PostgrestRepositoryErrorMapper, GuardTranslatesEveryFailureInOrder) {
             std::rethrow_exception(failure);
             co_return 0;
         };
-        try {
-            test::awaitTask(Mapper::guard(kLabel, action));
-            ADD_FAILURE() << c.expected;
-        } catch (const RepositoryException &e) {
-            EXPECT_EQ(e.kind(), c.kind) << c.expected;
-            EXPECT_EQ(e.message(), QString::fromUtf8(c.expected));
-        }
+        const Mapped mapped = test::failureOf<RepositoryException>(
+            [&] { test::awaitTask(Mapper::guard(kLabel, action)); },
+            [](const RepositoryException &e) { return Mapped{e.kind(), e.message()}; });
+        EXPECT_EQ(mapped.kind, c.kind) << c.expected;
+        EXPECT_EQ(mapped.message, QString::fromUtf8(c.expected));
     }
 }
 
@@ -154,16 +148,15 @@ TEST(PostgrestRepositoryErrorMapper, GuardPassesResultsAndRepositoryFailuresUnch
     } catch (const RepositoryException &e) {
         originalObject = &e;
     }
-    try {
-        test::awaitTask(Mapper::guard(kLabel, [original]() -> QCoro::Task<void> {
-            std::rethrow_exception(original);
-            co_return;
-        }));
-        ADD_FAILURE();
-    } catch (const RepositoryNotFound &e) {
-        EXPECT_EQ(&e, originalObject) << "the same object";
-        EXPECT_EQ(e.toString(), QStringLiteral("RepositoryNotFound: Ressource introuvable pour x."));
-    }
+    const auto rethrowing = [original]() -> QCoro::Task<void> {
+        std::rethrow_exception(original);
+        co_return;
+    };
+    const auto [object, text] = test::failureOf<RepositoryNotFound>(
+        [&] { test::awaitTask(Mapper::guard(kLabel, rethrowing)); },
+        [](const RepositoryNotFound &e) { return std::pair<const RepositoryException *, QString>(&e, e.toString()); });
+    EXPECT_EQ(object, originalObject) << "the same object";
+    EXPECT_EQ(text, QStringLiteral("RepositoryNotFound: Ressource introuvable pour x."));
     // A failure while starting the action is translated too.
     EXPECT_THROW(test::awaitTask(Mapper::guard(kLabel, []() -> QCoro::Task<int> {
                      throw FormatException(QStringLiteral("x"));
@@ -178,11 +171,10 @@ TEST(RepositoryException, KindNamesInTheTextForm) {
         {Kind::scopeViolation, "RepositoryScopeViolation"},
     };
     for (const auto &[kind, name] : kinds) {
-        try {
-            std::rethrow_exception(RepositoryException::make(kind, QStringLiteral("m.")));
-        } catch (const RepositoryException &e) {
-            EXPECT_EQ(e.kind(), kind);
-            EXPECT_EQ(e.toString(), QString::fromLatin1(name) + QStringLiteral(": m."));
-        }
+        const Mapped made = test::failureOf<RepositoryException>(
+            [&] { std::rethrow_exception(RepositoryException::make(kind, QStringLiteral("m."))); },
+            [](const RepositoryException &e) { return Mapped{e.kind(), e.toString()}; });
+        EXPECT_EQ(made.kind, kind);
+        EXPECT_EQ(made.message, QString::fromLatin1(name) + QStringLiteral(": m."));
     }
 }

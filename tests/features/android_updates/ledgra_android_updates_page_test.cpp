@@ -174,11 +174,24 @@ TEST_F(DownloadsPage, OpensAndCopiesTheCheckedLink) {
 }
 
 TEST_F(DownloadsPage, ALoadEndingAfterTheCloseChangesNothing) {
+    const auto pageWidgets = [] {
+        QStringList names;
+        for (const QWidget *widget : QApplication::allWidgets()) {
+            if (widget->objectName().startsWith(u"android")) {
+                names << widget->objectName();
+            }
+        }
+        return names;
+    };
     auto page = open();
+    ASSERT_EQ(loader.pending.size(), 1);
+    ASSERT_FALSE(pageWidgets().isEmpty());
     page.reset();
     loader.succeed(kThree); // must not touch the destroyed page
     processEvents();
-    SUCCEED();
+    EXPECT_EQ(pageWidgets(), QStringList()) << "no card, snack or page comes back";
+    EXPECT_EQ(loader.pending.size(), 1) << "no second load";
+    EXPECT_TRUE(launcher.opened.isEmpty());
 }
 
 TEST_F(DownloadsPage, UnderTheShellHeaderItDrawsNoTitleBar) {

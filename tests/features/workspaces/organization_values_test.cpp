@@ -1,4 +1,5 @@
 #include "core/domain/ledgra_errors.h"
+#include "failure_text.h"
 #include "features/business_profiles/domain/business_profile.h"
 #include "features/stores/domain/store.h"
 #include "features/workspaces/domain/workspace.h"
@@ -13,15 +14,6 @@ namespace {
 
 const WorkspaceId kWorkspace(QStringLiteral("6a1f0c2e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"));
 const BusinessProfileId kBrand(QStringLiteral("7b2e1d3f-4c5e-4f60-9bac-1d2e3f4a5b6c"));
-
-std::pair<QString, QString> refusalOf(const std::function<void()> &make) {
-    try {
-        make();
-    } catch (const ArgumentException &e) {
-        return {e.name(), e.message()};
-    }
-    return {};
-}
 
 } // namespace
 
@@ -54,7 +46,8 @@ TEST(OrganizationValues, RequiredTextsAndTheSlugAreChecked) {
          QStringLiteral("name"), QStringLiteral("Valeur obligatoire")},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(refusalOf(cases[i].make), Refusal(cases[i].field, cases[i].message)) << "case " << i;
+        const auto refused = test::argumentFailureOf(cases[i].make);
+        EXPECT_EQ(Refusal(refused.name, refused.message), Refusal(cases[i].field, cases[i].message)) << "case " << i;
     }
 
     const Workspace workspace(kWorkspace, QStringLiteral("  Groupe Ana "), QStringLiteral(" Groupe-Ana-2 "), false);

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "fake_ledgra_transport.h"
+#include "failure_text.h"
 
 #include "core/persistence/repository_errors.h"
 #include "features/workspaces/data/supabase_organization_read_repository.h"
@@ -65,15 +66,6 @@ QByteArray rowsText(int from, int count, const std::function<Json(int)> &row) {
 Json changed(Json row, const Json &changes) {
     row.update(changes);
     return row;
-}
-
-QString failureOf(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const RepositoryException &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no failure>");
 }
 
 struct OrganizationReadTest : ::testing::Test {
@@ -180,7 +172,7 @@ TEST_F(OrganizationReadTest, BadKeysetPagesFailAsInvalidReplies) {
          storeFailure},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(failureOf(cases[i].call), cases[i].expected) << "case " << i;
+        EXPECT_EQ(test::messageOf<RepositoryException>(cases[i].call), cases[i].expected) << "case " << i;
     }
     // Limits are checked before anything is sent.
     EXPECT_EQ(transport.callCount(QStringLiteral("ledgra.business_profiles")), 6);
@@ -190,10 +182,10 @@ TEST_F(OrganizationReadTest, BadKeysetPagesFailAsInvalidReplies) {
 TEST_F(OrganizationReadTest, BackendFailuresReachTheCallerAsRepositoryFailures) {
     transport.failOnce(QStringLiteral("ledgra.business_profiles"),
                        FakeLedgraTransport::restError(QStringLiteral("42501"), QStringLiteral("permission denied")));
-    EXPECT_EQ(failureOf([&] { brands(10); }), QStringLiteral("Accès refusé pour lecture des marques."));
+    EXPECT_EQ(test::messageOf<RepositoryException>([&] { brands(10); }), QStringLiteral("Accès refusé pour lecture des marques."));
     transport.failOnce(QStringLiteral("ledgra.stores"),
                        std::make_exception_ptr(TimeoutException(QStringLiteral("trop long"))));
-    EXPECT_EQ(failureOf([&] { stores(10); }), QStringLiteral("lecture des boutiques est temporairement indisponible."));
+    EXPECT_EQ(test::messageOf<RepositoryException>([&] { stores(10); }), QStringLiteral("lecture des boutiques est temporairement indisponible."));
 }
 
 TEST_F(OrganizationReadTest, WorkspacePagesFollowTheCursorContract) {
@@ -267,10 +259,10 @@ TEST_F(OrganizationReadTest, BadWorkspacePagesFail) {
         const QString expected = QByteArray(cases[i].expected) == "invalid"
                                      ? invalid
                                      : QStringLiteral("Paramètres invalides pour lecture des workspaces.");
-        EXPECT_EQ(failureOf([&] { workspaces(2, cases[i].cursor); }), expected) << "case " << i;
+        EXPECT_EQ(test::messageOf<RepositoryException>([&] { workspaces(2, cases[i].cursor); }), expected) << "case " << i;
     }
     const int sent = transport.callCount(QStringLiteral("ledgra.list_accessible_workspaces_v1"));
-    EXPECT_EQ(failureOf([&] { workspaces(0); }), invalid);
-    EXPECT_EQ(failureOf([&] { workspaces(101); }), invalid);
+    EXPECT_EQ(test::messageOf<RepositoryException>([&] { workspaces(0); }), invalid);
+    EXPECT_EQ(test::messageOf<RepositoryException>([&] { workspaces(101); }), invalid);
     EXPECT_EQ(transport.callCount(QStringLiteral("ledgra.list_accessible_workspaces_v1")), sent);
 }

@@ -8,6 +8,7 @@
 #include "core/widgets/ledgra_auth_shell.h"
 #include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 #include "core/domain/secure_random.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "features/android_updates/presentation/ledgra_android_updates_button.h"
@@ -284,9 +285,11 @@ void LedgraNativeLoginApp::submit() {
     m_busy = true;
     m_message.reset();
     render();
+    const bool passwordMode = m_passwordMode;
+    const QString email = m_email->text();
     spawnGuarded(
-        this, run(m_passwordMode, m_codeSent, Texts{m_email->text(), m_password->text(), m_code->text()}),
-        [this](const QString &) { m_message = kFailure; },
+        m_alive.token(), run(passwordMode, m_codeSent, Texts{email, m_password->text(), m_code->text()}),
+        [this, passwordMode, email](const std::exception_ptr &failure) { showFailure(failure, passwordMode, email); },
         [this] {
             m_busy = false;
             render();
@@ -294,34 +297,29 @@ void LedgraNativeLoginApp::submit() {
 }
 
 QCoro::Task<void> LedgraNativeLoginApp::run(bool passwordMode, bool codeSent, Texts texts) {
-    const auto alive = m_alive.token();
+    const ResumeToken alive = m_alive.token();
     const LedgraNativeLoginClient client = m_client;
-    std::exception_ptr failure;
+    if (passwordMode) {
+        co_await resumeIn(alive, client.password(texts.email, texts.password));
+        m_password->clear();
+    } else if (codeSent) {
+        co_await resumeIn(alive, client.verifyCode(texts.email, texts.code));
+        m_code->clear();
+    } else {
+        co_await resumeIn(alive, client.sendCode(texts.email));
+        m_codeSent = true;
+        m_message = kCodeSent;
+    }
+}
+
+void LedgraNativeLoginApp::showFailure(const std::exception_ptr &failure, bool passwordMode, const QString &email) {
+    bool helped = false;
     try {
-        if (passwordMode) {
-            co_await client.password(texts.email, texts.password);
-            if (alive) {
-                m_password->clear();
-            }
-        } else if (codeSent) {
-            co_await client.verifyCode(texts.email, texts.code);
-            if (alive) {
-                m_code->clear();
-            }
-        } else {
-            co_await client.sendCode(texts.email);
-            if (alive) {
-                m_codeSent = true;
-                m_message = kCodeSent;
-            }
-        }
+        helped = passwordMode && ledgraOfferPasswordHelp(failure, email, m_services.random, m_services.launcher);
     } catch (...) {
-        failure = std::current_exception();
+        helped = false; // the help that fails leaves the ordinary message
     }
-    if (!alive || !failure) {
-        co_return;
-    }
-    if (passwordMode && ledgraOfferPasswordHelp(failure, texts.email, m_services.random, m_services.launcher)) {
+    if (helped) {
         m_password->clear();
         m_message.reset();
     } else {

@@ -54,6 +54,7 @@ private:
         QString code;
     };
     QCoro::Task<void> run(bool passwordMode, bool codeSent, Texts texts);
+    void showFailure(const std::exception_ptr &failure, bool passwordMode, const QString &email);
     bool validate();
     void render();
     void setPasswordHidden(bool hidden);

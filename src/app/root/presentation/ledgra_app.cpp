@@ -96,6 +96,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
 }
 
 LedgraApp::~LedgraApp() {
+    m_alive.invalidate();
     // Routes, retired ones included, hold references to the controllers and
     // services: they go first.
     qDeleteAll(findChildren<ShopLaunchBootstrap *>(Qt::FindDirectChildrenOnly));
@@ -116,7 +117,7 @@ LedgraShellActions LedgraApp::shellActions() {
         // The start-up gate follows the session and shows the sign-in screen;
         // only a failure comes back here.
         actions.logout = [this] {
-            spawnGuarded(this, m_compositions.signOut(), [this](const QString &message) {
+            spawnGuarded(m_alive.token(), m_compositions.signOut(), [this](const QString &message) {
                 auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Déconnexion locale"), message,
                                             QMessageBox::Ok, this);
                 box->setAttribute(Qt::WA_DeleteOnClose);

@@ -85,6 +85,7 @@ private:
     QString m_initialRoute;
     QStackedLayout *m_stack;
     QPointer<ShopLaunchBootstrap> m_route;
+    AliveGuard m_alive;
 };
 
 // The clipboard's text, trimmed; empty when it cannot be read.

@@ -2,7 +2,7 @@
 
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "app/root/presentation/ledgra_keyed_page.h"
-#include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 #include "features/android_updates/presentation/ledgra_android_updates_page.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/dashboard/presentation/dashboard_page.h"
@@ -96,17 +96,24 @@ std::function<void()> LedgraShell::createFromShopAction() {
         return {};
     }
     const WorkspaceId workspace = *selected;
-    return [this, workspace] { spawnGuarded(this, createFromShop(workspace), [](const QString &) {}); };
+    return [this, workspace] {
+        spawnGuarded(m_alive.token(), createFromShop(workspace), [this](const QString &message) {
+            Q_ASSERT(m_showMessage); // set by buildLedgraRoute
+            if (m_showMessage) {
+                m_showMessage(message);
+            }
+        });
+    };
 }
 
 QCoro::Task<void> LedgraShell::createFromShop(WorkspaceId workspace) {
     if (!m_services.showShopQuickInvoice) {
         co_return;
     }
-    const AliveGuard::Token alive = m_alive.token();
+    const ResumeToken alive = m_alive.token();
     const std::optional<InvoiceDraft> draft =
-        co_await m_services.showShopQuickInvoice(this, m_services.imports, workspace);
-    if (!alive || !draft) {
+        co_await resumeIn(alive, m_services.showShopQuickInvoice(this, m_services.imports, workspace));
+    if (!draft) {
         co_return;
     }
     // Only while this page is still shown for the workspace the dialog was for.
@@ -219,7 +226,10 @@ ShopLaunchBootstrap *buildLedgraRoute(const LedgraRouteSettings &settings, Ledgr
     options.openShopSource = services.openShopSource;
     options.replaceRoute = actions.replaceRoute;
     auto *shell = new LedgraShell(std::move(plan), services, std::move(actions));
-    return new ShopLaunchBootstrap(shell, std::move(options), parent);
+    auto *route = new ShopLaunchBootstrap(shell, std::move(options), parent);
+    // The shell lives inside its route.
+    shell->setMessageSink([route](const QString &message) { route->showMessage(message); });
+    return route;
 }
 
 } // namespace ledgra

@@ -2,6 +2,7 @@
 
 #include "app/root/presentation/ledgra_destination_pages.h"
 #include "app/root/presentation/shop_launch_bootstrap.h"
+#include "core/async/guarded_boundary.h"
 #include "core/theme/ledgra_theme_controller.h"
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 #include "features/android_updates/data/ledgra_android_release_catalog.h"
@@ -74,6 +75,8 @@ public:
     void createFromForm();
     // None when there is no shop source or no selected workspace.
     std::function<void()> createFromShopAction();
+    // Where the shell's own failures are shown (its route's message).
+    void setMessageSink(ErrorSink sink) { m_showMessage = std::move(sink); }
 
 private:
     QWidget *makePage(InvoiceSectionController &sections, QWidget *parent);
@@ -85,6 +88,7 @@ private:
     InvoiceSectionScope *m_scope = nullptr;
     QPointer<LedgraResponsiveScaffold> m_scaffold;
     QPointer<QWidget> m_page;
+    ErrorSink m_showMessage;
     AliveGuard m_alive;
 };
 

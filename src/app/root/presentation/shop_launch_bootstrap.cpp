@@ -3,6 +3,7 @@
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -63,15 +64,15 @@ void ShopLaunchBootstrap::act() {
     workspaces.select(handOff->workspaceId);
     if (handOff->source && m_options.imports && m_options.imports->hasShopInvoiceSource() &&
         m_options.openShopSource) {
-        spawnGuarded(this, openSource(*handOff), [this](const QString &message) { showMessage(message); });
+        spawnGuarded(m_alive.token(), openSource(*handOff), [this](const QString &message) { showMessage(message); });
     }
 }
 
 QCoro::Task<void> ShopLaunchBootstrap::openSource(LedgraShopHandOff handOff) {
-    const AliveGuard::Token alive = m_alive.token();
-    const std::optional<InvoiceDraft> draft =
-        co_await m_options.openShopSource(this, *m_options.imports, handOff.workspaceId, *handOff.source);
-    if (!alive || !draft) {
+    const ResumeToken alive = m_alive.token();
+    const std::optional<InvoiceDraft> draft = co_await resumeIn(
+        alive, m_options.openShopSource(this, *m_options.imports, handOff.workspaceId, *handOff.source));
+    if (!draft) {
         co_return;
     }
     // Only while the workspace the dialog was opened for is still selected.

@@ -45,6 +45,8 @@ public:
     QWidget *shell() const noexcept { return m_shell; }
     // The message shown over the page (empty when none is shown).
     QString message() const;
+    // Shows `text` over the page for a few seconds.
+    void showMessage(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,7 +55,6 @@ protected:
 private:
     void act();
     QCoro::Task<void> openSource(LedgraShopHandOff handOff);
-    void showMessage(const QString &text);
     void placeMessage();
 
     QWidget *m_shell;

@@ -1,5 +1,7 @@
 #include "app/runtime/presentation/ledgra_authenticated_runtime_host.h"
 
+#include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 #include "core/widgets/ledgra_screen_slot.h"
 
 #include "app/runtime/presentation/ledgra_sso_status_app.h"
@@ -38,7 +40,11 @@ LedgraAuthenticatedRuntimeHost::LedgraAuthenticatedRuntimeHost(LedgraRuntimeHost
     render();
     if (m_services.intent.kind() == LedgraInitialAuthIntentKind::logout) {
         // After the first frame, as the hand-off route asks.
-        QTimer::singleShot(0, this, [this] { logoutRoute(); });
+        QTimer::singleShot(0, this, [this] {
+            spawnGuarded(m_alive.token(), logoutRoute(), [this](const std::exception_ptr &) {
+                setState({RuntimeHostKind::failed, QStringLiteral("local_logout_failed")});
+            });
+        });
     }
 }
 
@@ -69,17 +75,9 @@ void LedgraAuthenticatedRuntimeHost::render() {
         options.icon = LedgraAppIcon::lock;
         options.title = QStringLiteral("Connexion Ledgra refusée");
         options.message = m_state.messageCode;
-        QPointer<LedgraAuthenticatedRuntimeHost> self = this;
-        options.restart = [self] {
-            if (self) {
-                self->retry();
-            }
-        };
-        options.back = [self] {
-            if (self) {
-                self->recover();
-            }
-        };
+        // The status screen is a child of this host: it never outlives it.
+        options.restart = [this] { retry(); };
+        options.back = [this] { recover(); };
         next = new LedgraSsoStatusApp(std::move(options), this);
         break;
     }
@@ -154,22 +152,10 @@ void LedgraAuthenticatedRuntimeHost::recover() {
 }
 
 QCoro::Task<void> LedgraAuthenticatedRuntimeHost::logoutRoute() {
-    const auto alive = m_alive.token();
+    const ResumeToken alive = m_alive.token();
     auto signOut = m_services.signOut;
-    bool failed = false;
-    try {
-        co_await signOut();
-    } catch (...) {
-        failed = true;
-    }
-    if (!alive) {
-        co_return;
-    }
-    if (failed) {
-        setState({RuntimeHostKind::failed, QStringLiteral("local_logout_failed")});
-    } else {
-        setState({});
-    }
+    co_await resumeIn(alive, signOut());
+    setState({});
 }
 
 } // namespace ledgra

@@ -6,6 +6,7 @@
 #include "core/theme/ledgra_theme.h"
 #include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 #include "core/widgets/ledgra_action_bar.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "features/android_updates/presentation/ledgra_android_updates_style.h"
@@ -161,37 +162,26 @@ void LedgraAndroidUpdatesPage::reload() {
     if (m_loading) {
         return;
     }
-    spawnGuarded(this, load(), [this](const QString &) {
-        m_error = kUnavailable;
-        m_loading = false;
-        render();
-    });
+    spawnGuarded(
+        m_alive.token(), load(), [this](const QString &) { m_error = kUnavailable; },
+        [this] {
+            m_loading = false;
+            render();
+        });
 }
 
 QCoro::Task<void> LedgraAndroidUpdatesPage::load() {
-    auto alive = m_alive.token();
+    const ResumeToken alive = m_alive.token();
     m_loading = true;
     render();
     // There is no installed Android package on this platform.
     const qint64 installedBuild = 0;
     const QString installedVersion;
-    try {
-        QList<LedgraAndroidRelease> releases = co_await m_loader();
-        if (!alive) {
-            co_return;
-        }
-        m_installedBuild = installedBuild;
-        m_installedVersion = installedVersion;
-        m_releases = std::move(releases);
-        m_error.clear();
-    } catch (...) {
-        if (!alive) {
-            co_return;
-        }
-        m_error = kUnavailable;
-    }
-    m_loading = false;
-    render();
+    QList<LedgraAndroidRelease> releases = co_await resumeIn(alive, m_loader());
+    m_installedBuild = installedBuild;
+    m_installedVersion = installedVersion;
+    m_releases = std::move(releases);
+    m_error.clear();
 }
 
 void LedgraAndroidUpdatesPage::render() {

@@ -3,6 +3,7 @@
 
 #include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_bar.h"
 #include "core/widgets/ledgra_action_button.h"
@@ -261,27 +262,20 @@ void OwnerOverviewSection::setRevision(qint64 revision) {
 }
 
 void OwnerOverviewSection::load() {
-    const quint64 generation = ++m_generation;
+    const ResumeToken ticket = m_asks.next();
     if (!m_workspaceId || !m_repository) {
         settle(Permission::denied);
         return;
     }
     settle(Permission::pending);
-    spawnGuarded(this, ask(generation, *m_workspaceId, m_repository), [](const QString &) {});
+    // A failed read shows nothing and says nothing: the overview stays hidden.
+    spawnGuarded(ticket, ask(ticket, *m_workspaceId, m_repository),
+                 [this](const std::exception_ptr &) { settle(Permission::denied); });
 }
 
-QCoro::Task<void> OwnerOverviewSection::ask(quint64 generation, WorkspaceId workspaceId,
+QCoro::Task<void> OwnerOverviewSection::ask(ResumeToken ticket, WorkspaceId workspaceId,
                                             std::shared_ptr<PrivateFinancialAccessRepository> repository) {
-    const AliveGuard::Token alive = m_alive.token();
-    bool granted = false;
-    try {
-        granted = co_await repository->canViewPrivateFinancials(std::move(workspaceId));
-    } catch (...) {
-        granted = false; // a failed read shows nothing and says nothing
-    }
-    if (!alive || generation != m_generation) {
-        co_return;
-    }
+    const bool granted = co_await resumeIn(ticket, repository->canViewPrivateFinancials(std::move(workspaceId)));
     settle(granted ? Permission::granted : Permission::denied);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/async/alive_guard.h"
+#include "core/async/request_sequence.h"
 #include "core/domain/entity_id.h"
 
 #include <qcoro/qcorotask.h>
@@ -95,7 +95,7 @@ signals:
 
 private:
     void load();
-    QCoro::Task<void> ask(quint64 generation, WorkspaceId workspaceId,
+    QCoro::Task<void> ask(ResumeToken ticket, WorkspaceId workspaceId,
                           std::shared_ptr<PrivateFinancialAccessRepository> repository);
     void settle(Permission permission);
     QWidget *buildContent();
@@ -104,9 +104,8 @@ private:
     std::shared_ptr<PrivateFinancialAccessRepository> m_repository;
     qint64 m_revision;
     Permission m_permission = Permission::pending;
-    quint64 m_generation = 0;
+    RequestSequence m_asks;
     QWidget *m_content = nullptr;
-    AliveGuard m_alive;
 };
 
 // The overview destination: the welcome panel and, for owners, the overview.

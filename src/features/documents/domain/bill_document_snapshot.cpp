@@ -98,12 +98,13 @@ BillDocumentAmounts::BillDocumentAmounts(Fields fields) : m_fields(std::move(fie
             refuse(u"Un total affiché ne peut pas être négatif"_s);
         }
     }
-    const Int128 components = Int128(f.subtotal.minorUnits()) + f.tax.minorUnits() + f.shipping.minorUnits() +
-                              f.adjustment.minorUnits() - f.discount.minorUnits();
-    if (Int128(f.total.minorUnits()) != components) {
+    const Int128 components =
+        wideSum({f.subtotal.minorUnits(), f.tax.minorUnits(), f.shipping.minorUnits(), f.adjustment.minorUnits()}) -
+        f.discount.minorUnits();
+    if (components != f.total.minorUnits()) {
         refuse(u"Le total ne correspond pas à ses composantes"_s);
     }
-    if (Int128(f.total.minorUnits()) != Int128(f.paid.minorUnits()) + f.balance.minorUnits()) {
+    if (wideSum({f.paid.minorUnits(), f.balance.minorUnits()}) != f.total.minorUnits()) {
         refuse(u"Le paiement et le solde ne reconstituent pas le total"_s);
     }
 }
@@ -130,14 +131,13 @@ BillDocumentSnapshot::BillDocumentSnapshot(Fields fields) : m_fields(std::move(f
     if (f.lines.isEmpty() || f.revision < 0) {
         refuse(u"Snapshot incomplet"_s);
     }
-    Int128 lineSum = 0;
     for (const auto &line : f.lines) {
         if (!(line.total().currency() == f.amounts.total().currency())) {
             refuse(u"Devise des lignes incohérente avec les totaux"_s);
         }
-        lineSum += line.total().minorUnits();
     }
-    if (lineSum != Int128(f.amounts.subtotal().minorUnits())) {
+    const auto lineTotal = [](const BillDocumentLineSnapshot &line) { return line.total().minorUnits(); };
+    if (wideSum(f.lines, lineTotal) != f.amounts.subtotal().minorUnits()) {
         refuse(u"Les lignes ne reconstituent pas le sous-total"_s);
     }
     if (f.kind == BillDocumentKind::creditNote && !f.originalDocumentNumber) {

@@ -14,13 +14,17 @@ constexpr qint64 kMaxInstallments = 5;
 
 // The declared advance and remainder, which must add up to the total.
 qint64 checkedDeclaredTotal(const InvoiceDraft &draft) {
+    const QString incompatible = QStringLiteral("Avance et reste incompatibles avec le prix total.");
     const qint64 paid = draft.installmentPaidMinor();
     const qint64 remaining = draft.installmentRemainingMinor();
-    const Int128 sum = Int128(paid) + Int128(remaining);
-    if (paid < 0 || remaining < 0 || sum > kMaxExactInteger || sum != draft.totalMinor()) {
-        throw StateException(QStringLiteral("Avance et reste incompatibles avec le prix total."));
+    if (paid < 0 || remaining < 0) {
+        throw StateException(incompatible);
     }
-    return qint64(sum);
+    const qint64 sum = exactSum({paid, remaining}, incompatible);
+    if (sum != draft.totalMinor()) {
+        throw StateException(incompatible);
+    }
+    return sum;
 }
 
 void checkAmount(qint64 amount) {

@@ -11,8 +11,8 @@ namespace ledgra {
 std::optional<QString> invoiceDeclaredAmountsError(const InvoiceDraft &draft) {
     const qint64 paid = draft.installmentPaidMinor();
     const qint64 remaining = draft.installmentRemainingMinor();
-    const Int128 sum = Int128(paid) + Int128(remaining);
-    if (paid < 0 || remaining < 0 || sum > kMaxExactInteger || sum != draft.totalMinor()) {
+    const std::optional<qint64> sum = exactSum({paid, remaining});
+    if (paid < 0 || remaining < 0 || !sum || *sum != draft.totalMinor()) {
         return QStringLiteral("L’avance + le reste doivent être égaux au total de la facture.");
     }
     const auto &next = draft.paymentTerms().nextAmountMinor();

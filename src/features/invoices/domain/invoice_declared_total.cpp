@@ -13,7 +13,9 @@ InvoiceDraft preserveDeclaredTotal(const InvoiceDraft &before, const InvoiceDraf
     if (before.lines().size() != 1 || after.lines().size() != 1) {
         return after;
     }
-    const Int128 declared = Int128(before.declaredPaidMinor()) + Int128(before.declaredRemainingMinor());
+    const qint64 paid = before.declaredPaidMinor();
+    const qint64 remaining = before.declaredRemainingMinor();
+    const Int128 declared = wideSum({paid, remaining});
     if (declared <= 0) {
         return after;
     }
@@ -24,14 +26,17 @@ InvoiceDraft preserveDeclaredTotal(const InvoiceDraft &before, const InvoiceDraf
     InvoiceDraft draft = after;
     if (Int128(after.subtotalMinor()) < declared) {
         // No price of a line without quantity reaches the declared total.
-        if (line.quantity() <= 0 || declared > kMaxExactInteger) {
-            throw StateException(QStringLiteral("Montant de ligne hors précision exacte."));
+        const QString outOfRange = QStringLiteral("Montant de ligne hors précision exacte.");
+        if (line.quantity() <= 0) {
+            throw StateException(outOfRange);
         }
-        const Int128 price = (declared + line.quantity() - 1) / line.quantity();
+        const qint64 exact = exactSum({paid, remaining}, outOfRange);
+        const qint64 price = (exact + line.quantity() - 1) / line.quantity();
         draft = after.copyWith({.lines = QList<InvoiceLineDraft>{line.copyWith(
                                     {.catalogSelectionRevision = line.catalogSelectionRevision() + 1,
-                                     .unitPriceMinor = qint64(price)})}});
+                                     .unitPriceMinor = price})}});
     }
+    // Here the declared total is at most the subtotal, so within the exact range.
     return draft.copyWith({.discountMinor = draft.subtotalMinor() - qint64(declared)});
 }
 

@@ -93,11 +93,8 @@ bool InvoiceDraft::hasSourcePrefix(QLatin1String prefix) const {
 qint64 InvoiceDraft::subtotalMinor() const {
     qint64 sum = 0;
     for (const auto &line : m.lines) {
-        const qint64 total = line.totalMinor();
-        if (kMaxExactInteger - sum < total) {
-            throw StateException(QStringLiteral("Sous-total hors précision exacte."));
-        }
-        sum += total;
+        // Line by line: a later line's own failure does not hide this one.
+        sum = exactSum({sum, line.totalMinor()}, QStringLiteral("Sous-total hors précision exacte."));
     }
     return sum;
 }
@@ -109,10 +106,11 @@ qint64 InvoiceDraft::effectiveDiscountMinor() const {
 qint64 InvoiceDraft::totalMinor() const {
     const qint64 subtotal = subtotalMinor();
     const qint64 net = subtotal - std::clamp<qint64>(m.discountMinor, 0, subtotal);
-    if (m.shippingMinor < 0 || m.shippingMinor > kMaxExactInteger - net) {
-        throw StateException(QStringLiteral("Frais de livraison hors précision exacte."));
+    const QString outOfRange = QStringLiteral("Frais de livraison hors précision exacte.");
+    if (m.shippingMinor < 0) {
+        throw StateException(outOfRange);
     }
-    return net + m.shippingMinor;
+    return exactSum({net, m.shippingMinor}, outOfRange);
 }
 
 bool InvoiceDraft::isDeclaredMode() const noexcept {

@@ -32,11 +32,12 @@ InvoiceLineDraft InvoiceLineDraft::copyWith(const InvoiceLineDraftChanges &chang
 qint64 InvoiceLineDraft::totalMinor() const {
     // A negative quantity or price would give an amount below zero, which no
     // draft may hold: it fails like an overflow instead of going negative.
-    const Int128 product = Int128(m.quantity) * Int128(m.unitPriceMinor);
-    if (product < 0 || product > kMaxExactInteger) {
-        throw StateException(QStringLiteral("Montant de ligne hors précision exacte."));
+    const QString outOfRange = QStringLiteral("Montant de ligne hors précision exacte.");
+    const qint64 product = exactProduct(m.quantity, m.unitPriceMinor, outOfRange);
+    if (product < 0) {
+        throw StateException(outOfRange);
     }
-    return qint64(product);
+    return product;
 }
 
 } // namespace ledgra

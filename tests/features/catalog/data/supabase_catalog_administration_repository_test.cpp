@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "core/domain/ledgra_errors.h"
 #include "fake_ledgra_transport.h"
+#include "failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,10 @@ TEST(SupabaseCatalogAdministrationRepositoryTest, RefusesWhatIsNotATruthValueOrA
     SupabaseCatalogAdministrationRepository repository(transport, true);
     for (const QByteArray &reply : {QByteArray("null"), QByteArray("\"true\""), QByteArray("1"), QByteArray("[true]")}) {
         transport.answerOnce(QStringLiteral("ledgra.owner_financial_access_v1"), reply);
-        try {
-            test::awaitTask(repository.canViewPrivateFinancials(WorkspaceId(kWorkspace)));
-            ADD_FAILURE() << reply.constData();
-        } catch (const FormatException &error) {
-            EXPECT_EQ(error.message(), QStringLiteral("Droit financier indisponible."));
-        }
+        EXPECT_EQ(test::messageOf<FormatException>(
+                      [&] { test::awaitTask(repository.canViewPrivateFinancials(WorkspaceId(kWorkspace))); }),
+                  QStringLiteral("Droit financier indisponible."))
+            << reply.constData();
     }
     EXPECT_THROW(test::awaitTask(repository.canViewPrivateFinancials(WorkspaceId(QStringLiteral("not-a-uuid")))),
                  FormatException);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/ledgra_errors.h"
+#include "failure_text.h"
 #include "core/json/canonical_json.h"
 #include "features/documents/domain/document_text_map.h"
 
@@ -16,40 +17,9 @@
 
 namespace ledgra::testing {
 
-// The French message of the exception of type E that `action` raises; a test
-// failure when it raises nothing or something else.
-template <typename E>
-QString messageOf(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const E &error) {
-        return error.message();
-    } catch (const std::exception &other) {
-        ADD_FAILURE() << "unexpected exception: " << other.what();
-        return {};
-    }
-    ADD_FAILURE() << "no exception";
-    return {};
-}
-
-struct ArgumentFailure {
-    QString message;
-    QString name;
-    std::optional<QString> value;
-};
-
-inline ArgumentFailure argumentFailureOf(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const ArgumentException &error) {
-        return {error.message(), error.name(), error.invalidValue()};
-    } catch (const std::exception &other) {
-        ADD_FAILURE() << "unexpected exception: " << other.what();
-        return {};
-    }
-    ADD_FAILURE() << "no exception";
-    return {};
-}
+using test::argumentFailureOf;
+using test::ArgumentFailure;
+using test::messageOf;
 
 inline QByteArray pngBytes(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);

@@ -107,13 +107,9 @@ TEST(InvoiceDeclaredAmountActions, NewInvoiceWithoutAdvance) {
 TEST(InvoiceDeclaredAmountActions, SetAdvance) {
     const auto draft = declared({line(1, 1, 30000)}, 0, 30000);
     for (const qint64 bad : {qint64(-1), qint64(9007199254740992)}) {
-        try {
-            InvoiceDeclaredAmountActions::setAdvance(draft, bad);
-            ADD_FAILURE() << bad;
-        } catch (const ArgumentException &e) {
-            EXPECT_EQ(e.message(), u"Montant invalide"_s);
-            EXPECT_EQ(e.name(), u"amount"_s);
-        }
+        const auto refused = argumentFailureOf([&] { InvoiceDeclaredAmountActions::setAdvance(draft, bad); });
+        EXPECT_EQ(refused.message, u"Montant invalide"_s) << bad;
+        EXPECT_EQ(refused.name, u"amount"_s) << bad;
     }
     const struct {
         InvoiceTemplateType type;

@@ -47,12 +47,7 @@ TEST(InvoiceDraftTarget, LegalNameAbsentUnlessGiven) {
 
 TEST(InvoiceDraftTarget, CurrencyMustBeNormalised) {
     for (const QString &bad : {u"xaf"_s, u"FCFA"_s, u"ZZZ"_s, u""_s}) {
-        try {
-            target(bad);
-            ADD_FAILURE() << bad;
-        } catch (const ArgumentException &e) {
-            EXPECT_EQ(e.name(), u"currencyCode"_s);
-        }
+        EXPECT_EQ(argumentFailureOf([&] { target(bad); }).name, u"currencyCode"_s) << bad;
     }
 }
 

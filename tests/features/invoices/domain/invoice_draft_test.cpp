@@ -137,13 +137,9 @@ TEST(InvoiceDraft, AtMostOneHundredLinesWithDistinctIds) {
     }
     EXPECT_EQ(draftOf(lines).lines().size(), 100);
     lines.append(line(101, 1, 1));
-    try {
-        draftOf(lines);
-        ADD_FAILURE();
-    } catch (const ArgumentException &e) {
-        EXPECT_EQ(e.message(), u"100 articles maximum par facture."_s);
-        EXPECT_EQ(e.name(), u"lines"_s);
-    }
+    const auto refused = argumentFailureOf([&] { draftOf(lines); });
+    EXPECT_EQ(refused.message, u"100 articles maximum par facture."_s);
+    EXPECT_EQ(refused.name, u"lines"_s);
     EXPECT_THROW(draftOf({line(1, 1, 1), line(1, 2, 2)}), ArgumentException);
     EXPECT_THROW(fullDraft().copyWith({.lines = QList<InvoiceLineDraft>{line(3, 1, 1), line(3, 1, 1)}}),
                  ArgumentException);

@@ -34,12 +34,7 @@ TEST(InvoicePaymentTerms, RefusesWhatDocumentsCannotShow) {
         {{.dueAt = QDateTime()}, u"dueAt"_s},
     };
     for (const auto &c : cases) {
-        try {
-            InvoicePaymentTerms{c.fields};
-            ADD_FAILURE() << c.name;
-        } catch (const ArgumentException &e) {
-            EXPECT_EQ(e.name(), c.name);
-        }
+        EXPECT_EQ(argumentFailureOf([&] { InvoicePaymentTerms{c.fields}; }).name, c.name);
     }
     EXPECT_EQ(InvoicePaymentTerms({.xafPerUsd = 999999}).xafPerUsd(), 999999);
 }
@@ -98,13 +93,9 @@ TEST(InvoiceAuthorOption, CodeRule) {
     EXPECT_EQ(author.authorCode(), u"AW"_s);
     EXPECT_EQ(author.withCode(u"X"_s).withCode(u"AW"_s), author);
     for (const QString &bad : {u""_s, u"-A"_s, u"A B"_s, QString(33, u'A'), u"é"_s}) {
-        try {
-            (void)author.withCode(bad);
-            ADD_FAILURE() << bad;
-        } catch (const ArgumentException &e) {
-            EXPECT_EQ(e.message(), u"Code auteur invalide"_s);
-            EXPECT_EQ(e.name(), u"authorCode"_s);
-        }
+        const auto refused = argumentFailureOf([&] { (void)author.withCode(bad); });
+        EXPECT_EQ(refused.message, u"Code auteur invalide"_s) << bad;
+        EXPECT_EQ(refused.name, u"authorCode"_s) << bad;
     }
     EXPECT_TRUE(InvoiceAuthorOption::isValidAuthorCode(QString(32, u'A')));
     auto noUuid = base;
@@ -128,11 +119,7 @@ TEST(InvoicePreparationStamp, ChecksItsParts) {
         {id, u"1"_s, QString(64, u'A'), u"sourceSha256"_s},
     };
     for (const auto &c : cases) {
-        try {
-            InvoicePreparationStamp(c.draftId, u"w/b/s"_s, c.revision, c.sha);
-            ADD_FAILURE() << c.name;
-        } catch (const ArgumentException &e) {
-            EXPECT_EQ(e.name(), c.name);
-        }
+        EXPECT_EQ(argumentFailureOf([&] { InvoicePreparationStamp(c.draftId, u"w/b/s"_s, c.revision, c.sha); }).name,
+                  c.name);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/ledgra_errors.h"
+#include "failure_text.h"
 #include "features/documents/domain/document_test_support.h"
 #include "features/invoices/domain/invoice_draft.h"
 
@@ -13,7 +14,8 @@ namespace ledgra::invoice_testing {
 
 using namespace Qt::Literals::StringLiterals;
 
-using ledgra::testing::messageOf;
+using ledgra::test::argumentFailureOf;
+using ledgra::test::messageOf;
 
 inline InvoiceLineDraft line(qint64 id, qint64 quantity, qint64 unitPrice) {
     return InvoiceLineDraft({.id = id, .description = u"Ligne"_s, .quantity = quantity, .unitPriceMinor = unitPrice});

@@ -4,6 +4,7 @@
 #include "core/domain/ledgra_errors.h"
 #include "core/persistence/ledgra_read_cache.h"
 #include "fake_clock.h"
+#include "failure_text.h"
 #include "workspace_test_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -67,12 +68,8 @@ TEST(LedgraWorkspaceControllerTest, SelectRefusesIdsOutsideTheChoicesAndChangesN
     LedgraWorkspaceController controller({targetIn(kWorkspaceA, "Alpha", "1")}, {}, QString());
     int notified = 0;
     QObject::connect(&controller, &LedgraWorkspaceController::changed, [&] { ++notified; });
-    try {
-        controller.select(WorkspaceId(kWorkspaceB));
-        FAIL() << "select accepted a workspace outside the choices";
-    } catch (const FormatException &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Workspace non autorisé."));
-    }
+    EXPECT_EQ(test::messageOf<FormatException>([&] { controller.select(WorkspaceId(kWorkspaceB)); }),
+              QStringLiteral("Workspace non autorisé."));
     EXPECT_EQ(controller.selectedWorkspaceId(), WorkspaceId(kWorkspaceA));
     EXPECT_EQ(notified, 0);
 
