@@ -2,6 +2,7 @@
 
 #include "core/domain/exact_integer.h"
 #include "core/domain/ledgra_errors.h"
+#include "features/invoices/application/invoice_draft_line_updates.h"
 #include "features/invoices/application/invoice_line_draft_values.h"
 #include "features/invoices/domain/connected_import_catalog_item.h"
 #include "features/invoices/domain/invoice_draft.h"
@@ -25,7 +26,8 @@ InvoiceDraft applyInvoiceCatalogSelection(const InvoiceDraft &draft, qint64 line
     const qint64 amount = count * price;
 
     qint64 discount = draft.discountMinor();
-    const bool sourced = draft.hasSourcePrefix(QLatin1String("quorel:")) || draft.hasSourcePrefix(QLatin1String("tellura:"));
+    const bool sourced =
+        draft.hasSourcePrefix(QLatin1String("quorel:")) || draft.hasSourcePrefix(QLatin1String("tellura:"));
     const Int128 declared = Int128(draft.declaredPaidMinor()) + Int128(draft.declaredRemainingMinor());
     if (sourced && draft.lines().size() == 1 && declared > 0) {
         if (Int128(amount) < declared) {
@@ -35,35 +37,23 @@ InvoiceDraft applyInvoiceCatalogSelection(const InvoiceDraft &draft, qint64 line
         discount = qint64(Int128(amount) - declared);
     }
 
-    QList<InvoiceLineDraft> lines;
-    lines.reserve(draft.lines().size());
-    for (const auto &line : draft.lines()) {
-        if (line.id() != lineId) {
-            lines.append(line);
-            continue;
-        }
-        lines.append(InvoiceLineDraft({.id = line.id(),
-                                       .description = item.name(),
-                                       .quantity = count,
-                                       .unitPriceMinor = price,
-                                       .catalogPriceMinor = price,
-                                       .catalogItemId = item.id(),
-                                       .sku = item.sku(),
-                                       .catalogSelectionRevision = line.catalogSelectionRevision() + 1}));
-    }
+    const auto lines = replacedInvoiceLines(draft, lineId, [&](const InvoiceLineDraft &line) {
+        return InvoiceLineDraft({.id = line.id(),
+                                 .description = item.name(),
+                                 .quantity = count,
+                                 .unitPriceMinor = price,
+                                 .catalogPriceMinor = price,
+                                 .catalogItemId = item.id(),
+                                 .sku = item.sku(),
+                                 .catalogSelectionRevision = line.catalogSelectionRevision() + 1});
+    });
     return draft.copyWith({.discountMinor = discount, .lines = lines});
 }
 
 InvoiceDraft clearInvoiceCatalogSelection(const InvoiceDraft &draft, qint64 lineId) {
-    QList<InvoiceLineDraft> lines;
-    lines.reserve(draft.lines().size());
-    for (const auto &line : draft.lines()) {
-        lines.append(line.id() == lineId
-                         ? line.copyWith({.catalogSelectionRevision = line.catalogSelectionRevision() + 1,
-                                          .clearCatalog = true})
-                         : line);
-    }
-    return draft.copyWith({.lines = lines});
+    return draft.copyWith({.lines = replacedInvoiceLines(draft, lineId, [](const InvoiceLineDraft &line) {
+        return line.copyWith({.catalogSelectionRevision = line.catalogSelectionRevision() + 1, .clearCatalog = true});
+    })});
 }
 
 } // namespace ledgra

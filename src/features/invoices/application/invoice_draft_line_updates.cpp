@@ -10,14 +10,18 @@ namespace ledgra {
 
 using namespace Qt::Literals::StringLiterals;
 
-InvoiceDraft updateInvoiceDraftLine(const InvoiceDraft &draft, qint64 lineId, const InvoiceLineEdit &edit) {
+QList<InvoiceLineDraft> replacedInvoiceLines(const InvoiceDraft &draft, qint64 lineId,
+                                             const std::function<InvoiceLineDraft(const InvoiceLineDraft &)> &change) {
     QList<InvoiceLineDraft> lines;
     lines.reserve(draft.lines().size());
     for (const auto &line : draft.lines()) {
-        if (line.id() != lineId) {
-            lines.append(line);
-            continue;
-        }
+        lines.append(line.id() == lineId ? change(line) : line);
+    }
+    return lines;
+}
+
+InvoiceDraft updateInvoiceDraftLine(const InvoiceDraft &draft, qint64 lineId, const InvoiceLineEdit &edit) {
+    const auto lines = replacedInvoiceLines(draft, lineId, [&](const InvoiceLineDraft &line) {
         const qint64 quantity = InvoiceLineDraftValues::quantity(edit.quantity.value_or(line.quantity()));
         const qint64 price = InvoiceLineDraftValues::unitPrice(edit.unitPriceMinor.value_or(line.unitPriceMinor()));
         // quantity is at least 1 here.
@@ -25,8 +29,8 @@ InvoiceDraft updateInvoiceDraftLine(const InvoiceDraft &draft, qint64 lineId, co
             throw ArgumentException(u"Montant de ligne hors précision exacte"_s, u"unitPriceMinor"_s,
                                     QString::number(price));
         }
-        lines.append(line.copyWith({.description = edit.description, .quantity = quantity, .unitPriceMinor = price}));
-    }
+        return line.copyWith({.description = edit.description, .quantity = quantity, .unitPriceMinor = price});
+    });
     const InvoiceDraft changed = draft.copyWith({.lines = lines});
     if (!edit.quantity && !edit.unitPriceMinor) {
         return changed;

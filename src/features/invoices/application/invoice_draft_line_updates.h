@@ -1,12 +1,20 @@
 #pragma once
 
+#include "features/invoices/domain/invoice_line_draft.h"
+
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ledgra {
 
 class InvoiceDraft;
+
+// The draft's lines with each line of `lineId` replaced by `change` of it.
+QList<InvoiceLineDraft> replacedInvoiceLines(const InvoiceDraft &draft, qint64 lineId,
+                                             const std::function<InvoiceLineDraft(const InvoiceLineDraft &)> &change);
 
 // What an edit of a line gives; an omitted value keeps the line's own.
 struct InvoiceLineEdit {

@@ -15,7 +15,8 @@ namespace {
 
 const InvoiceLineDraft &lineOf(const InvoiceDraft &draft, qint64 lineId) {
     const auto &lines = draft.lines();
-    const auto found = std::find_if(lines.cbegin(), lines.cend(), [&](const auto &line) { return line.id() == lineId; });
+    const auto found =
+        std::find_if(lines.cbegin(), lines.cend(), [&](const auto &line) { return line.id() == lineId; });
     if (found == lines.cend()) {
         throw StateException(u"Ligne de facture introuvable."_s);
     }

@@ -138,7 +138,8 @@ InvoiceDraft QuorelSourceCurrency::reinterpret(const InvoiceDraft &draft, const 
                            .declaredRemainingMinor = remaining,
                            .discountMinor = line.totalMinor() - total,
                            .lines = QList<InvoiceLineDraft>{line},
-                           .paymentTerms = draft.paymentTerms().copyWith({.displayCurrency = currency, .resetNext = true}),
+                           .paymentTerms =
+                               draft.paymentTerms().copyWith({.displayCurrency = currency, .resetNext = true}),
                            .remainingMinor = total,
                            .sourceAnswers = InvoiceSourceAnswers(std::move(answers))});
 }
