@@ -146,7 +146,7 @@ std::optional<int> compareCell(const Json &cell, const QString &text) {
 bool likeMatches(const QString &pattern, const QString &text, bool caseless) {
     QString expression = QRegularExpression::escape(pattern);
     expression.replace(QStringLiteral("\\*"), QStringLiteral(".*"));
-    expression.replace(u'%', QStringLiteral(".*"));
+    expression.replace(QStringLiteral("\\%"), QStringLiteral(".*"));
     const QRegularExpression matcher(QRegularExpression::anchoredPattern(expression),
                                      caseless ? QRegularExpression::CaseInsensitiveOption
                                               : QRegularExpression::NoPatternOption);

@@ -336,6 +336,8 @@ TEST(SampleBackendTest, TablesAnswerTheRestQueriesOfTheProgramWithinTheMembersRe
          {{"range", "1-1"}, {"prefer", "count=exact"}}, 206, {"9d4f1a2b-1111-4c3d-8e5f-0a1b2c3d4002"}, "1-1/3", ""},
         {"in and not", &owner, "/rest/v1/stores?select=id&code=in.(BONAPRISO,%22YDE-CENTRE%22)&name=not.like.*Centre*",
          {}, 200, {"9d4f1a2b-1111-4c3d-8e5f-0a1b2c3d4004"}, "0-0/*", ""},
+        {"ilike with %", &owner, "/rest/v1/stores?select=id&name=ilike.KORA%25AKWA", {}, 200,
+         {"9d4f1a2b-1111-4c3d-8e5f-0a1b2c3d4001"}, "0-0/*", ""},
         {"an unknown column", &owner, "/rest/v1/stores?select=id,secret", {}, 400, {}, "", "42703"},
         {"an unknown relation", &owner, "/rest/v1/invoices?select=id", {}, 404, {}, "", "42P01"},
         {"an unknown schema", &owner, "/rest/v1/stores?select=id", {{"accept-profile", "auth"}}, 406, {}, "", "PGRST106"},
@@ -460,6 +462,42 @@ TEST(SampleBackendTest, StartupReadsNeedNoHeaderAndNameTheBackend) {
     EXPECT_EQ(releases.body.at("package"), "com.orvane.ledgra");
     EXPECT_EQ(releases.body.at("releases").size(), 3u);
     EXPECT_EQ(b.send("POST", "/functions/v1/unknown", Json::object()).status, 404);
+}
+
+// The reader under both servers: requests split or pipelined, and the streams it
+// refuses to read on.
+TEST(LoopbackHttpReader, ReadsWholeRequestsAndRefusesWhatItCannotFrame) {
+    loopback::HttpRequestReader reader;
+    reader.feed("POST /a?x=1 HTTP/1.1\r\nContent-Length: 5\r\nApiKey: k\r\n\r\nhel");
+    EXPECT_FALSE(reader.next());
+    reader.feed("loGET /b HTTP/1.1\r\n\r\n");
+    const auto first = reader.next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->path, "/a");
+    EXPECT_EQ(first->rawQuery, "x=1");
+    EXPECT_EQ(first->header("apikey"), "k");
+    EXPECT_EQ(first->body, "hello");
+    const auto second = reader.next();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->method, "GET");
+    EXPECT_TRUE(second->body.isEmpty());
+    EXPECT_FALSE(reader.next());
+    EXPECT_FALSE(reader.failure());
+
+    const std::pair<QByteArray, int> refused[] = {
+        {"GET /a HTTP/1.1\r\nX: " + QByteArray(70 * 1024, 'a'), 431},
+        {"POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 411},
+        {"POST /a HTTP/1.1\r\nContent-Length: -3\r\n\r\n", 400},
+        {"POST /a HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n", 413},
+        {"GET http://elsewhere/ HTTP/1.1\r\n\r\n", 400},
+        {"garbage\r\n\r\n", 400},
+    };
+    for (const auto &[bytes, status] : refused) {
+        loopback::HttpRequestReader broken;
+        broken.feed(bytes);
+        EXPECT_FALSE(broken.next()) << bytes.left(40).toStdString();
+        EXPECT_EQ(broken.failure(), status) << bytes.left(40).toStdString();
+    }
 }
 
 TEST(SampleBackendTest, RefusesASeedThatDoesNotFitTheTables) {
