@@ -48,6 +48,10 @@ TEST(SessionScenarios, AnExpiringAccessTokenIsRefreshedOnceAndThePagesStillLoad)
     ASSERT_TRUE(waitUntil([&] { return !program.exchanges("/auth/v1/logout").isEmpty(); }));
     bool afterRefresh = false;
     for (const sample::SampleExchange &exchange : program.backend->exchanges()) {
+        // A page read still in flight at the sign-out may arrive after it.
+        if (exchange.path == "/auth/v1/logout") {
+            break;
+        }
         if (exchange.path == "/auth/v1/token" && exchange.rawQuery.contains("refresh_token")) {
             afterRefresh = true;
         } else if (afterRefresh && !exchange.bearer.isEmpty()) {

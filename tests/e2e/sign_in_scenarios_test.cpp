@@ -31,8 +31,12 @@ TEST(SignInScenarios, PasswordSignInOpensEveryDestinationRefreshesAndSignsOutLoc
     ASSERT_TRUE(program.signInWithPassword(QStringLiteral("  Awa.Mballa@Example.com "), QString::fromLatin1(kOwnerPassword)));
     ASSERT_TRUE(program.waitForShell());
     EXPECT_TRUE(program.diagnostics.contains(QStringLiteral("ledgra.bootstrap.sessionRecheck.ready")));
-    ASSERT_EQ(program.exchanges("/rest/v1/rpc/list_accessible_workspaces_v1").size(), 1);
-    EXPECT_EQ(program.exchanges("/rest/v1/rpc/list_accessible_workspaces_v1").first().status, 200);
+    // Read by the stock and the invoice compositions alike.
+    const auto workspaceReads = program.exchanges("/rest/v1/rpc/list_accessible_workspaces_v1");
+    ASSERT_FALSE(workspaceReads.isEmpty());
+    for (const auto &read : workspaceReads) {
+        EXPECT_EQ(read.status, 200);
+    }
 
     struct Destination {
         const char *entry;
@@ -90,11 +94,8 @@ TEST(SignInScenarios, PasswordSignInOpensEveryDestinationRefreshesAndSignsOutLoc
     EXPECT_TRUE(program.root->findChildren<LedgraShell *>().isEmpty());
 }
 
-// The workspace picker offers the seed's workspaces once the start-up load feeds it.
+// The workspace picker offers the seed's workspaces, fed from the start-up load.
 TEST(SignInScenarios, ThePickerOffersTheSeedWorkspaces) {
-    GTEST_SKIP() << "The workspace picker is not yet fed from the start-up workspace load "
-                    "(list_accessible_workspaces_v1 -> LedgraWorkspaceController, issue 18 fault 2 / issue 21); "
-                    "enable this test once that feed is merged.";
     E2eProgram program;
     ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
     ASSERT_TRUE(program.waitForShell());
