@@ -170,6 +170,55 @@ void assignPageRects(LaidOutBox &box, const QPointF &parentOrigin, double parent
 
 LayoutEngine::LayoutEngine(const FontSet &fonts) : m_fonts(fonts) {}
 
+namespace {
+
+template <typename T> void appendBytes(QByteArray &key, const T &value) {
+    key.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// Everything the shaped lines and the size of a paragraph's box depend on.
+QByteArray textKey(const TextNode &node, const Constraints &c) {
+    QByteArray key;
+    for (const TextRun &run : node.runs) {
+        appendBytes(key, run.text.size());
+        key.append(reinterpret_cast<const char *>(run.text.constData()), run.text.size() * qsizetype(sizeof(QChar)));
+        appendBytes(key, static_cast<char>(int(run.bold) | int(run.italic) << 1 | int(run.underline) << 2));
+    }
+    const TextStyle &style = node.style;
+    appendBytes(key, static_cast<int>(style.typeface));
+    appendBytes(key, style.size);
+    appendBytes(key, static_cast<char>(int(style.bold) | int(style.italic) << 1 | int(style.underline) << 2));
+    appendBytes(key, static_cast<int>(node.options.align));
+    appendBytes(key, node.options.maxLines);
+    appendBytes(key, node.options.lineSpacing);
+    appendBytes(key, node.skipLines);
+    appendBytes(key, node.keepLines);
+    for (const double limit : {c.minWidth, c.maxWidth, c.minHeight, c.maxHeight}) {
+        appendBytes(key, limit);
+    }
+    return key;
+}
+
+} // namespace
+
+const QFont &LayoutEngine::fontOf(Typeface typeface, double size, bool bold, bool italic,
+                                  std::optional<bool> underline) const {
+    QByteArray key;
+    appendBytes(key, static_cast<int>(typeface));
+    appendBytes(key, size);
+    appendBytes(key, static_cast<char>(int(bold) | int(italic) << 1 | int(underline.has_value()) << 2 |
+                                       int(underline.value_or(false)) << 3));
+    auto found = m_fontCache.find(key);
+    if (found == m_fontCache.end()) {
+        QFont font = m_fonts.font(typeface, size, bold, italic);
+        if (underline) {
+            font.setUnderline(*underline);
+        }
+        found = m_fontCache.insert(key, font);
+    }
+    return *found;
+}
+
 LaidOutBox LayoutEngine::layout(const Element &element, const Constraints &c) const {
     if (!element.node()) {
         return makeBox(element, BoxKind::space, c.constrain({0, 0}));
@@ -234,7 +283,7 @@ std::unique_ptr<QTextLayout> LayoutEngine::shape(const TextNode &node, int chara
         const int length = static_cast<int>(runText.size());
         if (length > 0) {
             QTextCharFormat format;
-            format.setFont(m_fonts.font(node.style.typeface, node.style.size, run.bold, run.italic));
+            format.setFont(fontOf(node.style.typeface, node.style.size, run.bold, run.italic, std::nullopt));
             format.setFontUnderline(run.underline);
             formats.append({at, length, format});
         }
@@ -263,8 +312,17 @@ std::unique_ptr<QTextLayout> LayoutEngine::shape(const TextNode &node, int chara
             last.length = static_cast<int>(content.size()) - last.start;
         }
     }
-    auto layout = std::make_unique<QTextLayout>(content, m_fonts.font(node.style), measureDevice());
-    layout->setFormats(formats);
+    auto layout = std::make_unique<QTextLayout>(
+        content, fontOf(node.style.typeface, node.style.size, node.style.bold, node.style.italic, node.style.underline),
+        measureDevice());
+    // Runs all in the paragraph's own face need no format: the layout's font is theirs.
+    const TextStyle &style = node.style;
+    const bool plain = std::all_of(node.runs.begin(), node.runs.end(), [&style](const TextRun &run) {
+        return run.bold == style.bold && run.italic == style.italic && run.underline == style.underline;
+    });
+    if (!plain) {
+        layout->setFormats(formats);
+    }
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -283,6 +341,18 @@ std::unique_ptr<QTextLayout> LayoutEngine::shape(const TextNode &node, int chara
 }
 
 LaidOutBox LayoutEngine::layoutText(const Element &element, const TextNode &node, const Constraints &c) const {
+    const QByteArray key = textKey(node, c);
+    if (const auto found = m_shapedTexts.constFind(key); found != m_shapedTexts.constEnd()) {
+        LaidOutBox box = makeBox(element, BoxKind::text, found->size);
+        box.lines = found->lines;
+        return box;
+    }
+    LaidOutBox box = shapeText(element, node, c);
+    m_shapedTexts.insert(key, ShapedText{box.lines, box.size});
+    return box;
+}
+
+LaidOutBox LayoutEngine::shapeText(const Element &element, const TextNode &node, const Constraints &c) const {
     const double width = std::isfinite(c.maxWidth) ? c.maxWidth : widthForUnbounded;
     const int length = static_cast<int>(paragraphText(node.runs).size());
     auto shaped = shape(node, length, false, width);

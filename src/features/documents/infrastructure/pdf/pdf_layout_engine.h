@@ -4,6 +4,7 @@
 #include "features/documents/infrastructure/pdf/pdf_fonts.h"
 #include "features/documents/infrastructure/pdf/pdf_layout.h"
 
+#include <QHash>
 #include <QTextLayout>
 
 #include <memory>
@@ -70,6 +71,7 @@ public:
 
 private:
     LaidOutBox layoutText(const Element &element, const TextNode &node, const Constraints &c) const;
+    LaidOutBox shapeText(const Element &element, const TextNode &node, const Constraints &c) const;
     LaidOutBox layoutFlex(const Element &element, const FlexNode &node, const Constraints &c) const;
     LaidOutBox layoutBox(const Element &element, const BoxNode &node, const Constraints &c) const;
     LaidOutBox layoutWrap(const Element &element, const WrapNode &node, const Constraints &c) const;
@@ -91,7 +93,20 @@ private:
                    bool fresh) const;
     Step placeWhole(Remainder &rest, const Constraints &c, double available, bool fresh) const;
 
+    // The faces of the set, made once per document: a font shared by every paragraph keeps its resolved engine.
+    const QFont &fontOf(Typeface typeface, double size, bool bold, bool italic, std::optional<bool> underline) const;
+
+    struct ShapedText {
+        std::shared_ptr<const TextLines> lines;
+        QSizeF size;
+    };
+
     const FontSet &m_fonts;
+    // Paragraphs of the same text, style and constraints (prices, dates, labels
+    // repeated down a table) are shaped once per document; their lines sit at the
+    // same places in every box that shows them.
+    mutable QHash<QByteArray, ShapedText> m_shapedTexts;
+    mutable QHash<QByteArray, QFont> m_fontCache;
 };
 
 void assignPageRects(LaidOutBox &box, const QPointF &parentOrigin, double parentScale);
