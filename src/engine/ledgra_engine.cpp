@@ -1,6 +1,7 @@
 #include "engine/ledgra_engine.h"
 
 #include "app/ledgra_launch.h"
+#include "app/presentation/ledgra_startup_trace.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -50,6 +51,7 @@ bool startEngine(const LedgraEngineProject *project) {
     process.argv.push_back(nullptr);
     process.argc = int(process.storage.size());
     process.application = std::make_unique<QApplication>(process.argc, process.argv.data());
+    ledgra::ledgraStartupMark("application created");
     ledgra::prepareLedgraApplication(*process.application);
     return true;
 }
@@ -58,6 +60,7 @@ bool startEngine(const LedgraEngineProject *project) {
 extern "C" {
 
 LedgraEngineView *LedgraEngineViewCreate(int width, int height, const LedgraEngineProject *project) {
+    ledgra::ledgraStartupMark("engine entered");
     if (width <= 0 || height <= 0 || !startEngine(project)) {
         return nullptr;
     }
@@ -96,6 +99,7 @@ void LedgraEngineViewShow(LedgraEngineView *view) {
         return;
     }
     view->window->show();
+    ledgra::ledgraStartupMark("shown");
     if (view->frameCallback) {
         auto callback = view->frameCallback;
         auto *userData = view->frameUserData;
