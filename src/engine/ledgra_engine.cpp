@@ -9,7 +9,12 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(LEDGRA_WARM_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 
 struct LedgraEngineView {
     std::unique_ptr<QWidget> window;
@@ -25,6 +30,27 @@ struct EngineProcess {
     std::vector<char *> argv;
     std::unique_ptr<QApplication> application;
     int views = 0;
+};
+
+// Fontconfig reads its configuration and font caches (a few milliseconds) while
+// the application connects to the display, so that the first screen's text
+// finds them ready. Qt's font database waits for it before its first use.
+class FontconfigWarmUp {
+public:
+    void start() {
+#if defined(LEDGRA_WARM_FONTCONFIG)
+        m_thread = std::thread([] { FcInit(); });
+#endif
+    }
+    void wait() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    ~FontconfigWarmUp() { wait(); }
+
+private:
+    std::thread m_thread;
 };
 
 EngineProcess &engine() {
@@ -50,8 +76,11 @@ bool startEngine(const LedgraEngineProject *project) {
     }
     process.argv.push_back(nullptr);
     process.argc = int(process.storage.size());
+    FontconfigWarmUp fonts;
+    fonts.start();
     process.application = std::make_unique<QApplication>(process.argc, process.argv.data());
     ledgra::ledgraStartupMark("application created");
+    fonts.wait();
     ledgra::prepareLedgraApplication(*process.application);
     return true;
 }

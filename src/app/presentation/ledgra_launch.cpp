@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 namespace ledgra {
@@ -48,7 +49,8 @@ void prepareLedgraApplication(QApplication &application) {
     QApplication::setApplicationName(QStringLiteral("Ledgra"));
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ledgra"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/branding/ledgra.png")));
+    // From a pixmap: an icon named by file looks for icon engine plugins first.
+    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/assets/branding/ledgra.png"))));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Cameroon));
 
     auto *translator = new QTranslator(&application);
