@@ -2,7 +2,9 @@
 # bench-startup.sh [runs]: builds the program and a minimal Qt Widgets window
 # beside it (release build, no sanitizers, in build/bench), starts each of them
 # `runs` times (default 15) offscreen, and prints the median time to the first
-# frame and the resident memory once the first screen is up, with the two ratios.
+# frame and the resident memory with the first screen up (half a second after
+# its first frame, so that the work deferred past it counts, and at the first
+# frame itself), each with its ratio to the minimal window.
 # Set QT_QPA_PLATFORM (or run under xvfb-run with QT_QPA_PLATFORM=xcb) to time
 # another platform.
 set -euo pipefail
@@ -21,6 +23,13 @@ import os, queue, signal, statistics, subprocess, sys, threading, time
 
 program, floor, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 settle = 0.5  # seconds after the first frame, so that what follows it is counted in the memory
+
+def resident_mb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for entry in status:
+            if entry.startswith("VmRSS:"):
+                return int(entry.split()[1]) / 1024.0
+    raise SystemExit("no resident memory figure")
 
 def start_once(path):
     env = dict(os.environ, LEDGRA_STARTUP_TRACE="1")
@@ -41,13 +50,9 @@ def start_once(path):
                 frame = float(parts[1]) - started
         if frame is None:
             raise SystemExit(f"{os.path.basename(path)}: no first frame reported")
+        at_frame = resident_mb(process.pid)
         time.sleep(settle)
-        resident = None
-        with open(f"/proc/{process.pid}/status") as status:
-            for entry in status:
-                if entry.startswith("VmRSS:"):
-                    resident = int(entry.split()[1]) / 1024.0
-        return frame, resident
+        return frame, at_frame, resident_mb(process.pid)
     finally:
         process.send_signal(signal.SIGKILL)
         process.wait()
@@ -55,18 +60,22 @@ def start_once(path):
 for path in (program, floor):  # warm the file cache
     start_once(path)
 frames = {program: [], floor: []}
-memory = {program: [], floor: []}
+first = {program: [], floor: []}
+settled = {program: [], floor: []}
 for _ in range(runs):
     for path in (program, floor):
-        frame, resident = start_once(path)
+        frame, at_frame, after = start_once(path)
         frames[path].append(frame)
-        memory[path].append(resident)
+        first[path].append(at_frame)
+        settled[path].append(after)
 
-ours, bare = statistics.median(frames[program]), statistics.median(frames[floor])
-ours_mb, bare_mb = statistics.median(memory[program]), statistics.median(memory[floor])
+median = statistics.median
+ours, bare = median(frames[program]), median(frames[floor])
 platform = os.environ.get("QT_QPA_PLATFORM", "")
 print(f"start to first frame, median of {runs} ({platform}): ledgra {ours:.1f} ms, "
       f"minimal Qt window {bare:.1f} ms, ratio {ours / bare:.2f}")
-print(f"resident memory {settle:.1f} s after the first frame: ledgra {ours_mb:.1f} MB, "
-      f"minimal Qt window {bare_mb:.1f} MB, ratio {ours_mb / bare_mb:.2f}")
+for label, samples in ((f"{settle:.1f} s after the first frame", settled), ("at the first frame", first)):
+    ours_mb, bare_mb = median(samples[program]), median(samples[floor])
+    print(f"resident memory {label}: ledgra {ours_mb:.1f} MB, minimal Qt window {bare_mb:.1f} MB, "
+          f"ratio {ours_mb / bare_mb:.2f}")
 PY
