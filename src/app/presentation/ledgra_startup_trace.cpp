@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -69,9 +70,13 @@ void ledgraStartupMark(const char *what) {
     if (!ledgraStartupTraceEnabled()) {
         return;
     }
+    static QElapsedTimer sinceFirst;
+    if (!sinceFirst.isValid()) {
+        sinceFirst.start();
+    }
+    // The monotonic clock, which a script reads too.
     const double now = double(QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs()) / 1e6;
-    static const double first = now;
-    std::fprintf(stderr, "ledgra-startup %.3f %.3f %s\n", now, now - first, what);
+    std::fprintf(stderr, "ledgra-startup %.3f %.3f %s\n", now, double(sinceFirst.nsecsElapsed()) / 1e6, what);
     std::fflush(stderr);
 }
 
