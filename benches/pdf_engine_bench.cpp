@@ -3,8 +3,6 @@
 #include "pdf_sample_document.h"
 #include "pdf_test_support.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +12,7 @@ namespace {
 using namespace ledgra::pdf;
 
 using testing::documentFonts;
+using testing::keepForLooking; // LEDGRA_PDF_SAMPLES=<folder> keeps one written file of each benchmark
 using testing::sampleItemTable;
 
 const TextStyle body{Typeface::text, 8};
@@ -23,18 +22,6 @@ PageDecoration footer() {
         return row({text(QStringLiteral("Boutique du centre"), body.withSize(7)).withFlex(1),
                     text(QStringLiteral("%1/%2").arg(context.pageNumber).arg(context.pageCount), body.withSize(7))});
     };
-}
-
-// LEDGRA_PDF_SAMPLES=<folder> keeps one written file of each benchmark there, for
-// comparing the output of two builds.
-void keepForLooking(const QByteArray &bytes, const QString &name) {
-    const QString folder = qEnvironmentVariable("LEDGRA_PDF_SAMPLES");
-    if (!folder.isEmpty()) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-        }
-    }
 }
 
 Document tableDocumentOf(int rows) {
