@@ -4,6 +4,7 @@
 #include "app/presentation/ledgra_startup_app.h"
 #include "app/presentation/ledgra_startup_trace.h"
 #include "app/runtime/ledgra_runtime_configuration.h"
+#include "core/async/resume_in.h"
 #include "core/theme/ledgra_system_theme.h"
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_auth_shell.h"
@@ -79,6 +80,11 @@ std::unique_ptr<QWidget> createLedgraRootWindow(const LedgraLaunchOptions &optio
     ledgraAfterFirstFrame(*window, [firstScreenUp]() mutable {
         addRemainingFonts();
         firstScreenUp.setValue({});
+    });
+    // Closed before its first frame: the waiting start-up steps end instead of
+    // staying suspended for ever.
+    QObject::connect(window.get(), &QObject::destroyed, [firstScreenUp]() mutable {
+        firstScreenUp.setError(std::make_exception_ptr(ResumeAbandoned()));
     });
     ledgraStartupMark("root window created");
     return window;
