@@ -22,10 +22,10 @@ namespace ledgra::payments_testing {
 using namespace Qt::Literals::StringLiterals;
 
 inline const QString kActor = u"0a0a0a0a-0000-4000-8000-00000000000a"_s;
-inline const QString kWorkspace = u"11111111-1111-4111-8111-111111111111"_s;
+inline const QString kWorkspace = u"1111aaaa-1111-4111-8111-111111111111"_s;
 inline const QString kOtherWorkspace = u"19999999-1111-4111-8111-111111111111"_s;
-inline const QString kStore = u"22222222-2222-4222-8222-222222222222"_s;
-inline const QString kInvoice = u"33333333-3333-4333-8333-333333333333"_s;
+inline const QString kStore = u"2222bbbb-2222-4222-8222-222222222222"_s;
+inline const QString kInvoice = u"3333cccc-3333-4333-8333-333333333333"_s;
 inline const QString kOtherInvoice = u"39999999-3333-4333-8333-333333333333"_s;
 inline const QString kPayment = u"44444444-4444-4444-8444-444444444444"_s;
 inline const QString kAllocation = u"55555555-5555-4555-8555-555555555555"_s;

@@ -146,8 +146,8 @@ TEST(FullCreditNoteCommand, ParametersAsStored) {
     const FullCreditNoteCommand command(WorkspaceId(kWorkspace), InvoiceId(kInvoice), 7, u"ORDER_CANCELLED"_s,
                                         u"ledgra-ui:00112233445566778899aabbccddeeff"_s);
     EXPECT_EQ(command.toParameters(), test::parsedJson(R"({
-        "p_workspace_id": "11111111-1111-4111-8111-111111111111",
-        "p_invoice_id": "33333333-3333-4333-8333-333333333333",
+        "p_workspace_id": "1111aaaa-1111-4111-8111-111111111111",
+        "p_invoice_id": "3333cccc-3333-4333-8333-333333333333",
         "p_expected_revision": 7,
         "p_reason_code": "ORDER_CANCELLED",
         "p_idempotency_key": "ledgra-ui:00112233445566778899aabbccddeeff"})"));
