@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <typeinfo>
 
@@ -117,6 +118,16 @@ template <typename T>
 Failure failureOf(QCoro::Task<T> task) {
     try {
         test::awaitTask(std::move(task));
+    } catch (...) {
+        return failureOf(std::current_exception());
+    }
+    return failureOf(nullptr);
+}
+
+// What a synchronous call raised.
+inline Failure failureOfCall(const std::function<void()> &call) {
+    try {
+        call();
     } catch (...) {
         return failureOf(std::current_exception());
     }

@@ -168,8 +168,8 @@ TEST_F(PendingFinancialJournalTest, KeyAndEntryUseLowerCaseIds) {
     transport->release(0, "null");
     awaitTask(sent.task());
     EXPECT_FALSE(awaitTask(journal.hasPending(WorkspaceId(kWorkspace), InvoiceId(kInvoice))));
-    EXPECT_EQ(test::formatMessage([] { PendingFinancialJournal(nullptr, u"someone"_s, nullptr); }),
-              u"UUID invalide pour actor"_s);
+    EXPECT_EQ(failureOfCall([] { PendingFinancialJournal(nullptr, u"someone"_s, nullptr); }),
+              format(u"UUID invalide pour actor"_s));
 }
 
 TEST_F(PendingFinancialJournalTest, NothingIsSentUnlessTheStoreGivesBackTheEntry) {

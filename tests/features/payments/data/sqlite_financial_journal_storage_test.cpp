@@ -83,16 +83,8 @@ TEST(SqliteFinancialJournalStorage, AStoreThatCannotOpenFailsEveryOperation) {
     const Failure unavailable{u"StateException"_s, u"Journal financier persistant indisponible"_s};
     for (const QString &path : {folder.filePath(u"blocker/journal.sqlite"_s), u"relative.sqlite"_s, QString()}) {
         SqliteFinancialJournalStorage storage(path);
-        const auto failure = [](const std::function<void()> &call) {
-            try {
-                call();
-            } catch (...) {
-                return failureOf(std::current_exception());
-            }
-            return failureOf(nullptr);
-        };
-        EXPECT_EQ(failure([&] { storage.readFinancialJournal(kKeyA); }), unavailable) << path.toStdString();
-        EXPECT_EQ(failure([&] { storage.writeFinancialJournal(kKeyA, u"x"_s); }), unavailable) << path.toStdString();
-        EXPECT_EQ(failure([&] { storage.removeFinancialJournal(kKeyA); }), unavailable) << path.toStdString();
+        EXPECT_EQ(failureOfCall([&] { storage.readFinancialJournal(kKeyA); }), unavailable) << path.toStdString();
+        EXPECT_EQ(failureOfCall([&] { storage.writeFinancialJournal(kKeyA, u"x"_s); }), unavailable) << path.toStdString();
+        EXPECT_EQ(failureOfCall([&] { storage.removeFinancialJournal(kKeyA); }), unavailable) << path.toStdString();
     }
 }

@@ -373,10 +373,10 @@ TEST(InvoiceFinancialRows, WholeNumbersOnly) {
     for (const Json &bad : {Json(-1), Json("-1"), Json("15.5"), Json("1e3"), Json(15.0), Json(kMaxExactInteger + 1),
                             Json("9007199254740992"), Json("99999999999999999999999"), Json(""), Json("+1"),
                             Json(" 1"), Json(nullptr), Json(true), Json::array()}) {
-        EXPECT_EQ(test::formatMessage([&] { integer(bad); }), u"Montant financier invalide"_s) << bad.dump();
+        EXPECT_EQ(failureOfCall([&] { integer(bad); }), format(u"Montant financier invalide"_s)) << bad.dump();
     }
-    EXPECT_EQ(test::formatMessage([] { InvoiceFinancialRows::integer(Json::object(), "revision"); }),
-              u"Montant financier invalide"_s);
+    EXPECT_EQ(failureOfCall([] { InvoiceFinancialRows::integer(Json::object(), "revision"); }),
+              format(u"Montant financier invalide"_s));
     EXPECT_EQ(InvoiceFinancialRows::currency(u"GNF"_s), Currency(u"GNF"_s, 0));
     EXPECT_EQ(InvoiceFinancialRows::currency(u"KWD"_s), Currency(u"KWD"_s, 3));
     EXPECT_EQ(InvoiceFinancialRows::currency(u"USD"_s), Currency(u"USD"_s, 2));
