@@ -171,12 +171,11 @@ QCoro::Task<void> InvoiceFinancialController::load() {
     notify();
 }
 
-QCoro::Task<bool> InvoiceFinancialController::perform(Request request) {
+QCoro::Task<bool> InvoiceFinancialController::perform(std::shared_ptr<const Request> held) {
     const ResumeToken alive = m_alive.token();
     const Repository repository = m_repository;
     const Recovery recovery = m_recovery;
     // The held request is this very object: a retry runs it again unchanged.
-    const auto held = std::make_shared<const Request>(std::move(request));
     m_busy = true;
     m_pendingAction = held;
     m_message.reset();
@@ -220,16 +219,14 @@ QCoro::Task<bool> InvoiceFinancialController::perform(Request request) {
     // Every send failure is a repository kind; anything else happened before
     // the call left (codec, journal rules and size, storage, the other
     // request waiting), so nothing can be pending for it.
-    std::optional<RepositoryException::Kind> kind;
-    QString failureMessage; // what a held request says
+    std::optional<QString> heldText; // what the request says while held
     try {
         std::rethrow_exception(failure);
-    } catch (const RepositoryException &repositoryFailure) {
-        kind = repositoryFailure.kind();
-        failureMessage = heldMessage(repositoryFailure);
+    } catch (const RepositoryException &sendFailure) {
+        heldText = heldMessage(sendFailure);
     } catch (...) {
     }
-    if (!kind) {
+    if (!heldText) {
         m_pendingAction.reset();
         m_message = frenchMessageOf(failure);
         m_busy = false;
@@ -254,7 +251,7 @@ QCoro::Task<bool> InvoiceFinancialController::perform(Request request) {
         std::rethrow_exception(askFailure);
     }
     if (pending) {
-        m_message = failureMessage;
+        m_message = heldText;
     } else {
         // Definitely refused (or settled elsewhere): the backend's own words.
         m_pendingAction.reset();
@@ -269,7 +266,7 @@ QCoro::Task<bool> InvoiceFinancialController::retryPending() {
     if (m_busy || !m_pendingAction || m_disposed) {
         co_return false;
     }
-    Request held = *m_pendingAction;
+    std::shared_ptr<const Request> held = m_pendingAction;
     QCoro::Task<bool> performed = perform(std::move(held));
     co_return co_await std::move(performed);
 }
@@ -305,7 +302,7 @@ QCoro::Task<bool> InvoiceFinancialController::recordPayment(qint64 amountMinor, 
                                                 newKey(m_random),
                                                 {ConfirmedPaymentAllocationInput{m_invoiceId, scheduleId, amount}});
     Request request = [repository = m_repository, command] { return sendPayment(repository, command); };
-    QCoro::Task<bool> performed = perform(std::move(request));
+    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
     co_return co_await std::move(performed);
 }
 
@@ -334,7 +331,7 @@ QCoro::Task<bool> InvoiceFinancialController::refund(QString allocationId, qint6
                                        {RefundAllocationInput{allocation->id(), amount}},
                                        allocation->paymentRevision(), reasonCode, newKey(m_random), occurredAt);
     Request request = [repository = m_repository, command] { return sendRefund(repository, command); };
-    QCoro::Task<bool> performed = perform(std::move(request));
+    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
     co_return co_await std::move(performed);
 }
 
@@ -348,7 +345,7 @@ QCoro::Task<bool> InvoiceFinancialController::voidInvoice(QString reasonCode) {
     }
     const VoidInvoiceCommand command(m_workspaceId, m_invoiceId, state.revision(), reasonCode, newKey(m_random));
     Request request = [repository = m_repository, command] { return sendVoid(repository, command); };
-    QCoro::Task<bool> performed = perform(std::move(request));
+    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
     co_return co_await std::move(performed);
 }
 
@@ -359,7 +356,7 @@ QCoro::Task<bool> InvoiceFinancialController::issueFullCredit(QString reasonCode
     }
     const FullCreditNoteCommand command(m_workspaceId, m_invoiceId, state.revision(), reasonCode, newKey(m_random));
     Request request = [repository = m_repository, command] { return sendFullCredit(repository, command); };
-    QCoro::Task<bool> performed = perform(std::move(request));
+    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
     co_return co_await std::move(performed);
 }
 
@@ -386,7 +383,7 @@ QCoro::Task<bool> InvoiceFinancialController::replaceSchedule(QList<PaymentSched
     const ReplacePaymentScheduleCommand command(m_workspaceId, m_invoiceId, state.currency(), installments,
                                                 state.schedulePlanRevision(), newKey(m_random));
     Request request = [repository = m_repository, command] { return sendSchedule(repository, command); };
-    QCoro::Task<bool> performed = perform(std::move(request));
+    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
     co_return co_await std::move(performed);
 }
 

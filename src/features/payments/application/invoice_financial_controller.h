@@ -90,7 +90,7 @@ private:
     using Request = std::function<QCoro::Task<bool>()>;
 
     const InvoiceFinancialState &ready() const;
-    QCoro::Task<bool> perform(Request request);
+    QCoro::Task<bool> perform(std::shared_ptr<const Request> held);
     void notify();
 
     std::shared_ptr<InvoiceFinancialRepository> m_repository;
