@@ -36,33 +36,26 @@ bool isReasonCode(const QString &code) {
     return pattern.match(code).hasMatch();
 }
 
-// The sends, as free coroutines holding what they use: a held request outlives
+// A send, as a free coroutine holding what it uses: a held request outlives
 // the call that made it and may outlive the controller.
-QCoro::Task<bool> sendPayment(Repository repository, RecordConfirmedPaymentCommand command) {
-    QCoro::Task<void> sent = repository->recordPayment(std::move(command));
+template <typename Command>
+using SendOf = QCoro::Task<void> (InvoiceFinancialRepository::*)(Command);
+
+template <typename Command>
+QCoro::Task<bool> send(Repository repository, SendOf<Command> operation, Command command) {
+    QCoro::Task<void> sent = ((*repository).*operation)(std::move(command));
     co_await std::move(sent);
     co_return true;
 }
-QCoro::Task<bool> sendRefund(Repository repository, RefundPaymentCommand command) {
-    QCoro::Task<void> sent = repository->refundPayment(std::move(command));
-    co_await std::move(sent);
-    co_return true;
+
+// The request that sends this command, each time it runs.
+template <typename Command>
+std::shared_ptr<const std::function<QCoro::Task<bool>()>> requestOf(Repository repository,
+                                                                     SendOf<Command> operation, Command command) {
+    return std::make_shared<const std::function<QCoro::Task<bool>()>>(
+        [repository = std::move(repository), operation, command] { return send(repository, operation, command); });
 }
-QCoro::Task<bool> sendVoid(Repository repository, VoidInvoiceCommand command) {
-    QCoro::Task<void> sent = repository->voidInvoice(std::move(command));
-    co_await std::move(sent);
-    co_return true;
-}
-QCoro::Task<bool> sendFullCredit(Repository repository, FullCreditNoteCommand command) {
-    QCoro::Task<void> sent = repository->issueFullCredit(std::move(command));
-    co_await std::move(sent);
-    co_return true;
-}
-QCoro::Task<bool> sendSchedule(Repository repository, ReplacePaymentScheduleCommand command) {
-    QCoro::Task<void> sent = repository->replaceSchedule(std::move(command));
-    co_await std::move(sent);
-    co_return true;
-}
+
 QCoro::Task<bool> retryJournalled(Recovery recovery, WorkspaceId workspaceId, InvoiceId invoiceId) {
     QCoro::Task<bool> retried = recovery->retryPending(std::move(workspaceId), std::move(invoiceId));
     co_return co_await std::move(retried);
@@ -301,8 +294,8 @@ QCoro::Task<bool> InvoiceFinancialController::recordPayment(qint64 amountMinor, 
     const RecordConfirmedPaymentCommand command(m_workspaceId, state.storeId(), amount, method, receivedAt,
                                                 newKey(m_random),
                                                 {ConfirmedPaymentAllocationInput{m_invoiceId, scheduleId, amount}});
-    Request request = [repository = m_repository, command] { return sendPayment(repository, command); };
-    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
+    QCoro::Task<bool> performed =
+        perform(requestOf(m_repository, &InvoiceFinancialRepository::recordPayment, command));
     co_return co_await std::move(performed);
 }
 
@@ -330,8 +323,8 @@ QCoro::Task<bool> InvoiceFinancialController::refund(QString allocationId, qint6
     const RefundPaymentCommand command(m_workspaceId, allocation->paymentId(), amount,
                                        {RefundAllocationInput{allocation->id(), amount}},
                                        allocation->paymentRevision(), reasonCode, newKey(m_random), occurredAt);
-    Request request = [repository = m_repository, command] { return sendRefund(repository, command); };
-    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
+    QCoro::Task<bool> performed =
+        perform(requestOf(m_repository, &InvoiceFinancialRepository::refundPayment, command));
     co_return co_await std::move(performed);
 }
 
@@ -344,8 +337,8 @@ QCoro::Task<bool> InvoiceFinancialController::voidInvoice(QString reasonCode) {
         refuse(u"Le code motif est obligatoire."_s);
     }
     const VoidInvoiceCommand command(m_workspaceId, m_invoiceId, state.revision(), reasonCode, newKey(m_random));
-    Request request = [repository = m_repository, command] { return sendVoid(repository, command); };
-    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
+    QCoro::Task<bool> performed =
+        perform(requestOf(m_repository, &InvoiceFinancialRepository::voidInvoice, command));
     co_return co_await std::move(performed);
 }
 
@@ -355,8 +348,8 @@ QCoro::Task<bool> InvoiceFinancialController::issueFullCredit(QString reasonCode
         refuse(u"Avoir intégral non autorisé : remboursez le net encaissé auparavant."_s);
     }
     const FullCreditNoteCommand command(m_workspaceId, m_invoiceId, state.revision(), reasonCode, newKey(m_random));
-    Request request = [repository = m_repository, command] { return sendFullCredit(repository, command); };
-    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
+    QCoro::Task<bool> performed =
+        perform(requestOf(m_repository, &InvoiceFinancialRepository::issueFullCredit, command));
     co_return co_await std::move(performed);
 }
 
@@ -382,8 +375,8 @@ QCoro::Task<bool> InvoiceFinancialController::replaceSchedule(QList<PaymentSched
     }
     const ReplacePaymentScheduleCommand command(m_workspaceId, m_invoiceId, state.currency(), installments,
                                                 state.schedulePlanRevision(), newKey(m_random));
-    Request request = [repository = m_repository, command] { return sendSchedule(repository, command); };
-    QCoro::Task<bool> performed = perform(std::make_shared<const Request>(std::move(request)));
+    QCoro::Task<bool> performed =
+        perform(requestOf(m_repository, &InvoiceFinancialRepository::replaceSchedule, command));
     co_return co_await std::move(performed);
 }
 
