@@ -1,6 +1,7 @@
 #include "features/documents/infrastructure/renderer/pdf_content_builder.h"
 
 #include "features/documents/infrastructure/renderer/pdf_standard_flow.h"
+#include "features/documents/infrastructure/renderer/pdf_training_layout.h"
 
 namespace ledgra {
 
@@ -35,10 +36,10 @@ QList<pdf::Element> PdfContentBuilder::build() const {
         return content;
     };
     switch (layoutChoice()) {
-    // The retail and training layouts draw the standard flow until they exist.
+    // The retail layouts draw the standard flow until they exist.
     case PdfLayoutChoice::retailA4: return tagged(standard.build(), u"layout:retail-a4"_s);
     case PdfLayoutChoice::retailPos: return tagged(standard.build(), u"layout:retail-pos"_s);
-    case PdfLayoutChoice::training: return tagged(standard.build(), u"layout:training"_s);
+    case PdfLayoutChoice::training: return tagged(PdfTrainingLayout(m_context).build(), u"layout:training"_s);
     case PdfLayoutChoice::standard: break;
     }
     return tagged(standard.build(), u"layout:standard"_s);

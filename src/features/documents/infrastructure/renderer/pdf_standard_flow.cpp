@@ -1,5 +1,6 @@
 #include "features/documents/infrastructure/renderer/pdf_standard_flow.h"
 
+#include "features/documents/infrastructure/renderer/pdf_brand_closing.h"
 #include "features/documents/infrastructure/renderer/pdf_financial_sections.h"
 #include "features/documents/infrastructure/renderer/pdf_formatters.h"
 
@@ -44,6 +45,9 @@ QList<Element> PdfStandardFlow::build() const {
     if (c.snapshot().notes()) {
         flow.append(pdf::verticalGap(lineGap));
         flow.append(financial.notes());
+    }
+    if (c.presentation()) {
+        flow.append(PdfBrandClosing(c).build());
     }
     return flow;
 }
@@ -115,11 +119,10 @@ Element PdfStandardFlow::partiesBox() const {
         content.append(pdf::text(u"Échéance: "_s + PdfFormatters::date(*c.snapshot().dueAt()),
                                  c.colors.bodyStyle(c.size(7, 9), true)));
     }
-    // An empty child rather than emptyBox: the engine's empty box comes out a
-    // point short of its padding.
-    const pdf::Element inside = content.isEmpty() ? pdf::Element()
-                                                  : pdf::column(content, {.gap = 1, .cross = pdf::CrossAxis::start});
-    return pdf::box(inside, frame).withTag(u"parties"_s);
+    if (content.isEmpty()) {
+        return pdf::emptyBox(frame).withTag(u"parties"_s);
+    }
+    return pdf::box(pdf::column(content, {.gap = 1, .cross = pdf::CrossAxis::start}), frame).withTag(u"parties"_s);
 }
 
 } // namespace ledgra

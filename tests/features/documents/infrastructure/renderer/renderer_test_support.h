@@ -5,10 +5,12 @@
 #include "features/documents/infrastructure/renderer/pdf_font_loader.h"
 #include "features/documents/infrastructure/renderer/pdf_render_context.h"
 
+#include <QPainter>
 #include <QPdfDocument>
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <functional>
 #include <memory>
 
 namespace ledgra::testing {
@@ -33,6 +35,23 @@ BillDocumentRenderRequest requestOf(const BillDocumentSnapshot::Fields &snapshot
 // date, an author and notes.
 BillDocumentRenderRequest standardInvoice(int lines);
 
+// A PNG of the given size on white, painted by `paint`.
+QByteArray picture(int width, int height, const std::function<void(QPainter &)> &paint = {});
+// A presentation of the model with the brand values and printed fields given.
+DocumentPresentation presentationOf(const QString &model, const DocumentTextMap &brand,
+                                    const DocumentTextSet &a4Fields = {}, const DocumentTextSet &posFields = {},
+                                    const DocumentTextMap &answers = {});
+// A brand with every seal, message, conditions and policies: logo, https
+// website and WhatsApp links, a red stamp and a signature on white paper.
+DocumentTextMap fullBrand();
+// Every field that the closing and the identity band print.
+DocumentTextSet everyField();
+// A training invoice with operating terms (2 500 off 10 000), a customer
+// and form answers, under the fixtures' template scope.
+BillDocumentSnapshot::Fields trainingFields();
+// The content of a render laid out as the renderer lays it, footer included.
+pdf::LaidOutDocument laidRender(const PdfRenderContext &context);
+
 // Lays the content out on pages of the format (A4 with 12 mm margins by default).
 pdf::LaidOutDocument layOut(const QList<pdf::Element> &content, const pdf::FontSet &fonts = testFonts(),
                             std::optional<pdf::PageFormat> format = std::nullopt);
@@ -52,6 +71,10 @@ public:
     QSizeF size(int page) const { return m_document.pagePointSize(page); }
     QString text(int page) { return m_document.getAllText(page).text(); }
     QString meta(QPdfDocument::MetaDataField field) const { return m_document.metaData(field).toString(); }
+    // The page drawn at `scale` pixels per point.
+    QImage image(int page, double scale) {
+        return m_document.render(page, (m_document.pagePointSize(page) * scale).toSize());
+    }
 
 private:
     QTemporaryFile m_file;
