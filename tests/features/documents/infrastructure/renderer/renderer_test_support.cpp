@@ -176,6 +176,56 @@ BillDocumentSnapshot::Fields trainingFields() {
     return fields;
 }
 
+BillDocumentSnapshot::Fields retailFields() {
+    auto fields = snapshotFields();
+    fields.documentNumber = u"VTE-2026-0107"_s;
+    const auto article = [](const char *id, const QString &description, const char *quantity, qint64 unit,
+                            qint64 total) {
+        return BillDocumentLineSnapshot({.id = QString::fromLatin1(id),
+                                         .description = description,
+                                         .quantityLabel = QString::fromLatin1(quantity),
+                                         .unitPrice = Money(unit, xaf()),
+                                         .total = Money(total, xaf())});
+    };
+    fields.lines = {article("a1", u"Savon au karité 250 g"_s, "2", 2500, 5000),
+                    article("a2", u"Huile de coco vierge, flacon de 500 ml"_s, "1", 7500, 7500),
+                    article("a3", u"Panier tressé"_s, "3", 1000, 3000)};
+    fields.amounts = BillDocumentAmounts({.subtotal = Money(15500, xaf()),
+                                          .discount = Money(1500, xaf()),
+                                          .tax = Money(0, xaf()),
+                                          .shipping = Money(0, xaf()),
+                                          .adjustment = Money(0, xaf()),
+                                          .total = Money(14000, xaf()),
+                                          .paid = Money(5000, xaf()),
+                                          .balance = Money(9000, xaf())});
+    fields.seller = BillDocumentParty({.displayName = u"Maison Nyota"_s,
+                                       .addressLines = {u"Marché central, Akwa"_s, u"Douala"_s},
+                                       .taxIdentifier = u"P098765432100A"_s,
+                                       .phone = u"+237 655 44 33 22"_s});
+    fields.customer = BillDocumentParty({.displayName = u"Paul Essomba"_s,
+                                         .addressLines = {u"Bonamoussadi"_s},
+                                         .phone = u"+237 677 12 34 56"_s,
+                                         .email = u"paul@example.cm"_s});
+    fields.storeName = u"Boutique Akwa"_s;
+    fields.authorDisplayName = u"Mireille Tchana"_s;
+    fields.authorCode = u"MT2"_s;
+    return fields;
+}
+
+DocumentTextMap retailBrand() {
+    const DocumentTextMap full = fullBrand();
+    return {{u"name"_s, u"Maison Nyota"_s},
+            {u"legal_name"_s, u"Nyota Distribution SARL"_s},
+            {u"phone"_s, u"+237 655 44 33 22"_s},
+            {u"website"_s, u"https://nyota.cm"_s},
+            {u"message"_s, u"Merci pour votre achat !"_s},
+            {u"conditions"_s, u"Conditions de vente\nÉchange   : sous 7 jours avec le ticket\nRemboursement : "
+                              "aucun sur les produits ouverts"_s},
+            {u"conditions_pos"_s, u"Échange   : sous 7 jours avec le ticket"_s},
+            {u"logo"_s, full.value(u"logo"_s)},
+            {u"stamp"_s, full.value(u"stamp"_s)}};
+}
+
 pdf::LaidOutDocument laidRender(const PdfRenderContext &context) {
     const PdfContentBuilder builder(context);
     pdf::Document document{context.fonts, {}, {}};

@@ -4,6 +4,7 @@
 #include "features/documents/infrastructure/pdf/pdf_document.h"
 #include "features/documents/infrastructure/renderer/pdf_font_loader.h"
 #include "features/documents/infrastructure/renderer/pdf_render_context.h"
+#include "features/documents/infrastructure/renderer/training_invoice_identity.h"
 
 #include <QPainter>
 #include <QPdfDocument>
@@ -11,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace ledgra::testing {
@@ -49,6 +51,12 @@ DocumentTextSet everyField();
 // A training invoice with operating terms (2 500 off 10 000), a customer
 // and form answers, under the fixtures' template scope.
 BillDocumentSnapshot::Fields trainingFields();
+// A retail invoice of three articles with a 1 500 XAF discount, 5 000 paid,
+// a shop name, a customer with phone, e-mail and address, and an author.
+BillDocumentSnapshot::Fields retailFields();
+// A retail brand with its coordinates, logo, website and conditions.
+DocumentTextMap retailBrand();
+
 // The content of a render laid out as the renderer lays it, footer included.
 pdf::LaidOutDocument laidRender(const PdfRenderContext &context);
 
@@ -89,3 +97,9 @@ QString compact(QString text);
 void keepPictures(const QByteArray &bytes, const QString &name);
 
 } // namespace ledgra::testing
+
+namespace ledgra {
+inline void PrintTo(const PdfCustomerRow &row, std::ostream *out) {
+    *out << "(" << row.label.toStdString() << ", " << row.value.toStdString() << ")";
+}
+} // namespace ledgra
