@@ -16,22 +16,8 @@ using pdf::Element;
 PdfRetailLayout::PdfRetailLayout(const PdfRenderContext &context) : m_context(context) {}
 
 QList<PdfCustomerRow> PdfRetailLayout::customerRows() const {
-    const DocumentPresentation &presentation = m_context.requirePresentation();
-    QList<PdfCustomerRow> rows;
-    if (const auto &customer = m_context.snapshot().customer()) {
-        rows.append({u"Nom"_s, customer->displayName()});
-        if (customer->phone() && presentation.shows(u"phone"_s, false)) {
-            rows.append({u"Téléphone"_s, *customer->phone()});
-        }
-        if (customer->email() && presentation.shows(u"email"_s, false)) {
-            rows.append({u"E-mail"_s, *customer->email()});
-        }
-        if (!customer->addressLines().isEmpty() && presentation.shows(u"address"_s, false)) {
-            rows.append({u"Adresse"_s, customer->addressLines().join(u", "_s)});
-        }
-    }
-    rows.append(pdfPrintedAnswers(presentation, false));
-    return rows;
+    // The brand customer table's rows: the page is always A4.
+    return PdfBrandSections(m_context).customerRows();
 }
 
 Element PdfRetailLayout::amountRow(const QString &label, const QString &amount, bool bold, bool balance) const {
