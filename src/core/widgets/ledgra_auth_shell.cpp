@@ -9,16 +9,6 @@
 
 namespace ledgra {
 
-QLabel *ledgraStartupLabel(const QString &text, QWidget *parent, const QFont &font, QPalette::ColorRole role) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(font);
-    label->setForegroundRole(role);
-    return label;
-}
-
 LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, QWidget *parent)
     : LedgraAuthShell(content, ledgraSystemBrightness(), parent) {}
 
@@ -26,7 +16,10 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     : QWidget(parent), m_brightness(brightness) {
     setObjectName(QStringLiteral("ledgraAuthShell"));
     setWindowTitle(QStringLiteral("Ledgra"));
-    LedgraTheme::forBrightness(brightness).applyTo(this);
+    const LedgraTheme theme = LedgraTheme::forBrightness(brightness);
+    theme.applyTo(this);
+    // The screen may be drawn in another brightness than the application's.
+    setStyleSheet(theme.styleSheet());
     setBackgroundRole(QPalette::Window);
 
     auto *outer = new QVBoxLayout(this);
@@ -37,6 +30,8 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Only the column's controls take the keyboard.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto *page = new QWidget(this);
@@ -57,7 +52,7 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     logo->setObjectName(QStringLiteral("ledgraAuthShellLogo"));
     logo->setAccessibleName(QStringLiteral("Ledgra"));
     logo->setFixedSize(kLogoSize, kLogoSize);
-    logo->setPixmap(ledgraRoundedLogo(kLogoSize, 18, 2.0));
+    logo->setPixmap(ledgraRoundedLogo(kLogoSize, LedgraTheme::kCardRadius, 2.0));
     columnLayout->addWidget(logo, 0, Qt::AlignHCenter);
     if (content) {
         if (QWidget *inner = content(column)) {
@@ -66,6 +61,8 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     }
     columnLayout->addStretch(1);
     scroll->setWidget(page);
+    // The style sheet above would leave the widgets below on the application's palette.
+    ledgraApplyPaletteToTree(this, theme.palette());
 }
 
 } // namespace ledgra

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QLabel;
-
 namespace ledgra {
 
 // The frame of every start-up screen and of the sign-in screen: a window of its
@@ -30,9 +28,5 @@ public:
 private:
     LedgraBrightness m_brightness;
 };
-
-// A centred, plain-text label of the start-up screens.
-QLabel *ledgraStartupLabel(const QString &text, QWidget *parent, const QFont &font,
-                           QPalette::ColorRole role = QPalette::WindowText);
 
 } // namespace ledgra
