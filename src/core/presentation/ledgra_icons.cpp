@@ -75,18 +75,21 @@ public:
         painter->restore();
     }
 
+    // QIcon asks for the size in device pixels (the logical size times the
+    // ratio) and sets the ratio on what it gets: the drawing fills exactly those
+    // pixels, never scaled from another size.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        // Drawn for the device pixels it covers, never scaled from another size.
-        const QSize pixels(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)));
-        QPixmap pixmap(pixels);
-        pixmap.setDevicePixelRatio(scale);
+        QPixmap pixmap(size.expandedTo(QSize(1, 1)));
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, pixmap.rect(), mode, state);
+        }
+        pixmap.setDevicePixelRatio(scale);
         return pixmap;
     }
 

@@ -265,10 +265,9 @@ void ledgraSetRole(QWidget *widget, LedgraRole role) {
         return;
     }
     widget->setProperty("ledgraRole", name);
-    if (QStyle *style = widget->style()) {
-        style->unpolish(widget);
-        style->polish(widget);
-    }
+    // Resolved again from the style sheets in force, box (padding) included:
+    // unpolish()/polish() alone leave the old contents margins on a label.
+    widget->setStyleSheet(widget->styleSheet());
     widget->update();
 }
 

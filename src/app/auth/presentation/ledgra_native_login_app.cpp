@@ -45,28 +45,30 @@ QLabel *errorLabel(QWidget *parent, const char *name) {
     return label;
 }
 
-// The message line keeps the room of the longest message while hidden or short.
+// The message line keeps the room of the longest message while hidden or
+// short: a hidden twin with that message measures it.
 class MessageLabel final : public QLabel {
 public:
-    MessageLabel(QString longest, QWidget *parent) : QLabel(parent), m_longest(std::move(longest)) {
+    MessageLabel(const QString &longest, QWidget *parent)
+        : QLabel(parent), m_twin(ledgraPlainLabel(longest, this, {.role = LedgraRole::failure})) {
         setObjectName(QStringLiteral("loginMessage"));
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
+        m_twin->hide();
         QSizePolicy policy = sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         setSizePolicy(policy);
     }
 
+    bool hasHeightForWidth() const override { return true; }
+
     int heightForWidth(int width) const override {
-        const QMargins margins = contentsMargins();
-        const int inner = qMax(1, width - margins.left() - margins.right());
-        const int reserved = fontMetrics().boundingRect(QRect(0, 0, inner, 1 << 16), Qt::TextWordWrap, m_longest).height() +
-                             margins.top() + margins.bottom();
-        return qMax(QLabel::heightForWidth(width), reserved);
+        m_twin->ensurePolished();
+        return qMax(QLabel::heightForWidth(width), m_twin->heightForWidth(width));
     }
 
 private:
-    QString m_longest;
+    QLabel *m_twin;
 };
 
 void showError(QLabel *label, const std::optional<QString> &error) {

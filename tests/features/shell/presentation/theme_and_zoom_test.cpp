@@ -119,23 +119,25 @@ TEST(LedgraDisplaySettings, LaysTheChildOutInTheAreaDividedByTheScale) {
 
 namespace {
 
-QColor averageOfOpaque(const QImage &image, const QColor &background) {
-    qint64 r = 0, g = 0, b = 0, n = 0;
+// The pixel of an image that stands out most from the background.
+QColor inkOf(const QImage &image, const QColor &background) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const auto distance = [&](const QColor &c) {
+        return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+               std::abs(c.blue() - background.blue());
+    };
+    QColor ink;
+    int best = 60;
     for (int y = 0; y < rgb.height(); ++y) {
         for (int x = 0; x < rgb.width(); ++x) {
             const QColor c = rgb.pixelColor(x, y);
-            const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                                 std::abs(c.blue() - background.blue());
-            if (distance > 90) {
-                r += c.red();
-                g += c.green();
-                b += c.blue();
-                ++n;
+            if (distance(c) > best) {
+                best = distance(c);
+                ink = c;
             }
         }
     }
-    return n == 0 ? QColor() : QColor(int(r / n), int(g / n), int(b / n));
+    return ink;
 }
 
 } // namespace
@@ -206,10 +208,10 @@ TEST(LedgraZoomMenu, TheIconTakesTheThemeItIsDrawnIn) {
     for (const LedgraTheme &theme : {LedgraTheme::dark(), LedgraTheme::light()}) {
         theme.applyToApplication();
         processEvents();
-        const QColor drawn = averageOfOpaque(zoom->grab().toImage(), theme.colors().surface);
+        const QColor drawn = inkOf(zoom->grab().toImage(), theme.colors().window);
         const QColor text = theme.palette().color(QPalette::ButtonText);
         ASSERT_TRUE(drawn.isValid()) << "no icon drawn";
-        EXPECT_LT(std::abs(drawn.lightness() - text.lightness()), 60)
+        EXPECT_LT(std::abs(drawn.lightness() - text.lightness()), 30)
             << drawn.name().toStdString() << " vs " << text.name().toStdString();
     }
 }
