@@ -45,7 +45,7 @@ QWidget *LedgraContextLoadingApp::buildContent(const std::function<void()> &retr
     if (retry) {
         auto *button = new QPushButton(QStringLiteral("Réessayer"), content);
         button->setObjectName(QStringLiteral("ledgraLoadingRetryButton"));
-        button->setProperty("ledgraTextButton", true);
+        ledgraSetRole(button, LedgraRole::textButton);
         button->setCursor(Qt::PointingHandCursor);
         QObject::connect(button, &QPushButton::clicked, content, [retry] { retry(); });
         layout->addWidget(button, 0, Qt::AlignHCenter);

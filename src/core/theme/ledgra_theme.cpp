@@ -92,16 +92,12 @@ QLineEdit, QPlainTextEdit, QTextEdit {
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid @focusBorder; padding: @focusPaddingpx; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: @disabledText; }
-QFrame[ledgraCard="true"] { background: @surface; border: 1px solid @outline; border-radius: @cardRadiuspx; }
-QPushButton[ledgraFilled="true"] {
-  background: @primary; color: @onPrimary; border: none; border-radius: @buttonRadiuspx;
-  padding: @buttonPaddingVpx @buttonPaddingHpx;
-}
-QPushButton[ledgraFilled="true"]:disabled { background: @disabledFill; color: @disabledText; }
-QPushButton[ledgraTextButton="true"] {
+QFrame[ledgraRole="card"] { background: @surface; border: 1px solid @outline; border-radius: @cardRadiuspx; }
+QPushButton[ledgraRole="textButton"] {
   background: transparent; color: @primary; border: none; border-radius: 20px; padding: 10px 12px; min-height: 24px;
 }
-QPushButton[ledgraTextButton="true"]:hover, QPushButton[ledgraTextButton="true"]:focus { background: @hover; }
+QPushButton[ledgraRole="textButton"]:hover, QPushButton[ledgraRole="textButton"]:focus { background: @hover; }
+QPushButton[ledgraRole="textButton"]:disabled { color: @disabledText; }
 QToolTip { background: @tooltip; color: @tooltipText; border: none; padding: 4px 8px; }
 QLabel { padding-top: 0.24em; }
 QMenu {
@@ -155,7 +151,6 @@ QPushButton[ledgraRole="choiceRow"]:hover, QPushButton[ledgraRole="choiceRow"]:f
         {"@informationFill", cssColor(withAlpha(c.seed, 0.12))},
         {"@failureFill", cssColor(withAlpha(c.error, dark ? 0.16 : 0.08))},
         {"@disabledText", cssColor(disabledText)},
-        {"@disabledFill", cssColor(withAlpha(c.onSurface, 0.12))},
         {"@hover", cssColor(withAlpha(c.primary, 0.08))},
         {"@tooltipText", cssColor(dark ? QColor(0x17212B) : QColor(Qt::white))},
         {"@tooltip", cssColor(dark ? QColor(0xE0E7ED) : QColor(0x17212B))},
@@ -174,9 +169,6 @@ QPushButton[ledgraRole="choiceRow"]:hover, QPushButton[ledgraRole="choiceRow"]:f
         {"@inputPadding", QString::number(LedgraTheme::kInputPadding)},
         {"@focusPadding", QString::number(LedgraTheme::kInputPadding - 1)},
         {"@cardRadius", QString::number(LedgraTheme::kCardRadius)},
-        {"@buttonRadius", QString::number(LedgraTheme::kFilledButtonRadius)},
-        {"@buttonPaddingV", QString::number(LedgraTheme::kFilledButtonPaddingV)},
-        {"@buttonPaddingH", QString::number(LedgraTheme::kFilledButtonPaddingH)},
         {"@menuRadius", QString::number(LedgraTheme::kMenuRadius)},
         {"@menuEntryHeight", QString::number(LedgraTheme::kMenuEntryHeight)},
         {"@indicatorRadius", QString::number(LedgraTheme::kIndicatorRadius)},
@@ -252,6 +244,10 @@ const char *ledgraRoleName(LedgraRole role) {
         return "current";
     case LedgraRole::menuButton:
         return "menuButton";
+    case LedgraRole::card:
+        return "card";
+    case LedgraRole::textButton:
+        return "textButton";
     }
     return "";
 }

@@ -108,6 +108,8 @@ enum class LedgraRole {
     choiceRow,    // a row of a list of choices
     current,      // the current choice's label and mark: the primary colour
     menuButton,   // a tool button that opens a menu: no arrow
+    card,         // a flat card on the surface colour with the card radius
+    textButton,   // a push button drawn as a text link
 };
 
 // The property name and value the style sheet matches.

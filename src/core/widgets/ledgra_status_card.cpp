@@ -83,7 +83,7 @@ LedgraStatusCard::LedgraStatusCard(const Options &options, QWidget *parent) : QW
         } else {
             auto *button = new QPushButton(action.label, this);
             button->setObjectName(action.objectName);
-            button->setProperty("ledgraTextButton", true);
+            ledgraSetRole(button, LedgraRole::textButton);
             button->setCursor(Qt::PointingHandCursor);
             const auto pressed = action.onPressed;
             connect(button, &QPushButton::clicked, this, [pressed] { pressed(); });

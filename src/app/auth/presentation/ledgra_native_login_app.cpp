@@ -218,7 +218,7 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
         codeLayout->addWidget(field(QStringLiteral("Code reçu par e-mail"), m_code, m_codeError, m_codeBlock));
         m_changeAddress = new QPushButton(QStringLiteral("Changer d’adresse ou demander un nouveau code"), m_codeBlock);
         m_changeAddress->setObjectName(QStringLiteral("loginChangeAddressButton"));
-        m_changeAddress->setProperty("ledgraTextButton", true);
+        ledgraSetRole(m_changeAddress, LedgraRole::textButton);
         m_changeAddress->setCursor(Qt::PointingHandCursor);
         connect(m_changeAddress, &QPushButton::clicked, this, [this] { switchMode(false); });
         codeLayout->addWidget(m_changeAddress, 0, Qt::AlignLeft);

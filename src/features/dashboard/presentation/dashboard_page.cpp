@@ -35,7 +35,7 @@ void paintWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour) 
 // A card in the theme's surface colour with its border (the theme's style sheet).
 QFrame *card(QWidget *parent) {
     auto *frame = new QFrame(parent);
-    frame->setProperty("ledgraCard", true);
+    ledgraSetRole(frame, LedgraRole::card);
     frame->setAttribute(Qt::WA_StyledBackground);
     return frame;
 }

@@ -33,7 +33,7 @@ FeaturePlaceholderPage::FeaturePlaceholderPage(const QString &iconName, const QS
 
     auto *card = new QFrame(canvas);
     card->setObjectName(QStringLiteral("featurePlaceholderCard"));
-    card->setProperty("ledgraCard", true);
+    ledgraSetRole(card, LedgraRole::card);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setMaximumWidth(kCardMaxWidth);
     auto *column = new QVBoxLayout(card);
