@@ -154,7 +154,7 @@ void LedgraOverlay::paintEvent(QPaintEvent *) {
         painter.drawImage(rect(), m_softened);
     }
     const bool dark = LedgraTheme::isDark(palette());
-    painter.fillRect(rect(), QColor(0, 0, 0, dark ? 110 : 70));
+    painter.fillRect(rect(), QColor(0, 0, 0, dark ? 110 : 56));
 }
 
 void LedgraOverlay::keyPressEvent(QKeyEvent *event) {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -289,6 +290,8 @@ TEST_F(SignInScreen, PasswordVisibilityToggle) {
 TEST_F(SignInScreen, DrawsBothModesInBothThemes) {
     const QString directory = qEnvironmentVariable("LEDGRA_SCREENSHOT_DIR");
     for (LedgraBrightness brightness : {LedgraBrightness::light, LedgraBrightness::dark}) {
+        // As the program starts: the application in the theme, the screen in it too.
+        LedgraTheme::forBrightness(brightness).applyToApplication();
         build(brightness);
         const QString theme = brightness == LedgraBrightness::light ? u"light"_qs : u"dark"_qs;
         type("loginEmailField", QStringLiteral("ana@example.com"));
@@ -300,11 +303,38 @@ TEST_F(SignInScreen, DrawsBothModesInBothThemes) {
         const QImage password = screen->grab().toImage();
         EXPECT_FALSE(code.isNull());
         EXPECT_NE(code, password);
+        // With an error in each mode: a refused password, then a wrong code.
+        backend.onSignIn = [](const FakeBackendClient::SignIn &) -> std::optional<BackendSession> {
+            throw BackendAuthException(429, QStringLiteral("over_request_rate_limit"), QStringLiteral("Too many"));
+        };
+        click("loginSubmitButton");
+        const QImage passwordError = screen->grab().toImage();
+        click("loginCodeModeChip");
+        type("loginEmailField", QStringLiteral("ana@example"));
+        click("loginSubmitButton");
+        const QImage emailError = screen->grab().toImage();
+        type("loginEmailField", QStringLiteral("ana@example.com"));
+        click("loginSubmitButton");
+        type("loginCodeField", QStringLiteral("123456"));
+        click("loginSubmitButton");
+        const QImage codeError = screen->grab().toImage();
+        backend.onSignIn = {};
         if (!directory.isEmpty()) {
             code.save(QDir(directory).filePath(QStringLiteral("sign_in_code_%1.png").arg(theme)));
             password.save(QDir(directory).filePath(QStringLiteral("sign_in_password_%1.png").arg(theme)));
+            passwordError.save(QDir(directory).filePath(QStringLiteral("sign_in_password_error_%1.png").arg(theme)));
+            emailError.save(QDir(directory).filePath(QStringLiteral("sign_in_email_error_%1.png").arg(theme)));
+            codeError.save(QDir(directory).filePath(QStringLiteral("sign_in_code_error_%1.png").arg(theme)));
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                QTest::qWait(150);
+                const QRect area(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+                screen->screen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(QDir(directory).filePath(QStringLiteral("sign_in_code_error_%1-screen.png").arg(theme)));
+            }
         }
     }
+    LedgraTheme::light().applyToApplication();
 }
 
 namespace {

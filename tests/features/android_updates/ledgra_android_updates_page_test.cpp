@@ -253,6 +253,7 @@ TEST_F(DownloadsPage, TheActiveCardShowsItsTintBehindItsLinks) {
 TEST_F(DownloadsPage, DrawsInBothThemes) {
     const QString directory = qEnvironmentVariable("LEDGRA_SCREENSHOT_DIR");
     for (const LedgraTheme &theme : {LedgraTheme::light(), LedgraTheme::dark()}) {
+        theme.applyToApplication();
         QWidget window;
         theme.applyTo(&window);
         window.resize(520, 760);
@@ -272,4 +273,5 @@ TEST_F(DownloadsPage, DrawsInBothThemes) {
         page->close();
         processEvents();
     }
+    LedgraTheme::light().applyToApplication();
 }

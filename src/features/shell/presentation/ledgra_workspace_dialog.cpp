@@ -75,7 +75,9 @@ private:
 
 LedgraWorkspaceDialog::LedgraWorkspaceDialog(QList<LedgraWorkspaceChoice> choices, std::optional<WorkspaceId> current,
                                              QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_choices(std::move(choices)),
+    // Owned by the real window, not by a widget inside a zoomed view: the view
+    // would take a window of its children into its scene.
+    : QDialog(LedgraOverlay::hostWindowOf(parent), Qt::Dialog | Qt::FramelessWindowHint), m_choices(std::move(choices)),
       m_current(std::move(current)), m_anchor(parent) {
     setObjectName(QStringLiteral("ledgra-workspace-dialog"));
     setWindowTitle(QStringLiteral("Choisir un espace"));
