@@ -33,12 +33,19 @@ QWidget *LedgraContextLoadingApp::buildContent(const std::function<void()> &retr
         layout->addWidget(spinner, 0, Qt::AlignHCenter);
         layout->addSpacing(4);
     }
-    auto *message = ledgraPlainLabel(retry ? QStringLiteral("Le chargement a pris trop de temps.") : QStringLiteral("Chargement de vos espaces de facturation…"), content, {.font = LedgraTypography::font(LedgraTextRole::titleMedium), .alignment = Qt::AlignHCenter | Qt::AlignTop});
+    auto *message = ledgraPlainLabel(
+        retry ? QStringLiteral("Le chargement a pris trop de temps.")
+              : QStringLiteral("Chargement de vos espaces de facturation…"),
+        content,
+        {.font = LedgraTypography::font(LedgraTextRole::titleMedium), .alignment = Qt::AlignHCenter | Qt::AlignTop});
     message->setObjectName(QStringLiteral("ledgraLoadingMessage"));
     layout->addWidget(message);
 
     auto *reassurance =
-        ledgraPlainLabel(QStringLiteral("Vos données restent protégées. Aucune facture n’est modifiée."), content, {.font = LedgraTypography::font(LedgraTextRole::bodyMedium), .alignment = Qt::AlignHCenter | Qt::AlignTop, .foreground = QPalette::PlaceholderText});
+        ledgraPlainLabel(QStringLiteral("Vos données restent protégées. Aucune facture n’est modifiée."), content,
+                         {.font = LedgraTypography::font(LedgraTextRole::bodyMedium),
+                          .alignment = Qt::AlignHCenter | Qt::AlignTop,
+                          .foreground = QPalette::PlaceholderText});
     reassurance->setObjectName(QStringLiteral("ledgraLoadingReassurance"));
     layout->addWidget(reassurance);
 

@@ -70,7 +70,8 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setRenderHint(QPainter::TextAntialiasing);
         const qreal side = qMin(rect.width(), rect.height());
-        const QRectF square(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0, side, side);
+        const QRectF square(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0, side,
+                            side);
         m_drawing(*painter, square, colorFor(palette, mode, state));
         painter->restore();
     }
@@ -229,8 +230,7 @@ GridDrawing drawingOf(LedgraAppIcon icon) {
     case LedgraAppIcon::copy:
         return [](QPainter &p, const QColor &, const QPen &) {
             p.drawRoundedRect(QRectF(8, 8, 12, 13), 2, 2);
-            p.drawPolyline(
-                QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 4)}));
+            p.drawPolyline(QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 4)}));
         };
     case LedgraAppIcon::account:
         return [](QPainter &p, const QColor &, const QPen &) {

@@ -46,20 +46,19 @@ LedgraStatusCard::LedgraStatusCard(const Options &options, QWidget *parent) : QW
                                         .font = LedgraTypography::font(LedgraTextRole::headlineSmall),
                                         .alignment = centred}));
     for (const Line &line : options.lines) {
-        QLabel *label = ledgraPlainLabel(
-            line.text, this,
-            {.objectName = line.objectName,
-             .font = LedgraTypography::font(line.font),
-             .alignment = centred,
-             .foreground = line.muted ? QPalette::PlaceholderText : QPalette::WindowText});
+        QLabel *label = ledgraPlainLabel(line.text, this,
+                                         {.objectName = line.objectName,
+                                          .font = LedgraTypography::font(line.font),
+                                          .alignment = centred,
+                                          .foreground = line.muted ? QPalette::PlaceholderText : QPalette::WindowText});
         if (line.selectable) {
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         }
         if (line.relaxedLineHeight) {
             // Rich text only for the line height, of a sentence of ours, escaped.
             label->setTextFormat(Qt::RichText);
-            label->setText(QStringLiteral("<p align=\"center\" style=\"line-height:140%\">") + line.text.toHtmlEscaped() +
-                           QStringLiteral("</p>"));
+            label->setText(QStringLiteral("<p align=\"center\" style=\"line-height:140%\">") +
+                           line.text.toHtmlEscaped() + QStringLiteral("</p>"));
             label->setAccessibleName(line.text);
         }
         layout->addWidget(label);

@@ -48,7 +48,9 @@ QWidget *ProductDiscoveryRedirect::buildColumn() {
     progressLayout->setSpacing(16);
     m_spinner = new LedgraBusySpinner(m_progress);
     progressLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    auto *opening = ledgraPlainLabel(QStringLiteral("Ouverture de la page officielle…"), m_progress, {.font = LedgraTypography::font(LedgraTextRole::bodyLarge), .alignment = Qt::AlignHCenter | Qt::AlignTop});
+    auto *opening = ledgraPlainLabel(
+        QStringLiteral("Ouverture de la page officielle…"), m_progress,
+        {.font = LedgraTypography::font(LedgraTextRole::bodyLarge), .alignment = Qt::AlignHCenter | Qt::AlignTop});
     opening->setObjectName(QStringLiteral("productDiscoveryOpening"));
     progressLayout->addWidget(opening);
     layout->addWidget(m_progress);
@@ -57,7 +59,9 @@ QWidget *ProductDiscoveryRedirect::buildColumn() {
     auto *resultLayout = new QVBoxLayout(m_result);
     resultLayout->setContentsMargins(0, 0, 0, 0);
     resultLayout->setSpacing(10);
-    m_message = ledgraPlainLabel({}, m_result, {.font = LedgraTypography::font(LedgraTextRole::bodyLarge), .alignment = Qt::AlignHCenter | Qt::AlignTop});
+    m_message = ledgraPlainLabel(
+        {}, m_result,
+        {.font = LedgraTypography::font(LedgraTextRole::bodyLarge), .alignment = Qt::AlignHCenter | Qt::AlignTop});
     m_message->setObjectName(QStringLiteral("productDiscoveryMessage"));
     resultLayout->addWidget(m_message);
     resultLayout->addSpacing(6);

@@ -395,7 +395,8 @@ TEST_F(SignInKeyboard, StartsInTheEmailAndEnterRunsTheModesMainAction) {
     EXPECT_EQ(focusName(), u"loginCodeField");
 
     backend.onSignIn = [](const FakeBackendClient::SignIn &) -> std::optional<BackendSession> {
-        throw BackendAuthException(403, QStringLiteral("otp_expired"), QStringLiteral("Token has expired or is invalid"));
+        throw BackendAuthException(403, QStringLiteral("otp_expired"),
+                                   QStringLiteral("Token has expired or is invalid"));
     };
     typeHere(QStringLiteral("123456"));
     key(Qt::Key_Return);
@@ -464,7 +465,8 @@ TEST_F(SignInKeyboard, TheDownloadsPageOpensInsideTheProgramsWindow) {
         EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
     }
     key(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->window()->findChild<QWidget *>(QStringLiteral("androidUpdatesPage")); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !screen->window()->findChild<QWidget *>(QStringLiteral("androidUpdatesPage")); }));
     EXPECT_EQ(focusName(), u"androidUpdatesOpenButton");
 }
 

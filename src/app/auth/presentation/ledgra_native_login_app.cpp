@@ -33,8 +33,9 @@ const QString kCodeSent = QStringLiteral("Si ce compte existe, un code a été e
 // A field's error line keeps its room while hidden, so the column does not
 // move when an error appears.
 QLabel *errorLabel(QWidget *parent, const char *name) {
-    QLabel *label = ledgraPlainLabel(QStringLiteral(" "), parent,
-                                     {.objectName = QString::fromLatin1(name), .role = LedgraRole::error, .wrap = false});
+    QLabel *label =
+        ledgraPlainLabel(QStringLiteral(" "), parent,
+                         {.objectName = QString::fromLatin1(name), .role = LedgraRole::error, .wrap = false});
     label->ensurePolished();
     label->setMinimumHeight(label->sizeHint().height());
     label->setText({});
@@ -227,22 +228,20 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
         m_messageLabel = new MessageLabel(kFailure, content);
         column->addWidget(m_messageLabel);
 
-        m_submit = new LedgraActionButton(ledgraIcon(LedgraAppIcon::signIn), QString(), LedgraActionStyle::filled,
-                                          content);
+        m_submit =
+            new LedgraActionButton(ledgraIcon(LedgraAppIcon::signIn), QString(), LedgraActionStyle::filled, content);
         m_submit->setObjectName(QStringLiteral("loginSubmitButton"));
         m_submit->setMinimumSize(48, 48);
         column->addWidget(m_submit);
 
-        m_useOrvane = new LedgraActionButton(ledgraIcon(LedgraAppIcon::account),
-                                             QStringLiteral("Utiliser mon compte Orvane"), LedgraActionStyle::text,
-                                             content);
+        m_useOrvane =
+            new LedgraActionButton(ledgraIcon(LedgraAppIcon::account), QStringLiteral("Utiliser mon compte Orvane"),
+                                   LedgraActionStyle::text, content);
         m_useOrvane->setObjectName(QStringLiteral("loginUseOrvaneAccountButton"));
         column->addWidget(m_useOrvane, 0, Qt::AlignHCenter);
-        column->addWidget(ledgraPlainLabel(QStringLiteral("Le même e-mail et mot de passe Orvane fonctionnent ici."),
-                                           content,
-                                           {.objectName = QStringLiteral("loginOrvaneNote"),
-                                            .alignment = Qt::AlignCenter,
-                                            .role = LedgraRole::note}));
+        column->addWidget(ledgraPlainLabel(
+            QStringLiteral("Le même e-mail et mot de passe Orvane fonctionnent ici."), content,
+            {.objectName = QStringLiteral("loginOrvaneNote"), .alignment = Qt::AlignCenter, .role = LedgraRole::note}));
 
         m_downloads = new LedgraAndroidUpdatesButton(true, m_services.releases, m_services.launcher, content);
         column->addWidget(m_downloads, 0, Qt::AlignHCenter);

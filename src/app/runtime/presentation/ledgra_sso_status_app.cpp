@@ -16,8 +16,8 @@ QWidget *LedgraSsoStatusApp::buildContent(const Options &options, QWidget *paren
     card.title = options.title;
     card.titleObjectName = QStringLiteral("ledgraSsoStatusTitle");
     card.lines.append({.objectName = QStringLiteral("ledgraSsoStatusMessage"), .text = options.message, .muted = true});
-    card.actions.append({QStringLiteral("ledgraSsoRestartButton"), QStringLiteral("Recommencer avec Orvane"),
-                         options.restart});
+    card.actions.append(
+        {QStringLiteral("ledgraSsoRestartButton"), QStringLiteral("Recommencer avec Orvane"), options.restart});
     card.actions.append({QStringLiteral("ledgraSsoBackButton"), QStringLiteral("Revenir à la connexion Ledgra"),
                          options.back, LedgraStatusCard::ActionKind::link});
     return new LedgraStatusCard(card, parent);

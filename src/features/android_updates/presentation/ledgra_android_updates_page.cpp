@@ -93,11 +93,10 @@ LedgraAndroidUpdatesPage::LedgraAndroidUpdatesPage(LedgraAndroidReleaseLoader lo
         back->setObjectName(QStringLiteral("androidUpdatesBackButton"));
         back->setFixedWidth(LedgraActionButton::kMinimumExtent);
         back->setOnPressed([this] { emit closeRequested(); });
-        auto *heading = m_title =
-            ledgraPlainLabel(QStringLiteral("Téléchargements Ledgra"), bar,
-                             {.objectName = QStringLiteral("androidUpdatesTitle"),
-                              .font = LedgraTypography::font(LedgraTextRole::titleLarge),
-                              .wrap = false});
+        auto *heading = m_title = ledgraPlainLabel(QStringLiteral("Téléchargements Ledgra"), bar,
+                                                   {.objectName = QStringLiteral("androidUpdatesTitle"),
+                                                    .font = LedgraTypography::font(LedgraTextRole::titleLarge),
+                                                    .wrap = false});
         barLayout->addWidget(back);
         barLayout->addWidget(heading, 1);
         root->addWidget(bar);
@@ -115,16 +114,18 @@ LedgraAndroidUpdatesPage::LedgraAndroidUpdatesPage(LedgraAndroidReleaseLoader lo
 
     m_installed = ledgraPlainLabel({}, content, {.objectName = QStringLiteral("androidUpdatesInstalled")});
     column->addWidget(m_installed);
-    column->addWidget(ledgraPlainLabel(QStringLiteral("Ledgra vérifie les nouvelles versions à l’ouverture. Vous choisissez "
-                                                "quand télécharger et confirmer leur installation."), content, {.objectName = QStringLiteral("androidUpdatesIntroduction")}));
+    column->addWidget(
+        ledgraPlainLabel(QStringLiteral("Ledgra vérifie les nouvelles versions à l’ouverture. Vous choisissez "
+                                        "quand télécharger et confirmer leur installation."),
+                         content, {.objectName = QStringLiteral("androidUpdatesIntroduction")}));
     m_progress = new QProgressBar(content);
     m_progress->setObjectName(QStringLiteral("androidUpdatesProgress"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(4);
     column->addWidget(m_progress);
-    m_errorLabel = ledgraPlainLabel(
-        {}, content, {.objectName = QStringLiteral("androidUpdatesError"), .role = LedgraRole::error});
+    m_errorLabel =
+        ledgraPlainLabel({}, content, {.objectName = QStringLiteral("androidUpdatesError"), .role = LedgraRole::error});
     column->addWidget(m_errorLabel);
 
     m_refresh = new LedgraActionButton(ledgraIcon(LedgraAppIcon::refresh), QStringLiteral("Actualiser les versions"),
@@ -227,19 +228,22 @@ QWidget *LedgraAndroidUpdatesPage::releaseCard(const LedgraAndroidRelease &relea
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(6);
     if (release.isActive()) {
-        auto *badge = ledgraPlainLabel(QStringLiteral("Dernière version active"), card, {.objectName = QStringLiteral("androidReleaseActive")});
+        auto *badge = ledgraPlainLabel(QStringLiteral("Dernière version active"), card,
+                                       {.objectName = QStringLiteral("androidReleaseActive")});
         QFont bold = badge->font();
         bold.setBold(true);
         badge->setFont(bold);
         layout->addWidget(badge);
     }
-    auto *title = ledgraPlainLabel(release.version() + QStringLiteral(" (") + QString::number(release.build()) + u')',
-                                   card,
-                                   {.objectName = QStringLiteral("androidReleaseTitle"),
-                                    .font = LedgraTypography::font(LedgraTextRole::titleMedium)});
+    auto *title =
+        ledgraPlainLabel(release.version() + QStringLiteral(" (") + QString::number(release.build()) + u')', card,
+                         {.objectName = QStringLiteral("androidReleaseTitle"),
+                          .font = LedgraTypography::font(LedgraTextRole::titleMedium)});
     layout->addWidget(title);
-    layout->addWidget(ledgraPlainLabel(ledgraReleaseStatusText(release.build(), m_installedBuild), card, {.objectName = QStringLiteral("androidReleaseStatus")}));
-    layout->addWidget(ledgraPlainLabel(ledgraReleaseSizeText(release.sizeBytes()), card, {.objectName = QStringLiteral("androidReleaseSize")}));
+    layout->addWidget(ledgraPlainLabel(ledgraReleaseStatusText(release.build(), m_installedBuild), card,
+                                       {.objectName = QStringLiteral("androidReleaseStatus")}));
+    layout->addWidget(ledgraPlainLabel(ledgraReleaseSizeText(release.sizeBytes()), card,
+                                       {.objectName = QStringLiteral("androidReleaseSize")}));
 
     auto *open = new LedgraActionButton(ledgraIcon(LedgraAppIcon::openLink), QStringLiteral("Ouvrir le lien"),
                                         LedgraActionStyle::text, card);

@@ -94,7 +94,8 @@ DashboardWelcomePanel::DashboardWelcomePanel(std::function<void()> createInvoice
     textLayout->setSpacing(10);
     QFont headingFont = LedgraTypography::font(LedgraTextRole::headlineSmall);
     headingFont.setBold(true);
-    auto *heading = ledgraPlainLabel(QStringLiteral("Votre facturation, rapide et connectée"), m_text, {.font = headingFont});
+    auto *heading =
+        ledgraPlainLabel(QStringLiteral("Votre facturation, rapide et connectée"), m_text, {.font = headingFont});
     heading->setObjectName(QStringLiteral("dashboardWelcomeHeading"));
     paintWith(heading, QPalette::WindowText, Qt::white);
     textLayout->addWidget(heading);

@@ -56,8 +56,9 @@ FeaturePlaceholderPage::FeaturePlaceholderPage(const QString &iconName, const QS
 
     QFont planFont = LedgraTypography::font(LedgraTextRole::bodyMedium);
     planFont.setBold(true);
-    auto *plan = ledgraPlainLabel(QStringLiteral("Cette fonctionnalité est prévue pour une prochaine livraison validée."),
-                                  card, {.font = planFont, .alignment = Qt::AlignHCenter});
+    auto *plan =
+        ledgraPlainLabel(QStringLiteral("Cette fonctionnalité est prévue pour une prochaine livraison validée."), card,
+                         {.font = planFont, .alignment = Qt::AlignHCenter});
     plan->setObjectName(QStringLiteral("featurePlaceholderPlan"));
     column->addWidget(plan);
 

@@ -27,7 +27,8 @@ void saveShot(QWidget *widget, const QString &path) {
         QWidget *window = widget->window();
         QTest::qWait(150);
         const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
-        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        window->screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
             .save(QString(path).replace(QStringLiteral(".png"), QStringLiteral("-screen.png")));
     }
 }
