@@ -36,7 +36,7 @@ LedgraOverlay *LedgraOverlay::open(QWidget *anchor, QWidget *content, Backdrop b
     if (!host || !content) {
         return nullptr;
     }
-    return new LedgraOverlay(host, content, backdrop, placement);
+    return new LedgraOverlay(anchor, host, content, backdrop, placement);
 }
 
 QImage LedgraOverlay::softened(const QImage &image) {
@@ -54,7 +54,8 @@ QImage LedgraOverlay::softened(const QImage &image) {
     return out;
 }
 
-LedgraOverlay::LedgraOverlay(QWidget *host, QWidget *content, Backdrop backdrop, Placement placement)
+LedgraOverlay::LedgraOverlay(QWidget *anchor, QWidget *host, QWidget *content, Backdrop backdrop,
+                             Placement placement)
     : QWidget(host), m_host(host), m_content(content), m_backdrop(backdrop), m_placement(placement) {
     setObjectName(QStringLiteral("ledgraOverlay"));
     setFocusPolicy(Qt::NoFocus);
@@ -72,6 +73,10 @@ LedgraOverlay::LedgraOverlay(QWidget *host, QWidget *content, Backdrop backdrop,
     content->setParent(this);
     content->installEventFilter(this);
     connect(content, &QObject::destroyed, this, &LedgraOverlay::dismiss);
+    // The screen that opened it may be replaced while it is open.
+    if (anchor != host) {
+        connect(anchor, &QObject::destroyed, this, &LedgraOverlay::dismiss);
+    }
     host->installEventFilter(this);
     place();
     raise();

@@ -11,7 +11,8 @@ namespace ledgra {
 // window of its own: it looks the same with or without a compositor and never
 // leaves the screen. While it is open the window's other widgets are out of
 // reach of the mouse and the keyboard; Esc closes the content. When the content
-// hides or goes away the overlay goes too and the focus returns where it was.
+// hides or goes away, or the widget that opened it does, the overlay goes too
+// and the focus returns where it was.
 class LedgraOverlay final : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    LedgraOverlay(QWidget *host, QWidget *content, Backdrop backdrop, Placement placement);
+    LedgraOverlay(QWidget *anchor, QWidget *host, QWidget *content, Backdrop backdrop, Placement placement);
     void place();
     void dismiss();
 

@@ -502,6 +502,7 @@ TEST_F(SignInScreen, ThePasswordFieldIsAsWideAsTheEmailWithItsEyeInside) {
     QLineEdit *password = find<QLineEdit>("loginPasswordField");
     EXPECT_EQ(password->width(), email->width());
     QToolButton *toggle = find<QToolButton>("loginPasswordVisibilityToggle");
+    ASSERT_TRUE(password->isAncestorOf(toggle));
     const QRect inField = QRect(toggle->mapTo(password, QPoint(0, 0)), toggle->size());
     EXPECT_TRUE(password->rect().contains(inField));
     // Typed text stops before the eye.

@@ -218,39 +218,22 @@ TEST_F(DownloadsPage, TheButtonOpensThePageInsideItsWindow) {
     EXPECT_TRUE(waitUntil([&] { return page.isNull(); }));
     EXPECT_EQ(button->openedPage(), nullptr);
     EXPECT_TRUE(button->isEnabled());
+
+    // A screen replaced while its page is open takes the page along.
+    auto *sibling = new QWidget(&window);
+    click(button->actionButton());
+    page = button->openedPage();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(sibling->isEnabled());
+    delete button;
+    // Gone on the next turn of the event loop, deferred deletions included.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }));
+    EXPECT_TRUE(sibling->isEnabled());
+    loader.succeed({}); // the load that was under way ends on nothing
+    processEvents();
 }
 
-TEST_F(DownloadsPage, TheActiveCardShowsItsTintBehindItsLinks) {
-    for (const LedgraTheme &theme : {LedgraTheme::light(), LedgraTheme::dark()}) {
-        theme.applyToApplication();
-        QWidget window;
-        window.resize(520, 760);
-        auto *button = new LedgraAndroidUpdatesButton(true, loader.loader(), launcher, &window);
-        window.show();
-        click(button->actionButton());
-        LedgraAndroidUpdatesPage *page = button->openedPage();
-        ASSERT_NE(page, nullptr);
-        loader.succeed(kThree);
-        QFrame *active = cardsOf(page).value(0);
-        ASSERT_NE(active, nullptr);
-        const QImage shot = active->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        auto *copy = active->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseCopyLink"));
-        auto *open = active->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseOpenLink"));
-        ASSERT_TRUE(copy && open);
-        // Inside the card, beside the padding, the tint; the same right of the links and between them.
-        const int y = copy->mapTo(active, copy->rect().center()).y();
-        const QColor tint = shot.pixelColor(6, y);
-        const QColor afterLinks = shot.pixelColor(copy->mapTo(active, QPoint(copy->width() + 16, 0)).x(), y);
-        const QColor underLink = shot.pixelColor(open->mapTo(active, QPoint(2, 2)));
-        EXPECT_EQ(afterLinks, tint) << afterLinks.name().toStdString() << " " << tint.name().toStdString();
-        EXPECT_EQ(underLink, tint) << underLink.name().toStdString() << " " << tint.name().toStdString();
-        page->close();
-        processEvents();
-    }
-    LedgraTheme::light().applyToApplication();
-}
-
-TEST_F(DownloadsPage, DrawsInBothThemes) {
+TEST_F(DownloadsPage, DrawsInBothThemesWithTheActiveTintBehindItsLinks) {
     const QString directory = qEnvironmentVariable("LEDGRA_SCREENSHOT_DIR");
     for (const LedgraTheme &theme : {LedgraTheme::light(), LedgraTheme::dark()}) {
         theme.applyToApplication();
@@ -263,7 +246,21 @@ TEST_F(DownloadsPage, DrawsInBothThemes) {
         LedgraAndroidUpdatesPage *page = button->openedPage();
         ASSERT_NE(page, nullptr);
         loader.succeed(kThree);
-        click(cardsOf(page).value(0)->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseCopyLink")));
+        QFrame *active = cardsOf(page).value(0);
+        ASSERT_NE(active, nullptr);
+        auto *copy = active->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseCopyLink"));
+        auto *open = active->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseOpenLink"));
+        ASSERT_TRUE(copy && open);
+        // Inside the card beside its padding the tint; the same right of the links and under them.
+        const QImage card = active->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int y = copy->mapTo(active, copy->rect().center()).y();
+        const QColor tint = card.pixelColor(6, y);
+        const QColor afterLinks = card.pixelColor(copy->mapTo(active, QPoint(copy->width() + 16, 0)).x(), y);
+        const QColor underLink = card.pixelColor(open->mapTo(active, QPoint(2, 2)));
+        EXPECT_EQ(afterLinks, tint) << afterLinks.name().toStdString() << " " << tint.name().toStdString();
+        EXPECT_EQ(underLink, tint) << underLink.name().toStdString() << " " << tint.name().toStdString();
+
+        click(copy);
         const QImage shot = page->grab().toImage();
         EXPECT_FALSE(shot.isNull());
         if (!directory.isEmpty()) {

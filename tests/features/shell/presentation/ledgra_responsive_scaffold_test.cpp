@@ -1,6 +1,7 @@
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 
 #include "core/persistence/ledgra_write_generation.h"
+#include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_page_heading.h"
 #include "features/shell/presentation/ledgra_app_bar.h"
@@ -308,7 +309,8 @@ TEST(LedgraResponsiveScaffoldTest, ThePageKnowsTheHeaderShowsItsTitle) {
 namespace ledgra {
 namespace {
 
-// How many separate marks of ink a text leaves when drawn in a font.
+// How many separate marks of solid ink a text leaves when drawn in a font: a
+// cedilla too thin at the size, or apart from its letter, makes a mark of its own.
 int inkPieces(const QString &text, const QFont &font) {
     const QFontMetrics metrics(font);
     QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 8, QImage::Format_Grayscale8);
@@ -319,7 +321,7 @@ int inkPieces(const QString &text, const QFont &font) {
         painter.setPen(Qt::black);
         painter.drawText(4, 4 + metrics.ascent(), text);
     }
-    const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 160; };
+    const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
     QVector<bool> seen(image.width() * image.height(), false);
     int pieces = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -350,6 +352,8 @@ int inkPieces(const QString &text, const QFont &font) {
 }
 
 TEST(LedgraResponsiveScaffoldTest, TheTitleFaceKeepsTheCedillaOnItsLetter) {
+    // In the program's faces, as the program starts.
+    LedgraTheme::light().applyToApplication();
     for (const int width : {1280, 560}) {
         test::ShellFixture fixture(LedgraDestination::overview);
         fixture.showAt(width);
