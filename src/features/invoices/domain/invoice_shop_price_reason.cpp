@@ -1,34 +1,16 @@
 #include "features/invoices/domain/invoice_shop_price_reason.h"
 
 #include "features/invoices/domain/invoice_draft.h"
+#include "features/invoices/domain/invoice_json_values.h"
 
 #include <QRegularExpression>
-
-#include <cstdint>
-#include <limits>
 
 namespace ledgra {
 
 namespace {
 
-// A JSON integer within qint64 (the parser keeps non-negative ones unsigned);
-// 12.0 is no integer.
-std::optional<qint64> integerOf(const Json &value) {
-    if (value.is_number_unsigned()) {
-        const auto unsignedValue = value.get<std::uint64_t>();
-        if (unsignedValue > std::uint64_t(std::numeric_limits<qint64>::max())) {
-            return std::nullopt;
-        }
-        return qint64(unsignedValue);
-    }
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    return std::nullopt;
-}
-
 bool isInteger(const Json &value, qint64 expected) {
-    return integerOf(value) == expected;
+    return jsonInteger(value) == expected;
 }
 
 bool isText(const Json &value, const QString &expected) {
@@ -38,12 +20,6 @@ bool isText(const Json &value, const QString &expected) {
 bool isSha256(const std::optional<QString> &text) {
     static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{64}$"));
     return text && pattern.match(*text).hasMatch();
-}
-
-const Json &entryOf(const Json &map, const char *key) {
-    static const Json missing;
-    const auto found = map.find(key);
-    return found == map.end() ? missing : *found;
 }
 
 // The order as read is still what the draft holds: same currency, discount,
@@ -78,13 +54,13 @@ std::optional<QString> shopSourcePriceReason(const InvoiceDraft &draft) {
     for (qsizetype i = 0; i < draft.lines().size(); ++i) {
         const Json &entry = comparison[std::size_t(i)];
         const InvoiceLineDraft &line = draft.lines()[i];
-        if (!entry.is_object() || !line.catalogItemId() || !isInteger(entryOf(entry, "line_id"), line.id()) ||
-            !isInteger(entryOf(entry, "quantity"), line.quantity()) ||
-            !isInteger(entryOf(entry, "unit_price_minor"), line.unitPriceMinor()) ||
-            !isText(entryOf(entry, "catalog_currency_code"), currency)) {
+        if (!entry.is_object() || !line.catalogItemId() || !isInteger(jsonMember(entry, "line_id"), line.id()) ||
+            !isInteger(jsonMember(entry, "quantity"), line.quantity()) ||
+            !isInteger(jsonMember(entry, "unit_price_minor"), line.unitPriceMinor()) ||
+            !isText(jsonMember(entry, "catalog_currency_code"), currency)) {
             return own;
         }
-        const std::optional<qint64> catalogPrice = integerOf(entryOf(entry, "catalog_unit_price_minor"));
+        const std::optional<qint64> catalogPrice = jsonInteger(jsonMember(entry, "catalog_unit_price_minor"));
         if (!catalogPrice) {
             return own;
         }
