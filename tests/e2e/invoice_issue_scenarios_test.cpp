@@ -76,8 +76,8 @@ TEST(InvoiceIssueScenarios, TheOwnerIssuesAnInvoiceAndARepeatIsAnsweredAsItsRepl
     // A time-out or a lost answer is retried with the same draft: the same invoice comes back.
     EXPECT_EQ(issuing.issue(manualDraft(kAkwa, kOwnerMembership, kOperation)), first);
     EXPECT_EQ(program.backend->idempotentCalls(kIssue, u"manual:"_s + kOperation), 2);
-    ASSERT_EQ(program.backend->state().rows(u"ledgra.invoices"_s).size(), 1);
-    EXPECT_EQ(program.backend->state().rows(u"ledgra.invoices"_s).first()["total_minor"], 25000);
+    ASSERT_EQ(program.backend->state().rows(u"ledgra.issued_invoices"_s).size(), 1);
+    EXPECT_EQ(program.backend->state().rows(u"ledgra.issued_invoices"_s).first()["total_minor"], 25000);
 
     // The same key with other parameters is refused, not issued again.
     const auto refusal = [&](const InvoiceDraft &draft) {
@@ -92,7 +92,7 @@ TEST(InvoiceIssueScenarios, TheOwnerIssuesAnInvoiceAndARepeatIsAnsweredAsItsRepl
                                             unbound.lines().first().copyWith({.clearCatalog = true})}})),
               u"RepositoryValidationFailure: Chaque produit doit être sélectionné dans le catalogue et posséder un "
               u"code produit (SKU). Complétez les codes dans Produits."_s);
-    EXPECT_EQ(program.backend->state().rows(u"ledgra.invoices"_s).size(), 1);
+    EXPECT_EQ(program.backend->state().rows(u"ledgra.issued_invoices"_s).size(), 1);
 
     // Another draft is another invoice, with the shop's next number.
     const IssueInvoiceResult second =
@@ -112,7 +112,7 @@ TEST(InvoiceIssueScenarios, ACashierKeptToOneShopIssuesThereOnly) {
                   [&] { issuing.issue(manualDraft(kBastos, kCashierMembership, kOperation)); },
                   [](const RepositoryException &e) { return e.toString(); }),
               u"RepositoryScopeViolation: Accès refusé pour création de facture."_s);
-    EXPECT_TRUE(program.backend->state().rows(u"ledgra.invoices"_s).isEmpty());
+    EXPECT_TRUE(program.backend->state().rows(u"ledgra.issued_invoices"_s).isEmpty());
     EXPECT_EQ(issuing.issue(manualDraft(kAkwa, kCashierMembership, kOperation)).invoiceNumber, u"F0A1"_s);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString kInvoices = u"ledgra.invoices"_s;
+const QString kInvoices = u"ledgra.issued_invoices"_s;
 const QString kStores = u"ledgra.stores"_s;
 
 // Which sources a function accepts.
@@ -120,7 +120,8 @@ Json issue(SampleCall &call, const Json &arguments, IssueFunction function, cons
     const QString invoiceId = uuidArgument(arguments, "p_invoice_id");
     for (const Json &invoice : call.state.rows(kInvoices)) {
         if (valueText(invoice.value("id", Json())) == invoiceId) {
-            throw SampleError::rest(409, u"23505"_s, u"duplicate key value violates unique constraint \"invoices_pkey\""_s,
+            throw SampleError::rest(409, u"23505"_s,
+                                    u"duplicate key value violates unique constraint \"issued_invoices_pkey\""_s,
                                     u"Key (id)=(%1) already exists."_s.arg(invoiceId));
         }
     }
@@ -162,8 +163,10 @@ void addIssueFunction(SampleRegistry &registry, const QString &name, IssueFuncti
 } // namespace
 
 void registerInvoicesArea(SampleRegistry &registry) {
+    // The sample's own record of what it issued (the program reads issued
+    // invoices through remote functions, never this table).
     SampleTable invoices{u"ledgra"_s,
-                         u"invoices"_s,
+                         u"issued_invoices"_s,
                          {u"id"_s, u"workspace_id"_s, u"business_profile_id"_s, u"store_id"_s, u"invoice_number"_s,
                           u"revision"_s, u"author_membership_id"_s, u"customer"_s, u"lines"_s, u"currency_code"_s,
                           u"discount_minor"_s, u"total_minor"_s, u"due_at"_s, u"operating_terms"_s,

@@ -157,17 +157,19 @@ CheckedIds validate(const InvoiceDraft &draft, const IssuerScope &scope) {
 // One id per operation for manual and historical invoices; one per workspace
 // and source for every other sourced invoice, whatever the operation.
 QString invoiceIdOf(const InvoiceDraft &draft, const CheckedIds &ids) {
-    QString id;
+    QString nameSpace;
+    QString name;
     if (isVeyra(draft)) {
-        id = ImportFingerprint::deterministicUuid(u"ledgra-veyra-invoice-v6"_s, ids.workspaceId + u':' +
-                                                                                   *draft.sourceReference() + u':' +
-                                                                                   ids.operationId);
+        nameSpace = u"ledgra-veyra-invoice-v6"_s;
+        name = ids.workspaceId + u':' + *draft.sourceReference() + u':' + ids.operationId;
     } else if (!draft.sourceReference()) {
-        id = ImportFingerprint::deterministicUuid(u"ledgra-manual-invoice-v2"_s, ids.workspaceId + u':' + ids.operationId);
+        nameSpace = u"ledgra-manual-invoice-v2"_s;
+        name = ids.workspaceId + u':' + ids.operationId;
     } else {
-        id = ImportFingerprint::deterministicUuid(u"ledgra-invoice-v2"_s, ids.workspaceId + u':' + *draft.sourceReference());
+        nameSpace = u"ledgra-invoice-v2"_s;
+        name = ids.workspaceId + u':' + *draft.sourceReference();
     }
-    return Codec::uuid(id, u"invoiceId"_s);
+    return Codec::uuid(ImportFingerprint::deterministicUuid(nameSpace, name), u"invoiceId"_s);
 }
 
 // The historical key reaches 216 characters. Another client makes the same key

@@ -42,7 +42,8 @@ std::optional<QString> shopSourcePriceReason(const InvoiceDraft &draft) {
     if (own && !own->trimmed().isEmpty()) {
         return own;
     }
-    if (!draft.hasSourcePrefix(QLatin1String("shop_order:youcan:")) && !draft.hasSourcePrefix(QLatin1String("vantro:"))) {
+    if (!draft.hasSourcePrefix(QLatin1String("shop_order:youcan:")) &&
+        !draft.hasSourcePrefix(QLatin1String("vantro:"))) {
         return own;
     }
     if (!orderUnchanged(draft)) {

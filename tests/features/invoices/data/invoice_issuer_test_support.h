@@ -16,8 +16,10 @@ inline const QString kMember = u"dddddddd-0000-4000-8000-000000000004"_s;
 inline const QString kSha = QString(64, u'a');
 
 inline InvoiceAuthorOption author(const QString &workspace = target().workspaceId().value()) {
-    return InvoiceAuthorOption(
-        {.membershipId = kMember, .workspaceId = WorkspaceId(workspace), .displayName = u"Awa"_s, .role = u"cashier"_s});
+    return InvoiceAuthorOption({.membershipId = kMember,
+                                .workspaceId = WorkspaceId(workspace),
+                                .displayName = u"Awa"_s,
+                                .role = u"cashier"_s});
 }
 
 inline InvoiceLineDraft catalogueLine(qint64 id, qint64 quantity, qint64 price, const QString &item) {
