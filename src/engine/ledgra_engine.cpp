@@ -1,6 +1,7 @@
 #include "engine/ledgra_engine.h"
 
 #include "app/ledgra_launch.h"
+#include "app/runtime/ledgra_message_redaction.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,6 +50,8 @@ bool startEngine(const LedgraEngineProject *project) {
     }
     process.argv.push_back(nullptr);
     process.argc = int(process.storage.size());
+    // Before the application exists: Qt's first messages go through it too.
+    ledgra::installLedgraMessageRedaction();
     process.application = std::make_unique<QApplication>(process.argc, process.argv.data());
     ledgra::prepareLedgraApplication(*process.application);
     return true;

@@ -114,14 +114,11 @@ bool LedgraCallbackGuard::carriesTokenKey(const QUrl &address) {
         return true;
     }
     if (const qsizetype question = fragment.indexOf(u'?'); question >= 0) {
-        const auto names = queryNames(fragment.mid(question + 1));
-        if (!names) {
-            return rawHoldsTokenKey(fragment);
-        }
-        if (namesHoldTokenKey(*names)) {
+        if (const auto names = queryNames(fragment.mid(question + 1)); names && namesHoldTokenKey(*names)) {
             return true;
         }
     }
+    // Undecodable parts are searched as written; the query as well as the fragment.
     return rawHoldsTokenKey(query) || rawHoldsTokenKey(fragment);
 }
 

@@ -15,7 +15,7 @@ constexpr qsizetype kPublishableKeyMaxLength = 256;
 constexpr qsizetype kLegacyTokenMaxLength = 4096;
 
 bool isBase64UrlText(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9_-]+\\z"));
     return pattern.match(text).hasMatch();
 }
 

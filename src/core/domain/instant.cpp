@@ -20,7 +20,7 @@ qint64 floorDiv(qint64 a, qint64 b) {
 
 std::optional<Instant> Instant::parseIso8601(const QString &text, const std::optional<QTimeZone> &localZone) {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?(Z|[+-]\\d{2}:?\\d{2})?$"));
+        "\\A(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?(Z|[+-]\\d{2}:?\\d{2})?\\z"));
     const auto match = pattern.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;

@@ -45,7 +45,7 @@ TEST_F(SupabaseClientTest, RestRefusalsKeepTheBackendFields) {
 
     server.enqueue(reply(502, "Bad Gateway", "<html>upstream down</html>", "text/html"));
     const auto gateway = expectFailure<BackendRestException>(
-        failureOf(client->rpc(QStringLiteral("public"), QStringLiteral("ledgra_pixel_read_v1"), Json::object())));
+        failureOf(client->rpc(RemoteFunction{QStringLiteral("public"), QStringLiteral("ledgra_pixel_read_v1")}, Json::object())));
     EXPECT_EQ(gateway.httpStatus(), 502);
     EXPECT_EQ(gateway.code(), QStringLiteral("Bad Gateway"));
     EXPECT_EQ(gateway.details(), std::nullopt);

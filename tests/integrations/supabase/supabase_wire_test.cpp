@@ -78,8 +78,7 @@ TEST_F(SupabaseClientTest, RpcPostsNamedArgumentsInTheSchemaAndDecodesEachReplyS
     for (const Case &c : cases) {
         server.clearRequests();
         server.enqueue(c.reply);
-        const Json reply = awaitTask(client->rpc(QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1"),
-                                                 arguments));
+        const Json reply = awaitTask(client->rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")}, arguments));
         EXPECT_EQ(reply, c.expected);
         EXPECT_EQ(reply.is_number_float(), c.expected.is_number_float());
         ASSERT_EQ(server.requests().size(), 1);
@@ -192,9 +191,9 @@ TEST_F(SupabaseClientTest, NamesOutsideTheAllowedFormsAreRefusedBeforeAnyCall) {
     for (const BackendSelectRequest &request : invalid) {
         expectFailure<ArgumentException>(failureOf(client->select(request)));
     }
-    expectFailure<ArgumentException>(failureOf(client->rpc(QStringLiteral("ledgra"), QStringLiteral("Drop"), Json::object())));
-    expectFailure<ArgumentException>(failureOf(client->rpc(QStringLiteral("pg_catalog"), QStringLiteral("f"), Json::object())));
-    expectFailure<ArgumentException>(failureOf(client->rpc(QStringLiteral("ledgra"), QStringLiteral("f"), Json::array())));
+    expectFailure<ArgumentException>(failureOf(client->rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("Drop")}, Json::object())));
+    expectFailure<ArgumentException>(failureOf(client->rpc(RemoteFunction{QStringLiteral("pg_catalog"), QStringLiteral("f")}, Json::object())));
+    expectFailure<ArgumentException>(failureOf(client->rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("f")}, Json::array())));
     expectFailure<ArgumentException>(failureOf(client->invokeFunction(QStringLiteral("../admin"), Json::object())));
     processEvents();
     EXPECT_TRUE(server.requests().isEmpty());
