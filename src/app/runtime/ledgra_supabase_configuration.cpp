@@ -26,12 +26,12 @@ std::optional<Json> decodedObject(const QString &part) {
     if (!decoded || part.size() % 4 == 1) {
         return std::nullopt;
     }
-    const QByteArray &bytes = decoded.decoded;
-    Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (value.is_discarded()) {
+    // A claim given twice is ambiguous (which "role" does the backend read?): refused.
+    const std::optional<Json> value = tryParseJson(decoded.decoded, JsonDuplicateKeys::refuse);
+    if (!value) {
         return std::nullopt;
     }
-    return value.is_object() ? value : Json::object();
+    return value->is_object() ? *value : Json::object();
 }
 
 bool isMakerOrigin(const QUrl &url, const LedgraSupabaseConfiguration::Policy &policy) {

@@ -221,7 +221,7 @@ QCoro::Task<HttpAnswer> transfer(QPointer<QNetworkAccessManager> network, QByteA
         reply->abort();
     };
     auto drain = [reply, progress, cap, refuse] {
-        if (progress->tooLarge) {
+        if (progress->tooLarge || !reply->isOpen()) { // closed once aborted
             return;
         }
         const QByteArray chunk = reply->readAll();

@@ -93,6 +93,24 @@ TEST_F(SupabaseClientTest, RpcPostsNamedArgumentsInTheSchemaAndDecodesEachReplyS
     }
 }
 
+TEST_F(SupabaseClientTest, AnIssueReplyWithARepeatedKeyIsRefused) {
+    makeClient();
+    const QByteArray twice = R"([{"issued_invoice_id":"6f1c2d3e-0000-4000-8000-000000000001","invoice_number":"F-1",)"
+                             R"("issued_invoice_id":"6f1c2d3e-0000-4000-8000-000000000002","invoice_revision":1,)"
+                             R"("was_replayed":false}])";
+    for (const char *name : {"create_and_issue_invoice_v5", "create_and_issue_shop_order_v1",
+                             "create_and_issue_veyra_invoice_v6"}) {
+        server.enqueue(ScriptedReply::json(200, twice));
+        const RemoteFunction issue{QStringLiteral("ledgra"), QString::fromLatin1(name)};
+        expectFailure<FormatException>(failureOf(client->rpc(issue, Json::object())));
+    }
+    // Elsewhere the backend's own reading stands: the last one wins.
+    server.enqueue(ScriptedReply::json(200, twice));
+    const RemoteFunction read{QStringLiteral("ledgra"), QStringLiteral("read_invoice_v1")};
+    const Json reply = awaitTask(client->rpc(read, Json::object()));
+    EXPECT_EQ(reply[0]["issued_invoice_id"], "6f1c2d3e-0000-4000-8000-000000000002");
+}
+
 TEST_F(SupabaseClientTest, AuthenticationCallsSpeakTheServiceProtocol) {
     makeClient();
     const BackendSession first = session(QStringLiteral("1"));
