@@ -70,15 +70,14 @@ bool namesHoldTokenKey(const QStringList &names) {
 }
 
 bool rawHoldsTokenKey(const QString &raw) {
-    const QString lowered = raw.toLower();
-    for (const QString &key : LedgraCallbackGuard::tokenKeys()) {
-        const QRegularExpression pattern(QStringLiteral("(?:^|[?&#])") + QRegularExpression::escape(key) +
-                                         QStringLiteral("="));
-        if (pattern.match(lowered).hasMatch()) {
-            return true;
+    static const QRegularExpression pattern = [] {
+        QStringList alternatives;
+        for (const QString &key : LedgraCallbackGuard::tokenKeys()) {
+            alternatives << QRegularExpression::escape(key);
         }
-    }
-    return false;
+        return QRegularExpression(QStringLiteral("(?:^|[?&#])(?:%1)=").arg(alternatives.join(u'|')));
+    }();
+    return pattern.match(raw.toLower()).hasMatch();
 }
 
 QString normalisedRoute(QString text) {

@@ -2,6 +2,8 @@
 
 #include "core/json/canonical_json.h"
 
+#include <algorithm>
+
 namespace ledgra {
 
 namespace {
@@ -20,17 +22,18 @@ std::optional<QString> nonEmptyString(const Json &object, const char *key) {
 
 // Whole seconds within the years 0001 to 9999 either side of the epoch, so that
 // no later sum or conversion to microseconds can overflow.
+constexpr qint64 kSecondsLimit = 253'402'300'799; // 9999-12-31T23:59:59Z
+
 std::optional<qint64> integralSeconds(const Json &object, const char *key) {
-    constexpr qint64 kLimit = 253'402'300'799; // 9999-12-31T23:59:59Z
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number_integer()) {
         return std::nullopt;
     }
-    if (found->is_number_unsigned() && found->get<quint64>() > quint64(kLimit)) {
+    if (found->is_number_unsigned() && found->get<quint64>() > quint64(kSecondsLimit)) {
         return std::nullopt;
     }
     const qint64 seconds = found->get<qint64>();
-    if (seconds > kLimit || seconds < -kLimit) {
+    if (seconds > kSecondsLimit || seconds < -kSecondsLimit) {
         return std::nullopt;
     }
     return seconds;
@@ -64,7 +67,7 @@ std::optional<BackendSession> backendSessionOfReply(const QByteArray &body, Inst
     std::optional<qint64> expiresAt = integralSeconds(reply, "expires_at");
     if (!expiresAt) {
         if (const auto expiresIn = integralSeconds(reply, "expires_in")) {
-            expiresAt = now.secondsSinceEpoch() + *expiresIn;
+            expiresAt = std::clamp(now.secondsSinceEpoch() + *expiresIn, -kSecondsLimit, kSecondsLimit);
         }
     }
     return BackendSession{*userId, *access, *refresh, expiresAt};

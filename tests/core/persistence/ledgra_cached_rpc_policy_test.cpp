@@ -56,7 +56,8 @@ TEST(LedgraCachedRpcPolicy, TheEighteenCachedFunctionsInTheirSchemas) {
         EXPECT_FALSE(ledgraRpcIsCached(RemoteFunction{QStringLiteral("other"), QString::fromLatin1(name)})) << name;
     }
     EXPECT_FALSE(ledgraRpcIsCached(RemoteFunction{QStringLiteral("kelvro"), QStringLiteral("list_catalog_admin_v1")}));
-    EXPECT_FALSE(ledgraRpcIsCached(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")}));
+    EXPECT_FALSE(
+        ledgraRpcIsCached(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")}));
     EXPECT_FALSE(ledgraRpcIsCached(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("read_stock_summary_v2")}));
 }
 

@@ -13,6 +13,9 @@ using test::FakeSessionProbe;
 
 namespace {
 
+const RemoteFunction kListWorkspaces{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")};
+const RemoteFunction kIssueInvoice{QStringLiteral("ledgra"), QStringLiteral("issue_invoice_v1")};
+
 Json parameters(std::initializer_list<const char *> keys) {
     Json map = Json::object();
     for (const char *key : keys) {
@@ -115,7 +118,7 @@ TEST_F(ReadOnlyTest, FunctionsWithExactlyTheirParameterKeys) {
 TEST_F(ReadOnlyTest, ForwardsAllowedCallsUnchanged) {
     inner.answer(QStringLiteral("ledgra.list_accessible_workspaces_v1"), R"({"contract_version":1})");
     const Json sent{{"p_after", nullptr}, {"p_limit", 25}};
-    EXPECT_EQ(test::awaitTask(transport.rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")}, sent)),
+    EXPECT_EQ(test::awaitTask(transport.rpc(kListWorkspaces, sent)),
               Json({{"contract_version", 1}}));
     ASSERT_EQ(inner.calls().size(), 1);
     EXPECT_EQ(inner.lastCall().parameters, sent);
@@ -134,7 +137,7 @@ TEST_F(ReadOnlyTest, RefusesBeforeAskingForTheSessionAndNeedsAValidOne) {
     EXPECT_EQ(refusalOf([&] { test::awaitTask(transport.select(selectOf("ledgra", "invoices"))); }),
               QStringLiteral("Relation interdite en consultation DB02."));
     EXPECT_EQ(refusalOf([&] {
-                  test::awaitTask(transport.rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("issue_invoice_v1")}, Json::object()));
+                  test::awaitTask(transport.rpc(kIssueInvoice, Json::object()));
               }),
               QStringLiteral("RPC interdite en consultation DB02."));
     EXPECT_EQ(probe.snapshotCalls(), 0);
@@ -142,7 +145,7 @@ TEST_F(ReadOnlyTest, RefusesBeforeAskingForTheSessionAndNeedsAValidOne) {
     EXPECT_EQ(refusalOf([&] { test::awaitTask(transport.select(selectOf("ledgra", "stores"))); }),
               QStringLiteral("state: Session Ledgra indisponible."));
     EXPECT_EQ(refusalOf([&] {
-                  test::awaitTask(transport.rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")}, parameters({"p_after", "p_limit"})));
+                  test::awaitTask(transport.rpc(kListWorkspaces, parameters({"p_after", "p_limit"})));
               }),
               QStringLiteral("state: Session Ledgra indisponible."));
     // A session within 30 s of its end is no session.

@@ -78,7 +78,8 @@ TEST_F(SupabaseClientTest, RpcPostsNamedArgumentsInTheSchemaAndDecodesEachReplyS
     for (const Case &c : cases) {
         server.clearRequests();
         server.enqueue(c.reply);
-        const Json reply = awaitTask(client->rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")}, arguments));
+        const RemoteFunction list{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")};
+        const Json reply = awaitTask(client->rpc(list, arguments));
         EXPECT_EQ(reply, c.expected);
         EXPECT_EQ(reply.is_number_float(), c.expected.is_number_float());
         ASSERT_EQ(server.requests().size(), 1);
@@ -209,9 +210,12 @@ TEST_F(SupabaseClientTest, NamesOutsideTheAllowedFormsAreRefusedBeforeAnyCall) {
     for (const BackendSelectRequest &request : invalid) {
         expectFailure<ArgumentException>(failureOf(client->select(request)));
     }
-    expectFailure<ArgumentException>(failureOf(client->rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("Drop")}, Json::object())));
-    expectFailure<ArgumentException>(failureOf(client->rpc(RemoteFunction{QStringLiteral("pg_catalog"), QStringLiteral("f")}, Json::object())));
-    expectFailure<ArgumentException>(failureOf(client->rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("f")}, Json::array())));
+    const RemoteFunction upper{QStringLiteral("ledgra"), QStringLiteral("Drop")};
+    const RemoteFunction catalog{QStringLiteral("pg_catalog"), QStringLiteral("f")};
+    const RemoteFunction plain{QStringLiteral("ledgra"), QStringLiteral("f")};
+    expectFailure<ArgumentException>(failureOf(client->rpc(upper, Json::object())));
+    expectFailure<ArgumentException>(failureOf(client->rpc(catalog, Json::object())));
+    expectFailure<ArgumentException>(failureOf(client->rpc(plain, Json::array())));
     expectFailure<ArgumentException>(failureOf(client->invokeFunction(QStringLiteral("../admin"), Json::object())));
     processEvents();
     EXPECT_TRUE(server.requests().isEmpty());
