@@ -12,12 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const std::optional<QString> blocked = LedgraCallbackGuard::blockedReason(address);
         const bool tokens = LedgraCallbackGuard::carriesTokenKey(address);
         fuzz::require(!tokens || blocked == QStringLiteral("auth_payload_rejected"), "a token key is always refused");
+        // The guard, the first door, is at least as strict as the contract
+        // (it also reads undecodable and odd queries as written).
+        const bool forbidden = LedgraSsoContract::hasForbiddenTokenParameters(address);
+        fuzz::require(!forbidden || tokens, "the guard refuses what the contract refuses");
         const LedgraInitialAuthIntent intent = LedgraInitialAuthIntent::capture(address);
-        fuzz::require(!tokens || intent.kind() == LedgraInitialAuthIntentKind::rejected,
-                      "the intent refuses what the guard refuses");
+        fuzz::require(!forbidden || intent.kind() == LedgraInitialAuthIntentKind::rejected,
+                      "the intent refuses token parameters");
         LedgraSsoContract::isCallback(address);
         LedgraSsoContract::isLogout(address);
-        LedgraSsoContract::hasForbiddenTokenParameters(address);
         fuzz::refusing([&] { LedgraSsoContract::callbackSource(address); });
         fuzz::refusing([&] { LedgraSsoContract::cleanReturnTo(address); });
         fuzz::refusing([&] { LedgraSsoCallbackRequest::parse(address); });
