@@ -69,17 +69,6 @@ bool namesHoldTokenKey(const QStringList &names) {
     return false;
 }
 
-bool rawHoldsTokenKey(const QString &raw) {
-    static const QRegularExpression pattern = [] {
-        QStringList alternatives;
-        for (const QString &key : LedgraCallbackGuard::tokenKeys()) {
-            alternatives << QRegularExpression::escape(key);
-        }
-        return QRegularExpression(QStringLiteral("(?:^|[?&#])(?:%1)=").arg(alternatives.join(u'|')));
-    }();
-    return pattern.match(raw.toLower()).hasMatch();
-}
-
 QString normalisedRoute(QString text) {
     if (text.startsWith(u'#')) {
         text.remove(0, 1);
@@ -106,6 +95,17 @@ const QSet<QString> &LedgraCallbackGuard::tokenKeys() {
     return keys;
 }
 
+bool LedgraCallbackGuard::assignsTokenKey(const QString &raw) {
+    static const QRegularExpression pattern = [] {
+        QStringList alternatives;
+        for (const QString &key : tokenKeys()) {
+            alternatives << QRegularExpression::escape(key);
+        }
+        return QRegularExpression(QStringLiteral("(?:^|[?&#])(?:%1)=").arg(alternatives.join(u'|')));
+    }();
+    return pattern.match(raw.toLower()).hasMatch();
+}
+
 bool LedgraCallbackGuard::carriesTokenKey(const QUrl &address) {
     const QString query = address.query(QUrl::FullyEncoded);
     const QString fragment = address.fragment(QUrl::FullyEncoded);
@@ -118,7 +118,7 @@ bool LedgraCallbackGuard::carriesTokenKey(const QUrl &address) {
         }
     }
     // Undecodable parts are searched as written; the query as well as the fragment.
-    return rawHoldsTokenKey(query) || rawHoldsTokenKey(fragment);
+    return assignsTokenKey(query) || assignsTokenKey(fragment);
 }
 
 std::optional<QString> LedgraCallbackGuard::blockedReason(const QUrl &address) {

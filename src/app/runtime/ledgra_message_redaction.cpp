@@ -27,8 +27,12 @@ void redactingHandler(QtMsgType type, const QMessageLogContext &context, const Q
 } // namespace
 
 QString withoutAddressSecrets(const QString &message) {
-    static const QRegularExpression address(
-        QStringLiteral(R"((?i)\b(?:[a-z][a-z0-9+.-]*://[^\s'"<>]*|mailto:[^\s'"<>]*))"));
+    // Compiled once, before any thread matches with it (messages come from every thread).
+    static const QRegularExpression address = [] {
+        QRegularExpression pattern(QStringLiteral(R"((?i)\b(?:[a-z][a-z0-9+.-]*://[^\s'"<>]*|mailto:[^\s'"<>]*))"));
+        pattern.optimize();
+        return pattern;
+    }();
     QString result;
     qsizetype from = 0;
     for (auto it = address.globalMatch(message); it.hasNext();) {

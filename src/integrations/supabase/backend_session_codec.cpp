@@ -1,24 +1,13 @@
 #include "integrations/supabase/backend_session_codec.h"
 
 #include "core/json/canonical_json.h"
+#include "integrations/supabase/backend_json_fields.h"
 
 #include <algorithm>
 
 namespace ledgra {
 
 namespace {
-
-std::optional<QString> nonEmptyString(const Json &object, const char *key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    QString text = QString::fromStdString(found->get<std::string>());
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    return text;
-}
 
 // Whole seconds within the years 0001 to 9999 either side of the epoch, so that
 // no later sum or conversion to microseconds can overflow.
@@ -54,13 +43,13 @@ std::optional<BackendSession> backendSessionOfReply(const QByteArray &body, Inst
     if (!reply.contains("access_token") || reply.at("access_token").is_null()) {
         return std::nullopt;
     }
-    const auto access = nonEmptyString(reply, "access_token");
-    const auto refresh = nonEmptyString(reply, "refresh_token");
+    const auto access = nonEmptyStringField(reply, "access_token");
+    const auto refresh = nonEmptyStringField(reply, "refresh_token");
     const auto user = reply.find("user");
     if (!access || !refresh || user == reply.end() || !user->is_object()) {
         throw FormatException(invalid);
     }
-    const auto userId = nonEmptyString(*user, "id");
+    const auto userId = nonEmptyStringField(*user, "id");
     if (!userId || isBlank(*userId)) {
         throw FormatException(invalid);
     }
@@ -95,9 +84,9 @@ std::optional<BackendSession> decodeStoredBackendSession(const QByteArray &secre
     if (version == stored->end() || !version->is_number_integer() || version->get<qint64>() != 1) {
         return std::nullopt;
     }
-    const auto userId = nonEmptyString(*stored, "user_id");
-    const auto access = nonEmptyString(*stored, "access_token");
-    const auto refresh = nonEmptyString(*stored, "refresh_token");
+    const auto userId = nonEmptyStringField(*stored, "user_id");
+    const auto access = nonEmptyStringField(*stored, "access_token");
+    const auto refresh = nonEmptyStringField(*stored, "refresh_token");
     if (!userId || isBlank(*userId) || !access || !refresh) {
         return std::nullopt;
     }

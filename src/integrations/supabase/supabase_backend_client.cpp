@@ -1,6 +1,7 @@
 #include "integrations/supabase/supabase_backend_client.h"
 
 #include "core/async/with_timeout.h"
+#include "integrations/supabase/backend_json_fields.h"
 #include "integrations/supabase/backend_session_codec.h"
 
 #include <QHostAddress>
@@ -99,18 +100,6 @@ std::optional<QString> textField(const Json &object, const char *key) {
     return QString::fromStdString(found->dump());
 }
 
-std::optional<QString> stringField(const Json &object, const char *key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    QString text = QString::fromStdString(found->get<std::string>());
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    return text;
-}
-
 QString statusText(const HttpAnswer &answer) {
     return answer.reason.isEmpty() ? QString::number(answer.status) : QString::fromUtf8(answer.reason);
 }
@@ -127,13 +116,13 @@ BackendRestException restErrorOf(const HttpAnswer &answer) {
 
 BackendRestException functionErrorOf(const HttpAnswer &answer) {
     if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        std::optional<QString> code = stringField(*body, "code");
+        std::optional<QString> code = nonEmptyStringField(*body, "code");
         if (!code) {
-            code = stringField(*body, "error");
+            code = nonEmptyStringField(*body, "error");
         }
-        std::optional<QString> message = stringField(*body, "message");
+        std::optional<QString> message = nonEmptyStringField(*body, "message");
         if (!message) {
-            message = stringField(*body, "msg");
+            message = nonEmptyStringField(*body, "msg");
         }
         if (code) {
             return BackendRestException(answer.status, *code, message.value_or(statusText(answer)));
@@ -150,12 +139,12 @@ BackendAuthException authErrorOf(const HttpAnswer &answer) {
     std::optional<QString> code;
     QString message;
     if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        code = stringField(*body, "error_code");
+        code = nonEmptyStringField(*body, "error_code");
         if (!code) {
-            code = stringField(*body, "code");
+            code = nonEmptyStringField(*body, "code");
         }
         for (const char *key : {"msg", "message", "error_description", "error"}) {
-            if (auto text = stringField(*body, key)) {
+            if (auto text = nonEmptyStringField(*body, key)) {
                 message = *text;
                 break;
             }

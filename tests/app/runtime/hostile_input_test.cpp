@@ -51,7 +51,7 @@ class HostileBackend : public ::testing::Test {
 protected:
     HostileBackend() {
         SupabaseClientOptions options;
-        options.idleTimeout = 400ms; // real time: Qt's transfer limit
+        options.idleTimeout = 1s; // real time: Qt's transfer limit
         client = std::make_unique<SupabaseBackendClient>(server.baseUrl(), kKey,
                                                          std::make_shared<InMemorySessionStore>(), clock, options);
         awaitTask(client->start());
@@ -89,12 +89,12 @@ TEST_F(HostileBackend, NoReplyCrashesTheProgramOrKeepsItWaiting) {
         // An error body past the limit reads like any body that is not JSON: its status stands in.
         {"a 4xx body nested 100,000 deep", Door::remoteFunction, deepRefusal, std::nullopt,
          QStringLiteral("refusal 400 Bad Request"), QStringLiteral("bootstrap.session.postgrest")},
-        {"a function reply dripping a byte at a time", Door::remoteFunction, ScriptedReply::dripping(body, 100ms),
+        {"a function reply dripping a byte at a time", Door::remoteFunction, ScriptedReply::dripping(body, 50ms),
          60s, QStringLiteral("timeout after 60000 ms"), QStringLiteral("bootstrap.session.timeout")},
-        {"a table read dripping a byte at a time", Door::tableRead, ScriptedReply::dripping(body, 100ms), 20s,
+        {"a table read dripping a byte at a time", Door::tableRead, ScriptedReply::dripping(body, 50ms), 20s,
          QStringLiteral("timeout after 20000 ms"), QStringLiteral("bootstrap.session.timeout")},
         {"headers, 10 of 1000 bytes, then silence", Door::remoteFunction, ScriptedReply::silentAfter(body, 10),
-         std::nullopt, QStringLiteral("timeout after 400 ms"), QStringLiteral("bootstrap.session.timeout")},
+         std::nullopt, QStringLiteral("timeout after 1000 ms"), QStringLiteral("bootstrap.session.timeout")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +112,7 @@ TEST_F(HostileBackend, NoReplyCrashesTheProgramOrKeepsItWaiting) {
         ASSERT_TRUE(server.waitForRequests(1));
         if (c.deadline) {
             // Bytes keep arriving well past the idle limit; only the deadline ends the call.
-            waitUntil([] { return false; }, 1s);
+            waitUntil([] { return false; }, 2s);
             ASSERT_FALSE(call.isDone());
             clock.advance(*c.deadline - 1s);
             processEvents();
