@@ -9,7 +9,7 @@ namespace ledgra {
 
 namespace {
 
-// Whole seconds within the years 0001 to 9999 either side of the epoch, so that
+// Whole seconds no further from the epoch, either way, than the end of 9999, so that
 // no later sum or conversion to microseconds can overflow.
 constexpr qint64 kSecondsLimit = 253'402'300'799; // 9999-12-31T23:59:59Z
 

@@ -14,6 +14,7 @@
 #include <QSslSocket>
 
 #include <algorithm>
+#include <limits>
 
 namespace ledgra {
 
@@ -656,7 +657,10 @@ void SupabaseBackendClient::scheduleRefreshForExpiry() {
     }
     const qint64 dueSeconds = *m_session->expiresAt - m_options.refreshMargin.count();
     const qint64 delayMs = dueSeconds * 1000 - m_clock.now().millisecondsSinceEpoch();
-    scheduleRefresh(std::chrono::milliseconds(std::max<qint64>(delayMs, 0)));
+    // Qt's timers count milliseconds in an int: a far expiry is refreshed early
+    // rather than at a wrapped-around delay.
+    constexpr qint64 kLongestDelayMs = std::numeric_limits<int>::max();
+    scheduleRefresh(std::chrono::milliseconds(std::clamp<qint64>(delayMs, 0, kLongestDelayMs)));
 }
 
 // Both announce last: a listener may do anything, even end this client.

@@ -111,6 +111,19 @@ TEST_F(SupabaseClientTest, AnExpiredStoredSessionIsRefreshedInTheBackground) {
     EXPECT_EQ(Json::parse(store->stored()->toStdString())["access_token"], "access-new");
 }
 
+TEST_F(SupabaseClientTest, AFarExpiryIsRefreshedWithinWhatATimerCanWait) {
+    // Years away: past the int milliseconds of Qt's timers, once 24.8 days.
+    storeSession(session(QStringLiteral("far"), 10LL * 365 * 24 * 3600));
+    server.route("POST", "/auth/v1/token", ScriptedReply::json(200, sessionReply(session(QStringLiteral("new")))));
+    makeClient();
+    clock.advance(std::chrono::milliseconds(std::numeric_limits<int>::max() - 1));
+    processEvents();
+    EXPECT_EQ(countTargets(server, kRefreshTarget), 0);
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(countTargets(server, kRefreshTarget), 1);
+}
+
 TEST_F(SupabaseClientTest, CallsThatFindAnExpiringTokenShareOneRefresh) {
     storeSession(session(QStringLiteral("old"), 3600));
     makeClient();
