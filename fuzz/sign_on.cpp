@@ -12,10 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const std::optional<QString> blocked = LedgraCallbackGuard::blockedReason(address);
         const bool tokens = LedgraCallbackGuard::carriesTokenKey(address);
         fuzz::require(!tokens || blocked == QStringLiteral("auth_payload_rejected"), "a token key is always refused");
-        // The guard, the first door, is at least as strict as the contract
-        // (it also reads undecodable and odd queries as written).
+        // The two doors read addresses each their own way (the guard also reads
+        // undecodable queries as written, the contract also takes a bare key in
+        // the fragment); the start applies both, so each must keep its word.
         const bool forbidden = LedgraSsoContract::hasForbiddenTokenParameters(address);
-        fuzz::require(!forbidden || tokens, "the guard refuses what the contract refuses");
         const LedgraInitialAuthIntent intent = LedgraInitialAuthIntent::capture(address);
         fuzz::require(!forbidden || intent.kind() == LedgraInitialAuthIntentKind::rejected,
                       "the intent refuses token parameters");
