@@ -117,8 +117,9 @@ Instant FinancialInputCodec::localDateTime(const QString &typed, const QTimeZone
 QString FinancialInputCodec::dateText(Instant instant, const QTimeZone &zone) {
     const QDateTime local = instant.toDateTime(zone);
     const QLatin1Char zero('0');
+    // Four digits of year, so that years before 1000 read back too.
     return QStringLiteral("%1-%2-%3 %4:%5")
-        .arg(local.date().year())
+        .arg(local.date().year(), 4, 10, zero)
         .arg(local.date().month(), 2, 10, zero)
         .arg(local.date().day(), 2, 10, zero)
         .arg(local.time().hour(), 2, 10, zero)

@@ -37,7 +37,8 @@ public:
     // spring change skips). A time that occurs twice reads as the earlier one.
     static Instant localDateTime(const QString &typed, const QTimeZone &zone = QTimeZone::systemTimeZone());
 
-    // The instant's local time in the typed form, seconds dropped.
+    // The instant's local time in the typed form, seconds dropped; what it
+    // writes reads back with localDateTime.
     static QString dateText(Instant instant, const QTimeZone &zone = QTimeZone::systemTimeZone());
 };
 

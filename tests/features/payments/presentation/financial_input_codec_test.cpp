@@ -124,6 +124,13 @@ TEST(FinancialInputCodecTest, LocalDateTimesReadInTheTypedFormOnly) {
         }
     }
     EXPECT_EQ(Codec::dateText(instantAt("2024-03-05T09:07:59.999Z"), kUtc), u"2024-03-05 09:07"_s);
+    // What it prints reads back, the years before 1000 too (a zone's local mean
+    // time of the first years included).
+    for (const QString &typed : {u"0001-01-01 00:00"_s, u"0999-12-31 23:59"_s, u"9999-12-31 23:59"_s}) {
+        for (const QTimeZone &zone : {kUtc, kParis}) {
+            EXPECT_EQ(Codec::dateText(Codec::localDateTime(typed, zone), zone), typed);
+        }
+    }
 }
 
 // Paris skips 02:00–03:00 on 31 March 2024 and lives 02:00–03:00 twice on 27 October.
