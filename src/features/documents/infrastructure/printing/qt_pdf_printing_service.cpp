@@ -54,13 +54,15 @@ void QtPdfPrintingService::preparePrinter(QPrinter &printer, const PdfPrintJob &
         unreadable();
     }
     printer.setDocName(job.jobName);
-    printer.setFullPage(true);
     const QPageSize page(size, QPageSize::Point, QString(),
                          job.forceCustomPaper ? QPageSize::ExactMatch : QPageSize::FuzzyMatch);
-    printer.setPageLayout(QPageLayout(page, QPageLayout::Portrait,
-                                      QMarginsF(job.format.marginLeft, job.format.marginTop, job.format.marginRight,
-                                                job.format.marginBottom),
-                                      QPageLayout::Point));
+    QPageLayout layout(page, QPageLayout::Portrait,
+                       QMarginsF(job.format.marginLeft, job.format.marginTop, job.format.marginRight,
+                                 job.format.marginBottom),
+                       QPageLayout::Point);
+    layout.setMode(QPageLayout::FullPageMode);
+    printer.setPageLayout(layout);
+    printer.setFullPage(true);
 }
 
 void QtPdfPrintingService::printPages(const QByteArray &bytes, QPrinter &printer) {
