@@ -7,11 +7,15 @@
 #include "core/widgets/ledgra_busy_spinner.h"
 #include "core/widgets/ledgra_labels.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QPdfView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -40,6 +44,15 @@ LedgraPendingInvoicePage::LedgraPendingInvoicePage(const LedgraInvoicePageInputs
     : QWidget(parent), m_workspaces(inputs.workspaces), m_rememberedDrafts(inputs.rememberedDrafts),
       m_documents(inputs.documents) {
     setObjectName(u"invoiceManagementPage"_s);
+    // A draft handed by the route is remembered for its own workspace.
+    if (inputs.draft && m_rememberedDrafts) {
+        const std::optional<WorkspaceId> workspace =
+            inputs.draft->target() ? std::optional<WorkspaceId>(inputs.draft->target()->workspaceId())
+                                   : (m_workspaces ? m_workspaces->selectedWorkspaceId() : std::nullopt);
+        if (workspace) {
+            m_rememberedDrafts->insert(*workspace, *inputs.draft);
+        }
+    }
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
@@ -60,6 +73,7 @@ LedgraPendingInvoicePage::LedgraPendingInvoicePage(const LedgraInvoicePageInputs
     m_export->setObjectName(u"invoiceExportButton"_s);
     for (LedgraActionButton *button : {m_preview, m_print, m_export}) {
         button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
         actions->addWidget(button);
     }
     m_spinner = new LedgraBusySpinner(this, 24);
@@ -75,16 +89,10 @@ LedgraPendingInvoicePage::LedgraPendingInvoicePage(const LedgraInvoicePageInputs
     m_message->hide();
     column->addWidget(m_message);
 
+    // The viewer is made with the first preview.
     m_document = new QPdfDocument(this);
-    m_view = new QPdfView(this);
-    m_view->setObjectName(u"invoicePreviewView"_s);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setDocument(m_document);
-    m_view->setMinimumHeight(240);
-    m_view->hide();
-    column->addWidget(m_view, 1);
-    column->addStretch(0);
+    m_column = column;
+    column->addStretch(1); // until the viewer takes the room
 
     if (m_documents.isAvailable()) {
         m_preview->setOnPressed([this] { start(Action::preview); });
@@ -98,12 +106,25 @@ LedgraPendingInvoicePage::LedgraPendingInvoicePage(const LedgraInvoicePageInputs
         }
     }
     setFocusProxy(m_preview);
+    // The page opens ready for its first action.
+    QTimer::singleShot(0, m_preview, [preview = m_preview] {
+        if (preview->isVisible() && preview->isEnabled()) {
+            preview->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 LedgraPendingInvoicePage::~LedgraPendingInvoicePage() {
     m_alive.invalidate();
-    // The view lets go of the document before the bytes go.
-    m_view->setDocument(nullptr);
+    if (m_view) {
+        // The view lets go of the document before the bytes go.
+        m_view->setDocument(nullptr);
+        // Its renderer forgets its worker thread when destroyed in the
+        // threaded mode; leaving that mode first ends and frees the thread.
+        for (QPdfPageRenderer *renderer : m_view->findChildren<QPdfPageRenderer *>()) {
+            renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+        }
+    }
     m_document->close();
 }
 
@@ -127,10 +148,26 @@ QString LedgraPendingInvoicePage::message() const {
     return m_message->isHidden() ? QString() : m_message->text();
 }
 
+bool LedgraPendingInvoicePage::eventFilter(QObject *watched, QEvent *event) {
+    // Enter presses the focused action, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *button = qobject_cast<LedgraActionButton *>(watched);
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter) && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void LedgraPendingInvoicePage::start(Action action) {
     if (m_busy) {
         return;
     }
+    // Disabled while busy, the pressed button gives its focus back afterwards.
+    QWidget *focused = QApplication::focusWidget();
+    m_refocus = (focused == m_preview || focused == m_print || focused == m_export) ? focused : nullptr;
     setBusy(true);
     showMessage({});
     spawnGuarded(
@@ -167,6 +204,16 @@ QCoro::Task<void> LedgraPendingInvoicePage::run(Action action, InvoiceDraft draf
 }
 
 void LedgraPendingInvoicePage::showPreview(QByteArray bytes) {
+    if (!m_view) {
+        m_view = new QPdfView(this);
+        m_view->setObjectName(u"invoicePreviewView"_s);
+        m_view->setPageMode(QPdfView::PageMode::MultiPage);
+        m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        m_view->setMinimumHeight(240);
+        QLayoutItem *room = m_column->takeAt(m_column->count() - 1);
+        delete room;
+        m_column->addWidget(m_view, 1);
+    }
     m_view->setDocument(nullptr);
     m_document->close();
     delete m_buffer;
@@ -183,6 +230,10 @@ void LedgraPendingInvoicePage::setBusy(bool busy) {
     m_spinner->setVisible(busy);
     for (LedgraActionButton *button : {m_preview, m_print, m_export}) {
         button->setEnabled(!busy && m_documents.isAvailable());
+    }
+    if (!busy && m_refocus) {
+        m_refocus->setFocus(Qt::OtherFocusReason);
+        m_refocus.clear();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/async/alive_guard.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +13,7 @@ class QBuffer;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
+class QVBoxLayout;
 
 namespace ledgra {
 
@@ -20,9 +22,9 @@ class LedgraBusySpinner;
 
 // Stands in for the invoices page until the composer lands: it previews,
 // prints and exports the workspace's remembered draft (else a new draft on
-// the workspace's first target) through the document composition, shows the
-// preview and, in place, the French message of a failure; a cancelled print
-// or save shows nothing.
+// the workspace's first target; a draft handed by the route is remembered)
+// through the document composition, shows the preview and, in place, the
+// French message of a failure; a cancelled print or save shows nothing.
 class LedgraPendingInvoicePage final : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +36,9 @@ public:
     QString message() const;
     // The bytes of the preview shown, empty before the first one.
     const QByteArray &previewBytes() const { return m_previewBytes; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     enum class Action { preview, print, exportPdf };
@@ -53,11 +58,13 @@ private:
     LedgraActionButton *m_export = nullptr;
     LedgraBusySpinner *m_spinner = nullptr;
     QLabel *m_message = nullptr;
+    QVBoxLayout *m_column = nullptr;
     QPdfView *m_view = nullptr;
     QPdfDocument *m_document = nullptr;
     QBuffer *m_buffer = nullptr;
     QByteArray m_previewBytes;
     bool m_busy = false;
+    QPointer<QWidget> m_refocus;
     AliveGuard m_alive;
 };
 
