@@ -53,14 +53,7 @@ struct Composition {
         composition = LedgraDocumentComposition::local(
             [this](InvoiceDraftTarget on) -> QCoro::Task<QList<ConnectedImportCatalogItem>> {
                 ++catalogReads;
-                co_return QList<ConnectedImportCatalogItem>{ConnectedImportCatalogItem(
-                    {.id = CatalogItemId(u"11111111-1111-4111-8111-111111111111"_s),
-                     .workspaceId = on.workspaceId(),
-                     .businessProfileId = on.businessProfileId(),
-                     .name = u"Article"_s,
-                     .unitPriceMinor = 500,
-                     .currencyCode = on.currencyCode(),
-                     .sku = u"SKU-1"_s})};
+                co_return QList<ConnectedImportCatalogItem>{catalogArticle(on, u"SKU-1"_s)};
             },
             numbering, platform);
     }

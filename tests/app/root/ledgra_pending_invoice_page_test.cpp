@@ -1,6 +1,7 @@
 // The invoices destination's stand-in page, reached through the application
 // root: preview, print and export of the workspace's draft.
 #include "app/root/document_dialog_fakes.h"
+#include "features/invoices/application/draft_document_test_support.h"
 #include "workspace_test_fixtures.h"
 
 #include "await_task.h"
@@ -73,13 +74,8 @@ struct PageFixture {
         invoices.transport = transport;
         invoices.numbering = std::make_shared<SupabaseInvoiceNumberingRepository>(*transport);
         invoices.loadCatalog = [](InvoiceDraftTarget on) -> QCoro::Task<QList<ConnectedImportCatalogItem>> {
-            co_return QList<ConnectedImportCatalogItem>{ConnectedImportCatalogItem({.id = CatalogItemId(kItem),
-                                                                                   .workspaceId = on.workspaceId(),
-                                                                                   .businessProfileId = on.businessProfileId(),
-                                                                                   .name = u"Accompagnement"_s,
-                                                                                   .unitPriceMinor = 45000,
-                                                                                   .currencyCode = on.currencyCode(),
-                                                                                   .sku = u"ACC-03"_s})};
+            co_return QList<ConnectedImportCatalogItem>{
+                invoice_testing::catalogArticle(on, u"ACC-03"_s, 45000, u"Accompagnement"_s)};
         };
         compositions.invoices = invoices;
         compositions.tracking = MetaTrackingPageComposition::local();

@@ -4,6 +4,7 @@
 #include "core/domain/secure_random.h"
 #include "features/documents/application/document_output_ports.h"
 #include "features/documents/application/document_rendering_ports.h"
+#include "features/invoices/domain/connected_import_catalog_item.h"
 
 #include <QCryptographicHash>
 #include <QList>
@@ -11,6 +12,18 @@
 #include <optional>
 
 namespace ledgra::invoice_testing {
+
+// The one catalogue article of the draft tests' lines, on the target.
+inline ConnectedImportCatalogItem catalogArticle(const InvoiceDraftTarget &on, const QString &sku,
+                                                 qint64 priceMinor = 500, const QString &name = QStringLiteral("Article")) {
+    return ConnectedImportCatalogItem({.id = CatalogItemId(QStringLiteral("11111111-1111-4111-8111-111111111111")),
+                                       .workspaceId = on.workspaceId(),
+                                       .businessProfileId = on.businessProfileId(),
+                                       .name = name,
+                                       .unitPriceMinor = priceMinor,
+                                       .currencyCode = on.currencyCode(),
+                                       .sku = sku});
+}
 
 // The same bytes every time: 00 01 02 …
 class FixedRandom final : public SecureRandomSource {

@@ -18,8 +18,6 @@ using namespace invoice_testing;
 using test::awaitTask;
 using test::FakeClock;
 
-const QString kItem = u"11111111-1111-4111-8111-111111111111"_s;
-
 InvoiceDraftTarget shopNamed(const QString &storeName) {
     return InvoiceDraftTarget(target().workspaceId(), target().businessProfileId(), target().storeId(), u"Espace"_s,
                               u"Marque"_s, storeName, u"XAF"_s, std::nullopt);
@@ -47,13 +45,7 @@ struct Actions {
 
     QCoro::Task<QList<ConnectedImportCatalogItem>> catalog(InvoiceDraftTarget on) {
         ++catalogReads;
-        co_return QList<ConnectedImportCatalogItem>{ConnectedImportCatalogItem({.id = CatalogItemId(kItem),
-                                                                               .workspaceId = on.workspaceId(),
-                                                                               .businessProfileId = on.businessProfileId(),
-                                                                               .name = u"Article"_s,
-                                                                               .unitPriceMinor = 500,
-                                                                               .currencyCode = on.currencyCode(),
-                                                                               .sku = catalogSku})};
+        co_return QList<ConnectedImportCatalogItem>{catalogArticle(on, catalogSku)};
     }
     QCoro::Task<InvoiceDraftDocumentContext> context(InvoiceDraft draft) {
         ++contextReads;

@@ -83,7 +83,7 @@ TEST(LocalInvoiceDraftDocumentContext, InventsTheIdentityOfAnUnissuedDocument) {
                   .seller.displayName(),
               u"Maison Kora"_s);
 
-    for (const QString number : {u"fa1b2"_s, QString(41, u'A'), u"-FA1"_s}) {
+    for (const QString &number : {u"fa1b2"_s, QString(41, u'A'), u"-FA1"_s}) {
         SCOPED_TRACE(number.toStdString());
         EXPECT_EQ(test::messageOf<StateException>([&] { documents.contextFor(InvoiceDraft::defaultDraft(), number); }),
                   u"Numéro proposé invalide"_s);

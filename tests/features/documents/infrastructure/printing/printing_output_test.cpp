@@ -271,7 +271,7 @@ TEST(FileSelectorPdfSaveDialog, RefusesUnsafeNamesAndOtherBytesBeforeAskingAndTh
             co_return std::nullopt;
         },
         [](QString, QByteArray) -> QCoro::Task<void> { co_return; });
-    for (const QString name : {u".facture.pdf"_s, u"facture.PDF"_s, u"facture/../x.pdf"_s}) {
+    for (const QString &name : {u".facture.pdf"_s, u"facture.PDF"_s, u"facture/../x.pdf"_s}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(messageOf<FormatException>([&] { awaitTask(dialog->savePdf(kPdfBytes, name)); }),
                   u"Sortie PDF locale invalide."_s);
