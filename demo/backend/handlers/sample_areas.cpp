@@ -10,6 +10,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerOrganisationArea(registry);
     registerInvoicesArea(registry);
     registerPaymentsArea(registry);
+    registerInvoiceCreationArea(registry);
 }
 
 } // namespace ledgra::sample
