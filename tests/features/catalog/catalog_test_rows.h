@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <ostream>
+
 namespace ledgra::test {
 
 inline const QString kCatalogWorkspace = QStringLiteral("3f2a4b6c-1d2e-4f50-8a9b-0c1d2e3f4a5b");
@@ -58,3 +60,8 @@ inline QByteArray jsonText(const Json &value) {
 }
 
 } // namespace ledgra::test
+
+// Readable failure texts for QString comparisons (found by argument lookup, so global).
+inline void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}

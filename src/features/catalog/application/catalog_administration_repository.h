@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,11 +56,28 @@ private:
     std::optional<Sources> m_publicSources;
 };
 
+class CatalogShopRepository;
+class ShopProductLinksRepository;
+
+// What the article editor needs, whether it saves in the whole catalog or
+// inside one shop: the default currency, the categories, the private access
+// and the save itself.
+class CatalogItemEditingRepository : public PrivateFinancialAccessRepository {
+public:
+    // One of the supported codes, or none when the owner's country has none.
+    virtual QCoro::Task<std::optional<QString>> catalogCreationCurrency(WorkspaceId workspaceId) = 0;
+    virtual QCoro::Task<std::vector<CatalogCategory>> listCategories(WorkspaceId workspaceId) = 0;
+    // Without an expected revision the article is new. Private fields are
+    // written only with their flag.
+    virtual QCoro::Task<CatalogRecord> save(CatalogItem item, std::optional<qint64> expectedRevision,
+                                            bool updatePurchasePrice = false, bool updateSourceUrl = false) = 0;
+};
+
 // A brand's catalog over the backend: pages of articles, the article save,
 // the workspace's categories and the default currency of new articles.
 // Failures of the transport reach the caller unchanged; malformed replies and
 // refused inputs are FormatException with a short French text.
-class CatalogAdministrationRepository : public PrivateFinancialAccessRepository {
+class CatalogAdministrationRepository : public CatalogItemEditingRepository {
 public:
     static constexpr int kPageSize = 50;
     static constexpr qsizetype kMaxQueryLength = 120;
@@ -68,18 +86,15 @@ public:
     virtual QCoro::Task<RepositoryPage<CatalogRecord>> list(std::optional<CatalogItemId> after,
                                                             BusinessProfileId businessProfileId,
                                                             WorkspaceId workspaceId, QString query = {}) = 0;
-    // Without an expected revision the article is new. Private fields are
-    // written only with their flag, and only by a member who may see them.
-    virtual QCoro::Task<CatalogRecord> save(CatalogItem item, std::optional<qint64> expectedRevision,
-                                            bool updatePurchasePrice = false, bool updateSourceUrl = false) = 0;
-    // One of the supported codes, or none when the owner's country has none.
-    virtual QCoro::Task<std::optional<QString>> catalogCreationCurrency(WorkspaceId workspaceId) = 0;
-    virtual QCoro::Task<std::vector<CatalogCategory>> listCategories(WorkspaceId workspaceId) = 0;
     virtual QCoro::Task<CatalogCategory> saveCategory(std::optional<qint64> expectedRevision, QString categoryId,
                                                       bool isActive, QString name, WorkspaceId workspaceId) = 0;
     // No category removes it from the records.
     virtual QCoro::Task<void> assignCategory(BusinessProfileId businessProfileId, std::optional<QString> categoryId,
                                              std::vector<CatalogRecord> records, WorkspaceId workspaceId) = 0;
+
+    // New repositories on the same transport.
+    virtual std::shared_ptr<CatalogShopRepository> catalogShops() = 0;
+    virtual std::shared_ptr<ShopProductLinksRepository> shopProductLinks() = 0;
 };
 
 } // namespace ledgra

@@ -69,6 +69,26 @@ qint64 CatalogAdministrationCodec::integer(const Json &value, const QString &not
     return result;
 }
 
+RepositoryPage<CatalogRecord> CatalogAdministrationCodec::keysetPage(std::vector<CatalogRecord> records,
+                                                                     const std::optional<QString> &after, int pageSize,
+                                                                     const QString &orderMessage) {
+    std::optional<QString> previous = after;
+    for (const CatalogRecord &record : records) {
+        const QString &id = record.item().id().value();
+        if (previous && !(*previous < id)) {
+            fail(orderMessage);
+        }
+        previous = id;
+    }
+    const bool hasMore = records.size() > std::size_t(pageSize);
+    std::optional<QString> nextCursor;
+    if (hasMore) {
+        records.erase(records.begin() + pageSize, records.end());
+        nextCursor = records.back().item().id().value();
+    }
+    return RepositoryPage<CatalogRecord>(std::move(records), hasMore, std::move(nextCursor));
+}
+
 const Json &CatalogAdministrationCodec::field(const Json &object, std::string_view key) {
     static const Json missing;
     if (!object.is_object()) {

@@ -2,6 +2,7 @@
 
 #include "core/domain/entity_id.h"
 #include "core/json/canonical_json.h"
+#include "core/persistence/repository_page.h"
 #include "features/catalog/application/catalog_administration_repository.h"
 
 #include <QString>
@@ -32,6 +33,13 @@ public:
     // supplier link are read only with `canViewCosts`; otherwise they are dropped.
     static CatalogRecord decode(const Json &row, const WorkspaceId &workspaceId,
                                 const BusinessProfileId &businessProfileId, bool canViewCosts);
+
+    // A page of at most `pageSize` decoded rows out of at most one more: the
+    // ids must rise strictly above `after` (else `orderMessage`); the extra
+    // row only says that more follow, with the last kept id as cursor.
+    static RepositoryPage<CatalogRecord> keysetPage(std::vector<CatalogRecord> records,
+                                                    const std::optional<QString> &after, int pageSize,
+                                                    const QString &orderMessage);
 
     // Field readers shared by the catalog's decoders. A missing key reads as
     // null; a value of another JSON type is a TypeException.

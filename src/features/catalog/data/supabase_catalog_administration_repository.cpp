@@ -7,6 +7,8 @@
 #include "features/catalog/data/catalog_public_sources_reader.h"
 #include "features/catalog/data/supabase_catalog_categories_repository.h"
 #include "features/catalog/data/supabase_catalog_creation_currency_repository.h"
+#include "features/catalog/data/supabase_catalog_shop_repository.h"
+#include "features/catalog/data/supabase_shop_product_links_repository.h"
 
 namespace ledgra {
 
@@ -72,29 +74,15 @@ SupabaseCatalogAdministrationRepository::list(std::optional<CatalogItemId> after
     for (const Json &item : items) {
         records.push_back(Codec::decode(item, workspaceId, businessProfileId, canViewCosts));
     }
-    // Keyset order: every id strictly above the previous one, the first above the cursor.
-    std::optional<QString> previous = floor;
-    for (const CatalogRecord &record : records) {
-        const QString &id = record.item().id().value();
-        if (previous && !(*previous < id)) {
-            fail(QStringLiteral("Ordre catalogue invalide"));
-        }
-        previous = id;
+    RepositoryPage<CatalogRecord> page =
+        Codec::keysetPage(std::move(records), floor, kPageSize, QStringLiteral("Ordre catalogue invalide"));
+    if (!enrich) {
+        co_return page;
     }
-
-    const bool hasMore = records.size() > std::size_t(kPageSize);
-    std::optional<QString> nextCursor;
-    if (hasMore) {
-        records.erase(records.begin() + kPageSize, records.end());
-        nextCursor = records.back().item().id().value();
-    }
-    if (enrich) {
-        CatalogPublicSourcesReader reader(transport);
-        QCoro::Task<std::vector<CatalogRecord>> enriching =
-            reader.enrich(std::move(records), workspaceId, businessProfileId);
-        records = co_await std::move(enriching);
-    }
-    co_return RepositoryPage<CatalogRecord>(std::move(records), hasMore, std::move(nextCursor));
+    CatalogPublicSourcesReader reader(transport);
+    QCoro::Task<std::vector<CatalogRecord>> enriching = reader.enrich(page.items(), workspaceId, businessProfileId);
+    std::vector<CatalogRecord> enriched = co_await std::move(enriching);
+    co_return RepositoryPage<CatalogRecord>(std::move(enriched), page.hasMore(), page.nextCursor());
 }
 
 QCoro::Task<CatalogRecord> SupabaseCatalogAdministrationRepository::save(CatalogItem item,
@@ -193,6 +181,14 @@ QCoro::Task<void> SupabaseCatalogAdministrationRepository::assignCategory(Busine
     QCoro::Task<void> assigning = categories.assignCategory(std::move(businessProfileId), std::move(categoryId),
                                                             std::move(records), std::move(workspaceId));
     co_await std::move(assigning);
+}
+
+std::shared_ptr<CatalogShopRepository> SupabaseCatalogAdministrationRepository::catalogShops() {
+    return std::make_shared<SupabaseCatalogShopRepository>(m_transport, &CatalogAdministrationCodec::decode);
+}
+
+std::shared_ptr<ShopProductLinksRepository> SupabaseCatalogAdministrationRepository::shopProductLinks() {
+    return std::make_shared<SupabaseShopProductLinksRepository>(m_transport, shared_from_this());
 }
 
 } // namespace ledgra

@@ -3,12 +3,17 @@
 #include "core/persistence/ledgra_remote_transport.h"
 #include "features/catalog/application/catalog_administration_repository.h"
 
+#include <memory>
+
 namespace ledgra {
 
 // The catalog administration over the backend. It keeps nothing between
 // calls: freshness comes from the transport's read cache and write generation.
-// With enrichment, listed rows carry their public product sources.
-class SupabaseCatalogAdministrationRepository final : public CatalogAdministrationRepository {
+// With enrichment, listed rows carry their public product sources. The links
+// repository it hands out keeps it alive, so it is always owned by a shared_ptr.
+class SupabaseCatalogAdministrationRepository final
+    : public CatalogAdministrationRepository,
+      public std::enable_shared_from_this<SupabaseCatalogAdministrationRepository> {
 public:
     SupabaseCatalogAdministrationRepository(LedgraRemoteTransport &transport, bool enrichWithPublicSources);
 
@@ -31,6 +36,12 @@ public:
                                               QString name, WorkspaceId workspaceId) override;
     QCoro::Task<void> assignCategory(BusinessProfileId businessProfileId, std::optional<QString> categoryId,
                                      std::vector<CatalogRecord> records, WorkspaceId workspaceId) override;
+
+    // A SupabaseCatalogShopRepository on this transport with the catalog row decoder.
+    std::shared_ptr<CatalogShopRepository> catalogShops() override;
+    // A SupabaseShopProductLinksRepository on this transport that creates
+    // articles through this repository.
+    std::shared_ptr<ShopProductLinksRepository> shopProductLinks() override;
 
 private:
     LedgraRemoteTransport &m_transport;

@@ -47,7 +47,7 @@ Json sourceRow(int item, const char *product, const char *variant = "") {
                 {"technical_url", nullptr}};
 }
 
-Json sourcesReply(const std::vector<int> &items, const Json &sources) {
+Json sourcesReply(const std::vector<int> &items, std::vector<Json> sources) {
     Json ids = Json::array();
     for (const int n : items) {
         ids.push_back(articleId(n).toStdString());
@@ -222,16 +222,28 @@ TEST(SupabaseCatalogAdministrationRepositoryTest, AFailedEnrichmentLeavesThePage
     };
     malformed.emplace_back("another brand", with("business_profile_id", test::kOtherBrand.toStdString()));
     malformed.emplace_back("no no_send", with("no_send", false));
-    malformed.emplace_back("missing id", with("item_ids", {articleId(1).toStdString()}));
+    malformed.emplace_back("missing id", with("item_ids", Json::array({articleId(1).toStdString()})));
     malformed.emplace_back("repeated id", with("item_ids", {articleId(1).toStdString(), articleId(1).toStdString()}));
     malformed.emplace_back("foreign id", with("item_ids", {articleId(1).toStdString(), articleId(9).toStdString()}));
-    malformed.emplace_back("source of another item", with("sources", {sourceRow(9, "p-9")}));
+    malformed.emplace_back("source of another item", with("sources", Json::array({sourceRow(9, "p-9")})));
     malformed.emplace_back("repeated source", with("sources", {sourceRow(1, "p-1"), sourceRow(1, "p-1")}));
-    malformed.emplace_back("number for a text", with("sources", {changed(sourceRow(1, "p-1"), "shop_name", 4)}));
-    malformed.emplace_back("bad store id", with("sources", {changed(sourceRow(1, "p-1"), "source_store_id", "s")}));
+    malformed.emplace_back("number for a text",
+                           with("sources", Json::array({changed(sourceRow(1, "p-1"), "shop_name", 4)})));
+    malformed.emplace_back("bad store id",
+                           with("sources", Json::array({changed(sourceRow(1, "p-1"), "source_store_id", "s")})));
     malformed.emplace_back("sources not a list", with("sources", nullptr));
     malformed.emplace_back("a list", Json::array());
 
+    {
+        // Each malformed reply is this one with one thing changed.
+        test::FakeLedgraTransport transport;
+        transport.answer(kList, jsonText(page(1, 2)));
+        transport.answer(kSources, jsonText(good));
+        SupabaseCatalogAdministrationRepository repository(transport, true);
+        const auto result = listPage(repository);
+        ASSERT_TRUE(result.items()[0].publicSources());
+        ASSERT_EQ(result.items()[0].publicSources()->size(), 1u);
+    }
     for (const auto &[name, reply] : malformed) {
         test::FakeLedgraTransport transport;
         transport.answer(kList, jsonText(page(1, 2)));
@@ -375,7 +387,7 @@ TEST(SupabaseCatalogAdministrationRepositoryTest, WritesMoveTheGenerationAndRead
     test::FakeLedgraTransport transport;
     transport.answer(kOwner, "true");
     transport.answer(kList, jsonText(page(1, 2)));
-    transport.answer(kSources, jsonText(sourcesReply({1, 2}, Json::array())));
+    transport.answer(kSources, jsonText(sourcesReply({1, 2}, {})));
     transport.answer(kSave, jsonText(catalogRow(4)));
     SupabaseCatalogAdministrationRepository repository(transport, true);
     listPage(repository);
