@@ -12,6 +12,7 @@ namespace {
 using namespace ledgra::pdf;
 
 using testing::documentFonts;
+using testing::keepForLooking; // LEDGRA_PDF_SAMPLES=<folder> keeps one written file of each benchmark
 using testing::sampleItemTable;
 
 const TextStyle body{Typeface::text, 8};
@@ -23,22 +24,39 @@ PageDecoration footer() {
     };
 }
 
-void tableDocument(benchmark::State &state) {
-    for (auto _ : state) {
-        Document document{documentFonts(), {QStringLiteral("FACTURE"), QStringLiteral("Boutique"), QStringLiteral("FACTURE"),
-                                    QStringLiteral("Ledgra"), QStringLiteral("Ledgra")}, {}};
-        document.sections.append(Section{PageFormat::a4(Insets::all(millimetres(12))), {table(sampleItemTable(100))}, {}, footer()});
-        const WrittenPdf written = writePdf(document);
-        benchmark::DoNotOptimize(written.bytes.data());
-        state.counters["pages"] = static_cast<double>(written.layout.pages.size());
-        state.counters["bytes"] = static_cast<double>(written.bytes.size());
-    }
+Document tableDocumentOf(int rows) {
+    Document document{documentFonts(), {QStringLiteral("FACTURE"), QStringLiteral("Boutique"), QStringLiteral("FACTURE"),
+                                        QStringLiteral("Ledgra"), QStringLiteral("Ledgra")}, {}};
+    document.sections.append(Section{PageFormat::a4(Insets::all(millimetres(12))), {table(sampleItemTable(rows))}, {}, footer()});
+    return document;
 }
-BENCHMARK(tableDocument)->Name("pdf/100-row table with heading row")->Unit(benchmark::kMillisecond);
+
+// The item table of an invoice over as many A4 pages as its rows need: the time
+// per row must not grow with the length of the document.
+void tableDocument(benchmark::State &state) {
+    const int rows = static_cast<int>(state.range(0));
+    WrittenPdf written;
+    for (auto _ : state) {
+        written = writePdf(tableDocumentOf(rows));
+        benchmark::DoNotOptimize(written.bytes.data());
+    }
+    state.counters["pages"] = static_cast<double>(written.layout.pages.size());
+    state.counters["bytes"] = static_cast<double>(written.bytes.size());
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(rows),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    keepForLooking(written.bytes, QStringLiteral("table-%1.pdf").arg(rows));
+}
+BENCHMARK(tableDocument)
+    ->Name("pdf/table document")
+    ->ArgName("rows")
+    ->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)
+    ->Unit(benchmark::kMillisecond);
 
 void mixedDocument(benchmark::State &state) {
     const QByteArray logo = testing::samplePicture("PNG", {240, 240}, QColor(0xC6, 0x28, 0x28), false);
     const LinearGradient gradient = LinearGradient::leftToRight(QColor(0x1E, 0x88, 0xE5), QColor(0x8E, 0x24, 0xAA));
+    WrittenPdf written;
     for (auto _ : state) {
         QList<Element> content;
         for (int page = 0; page < 10; ++page) {
@@ -69,13 +87,33 @@ void mixedDocument(benchmark::State &state) {
         }
         Document document{documentFonts(), {QStringLiteral("Contrat"), QStringLiteral("Académie"), {}, QStringLiteral("Ledgra"), {}}, {}};
         document.sections.append(Section{PageFormat::a4(Insets::all(millimetres(12))), content, {}, footer()});
-        const WrittenPdf written = writePdf(document);
+        written = writePdf(document);
         benchmark::DoNotOptimize(written.bytes.data());
-        state.counters["pages"] = static_cast<double>(written.layout.pages.size());
-        state.counters["bytes"] = static_cast<double>(written.bytes.size());
     }
+    state.counters["pages"] = static_cast<double>(written.layout.pages.size());
+    state.counters["bytes"] = static_cast<double>(written.bytes.size());
+    keepForLooking(written.bytes, QStringLiteral("mixed.pdf"));
 }
 BENCHMARK(mixedDocument)->Name("pdf/10-page mixed document")->Unit(benchmark::kMillisecond);
+
+// One paragraph over many pages: splitting it must not shape it again per page.
+void longParagraph(benchmark::State &state) {
+    QStringList words;
+    for (int index = 0; index < state.range(0); ++index) {
+        words.append(QStringLiteral("mot%1").arg(index));
+    }
+    const QString content = words.join(u' ');
+    WrittenPdf written;
+    for (auto _ : state) {
+        Document document{documentFonts(), {}, {}};
+        document.sections.append(Section{PageFormat::a4(Insets::all(millimetres(12))), {text(content, body)}, {}, footer()});
+        written = writePdf(document);
+        benchmark::DoNotOptimize(written.bytes.data());
+    }
+    state.counters["pages"] = static_cast<double>(written.layout.pages.size());
+    state.counters["bytes"] = static_cast<double>(written.bytes.size());
+}
+BENCHMARK(longParagraph)->Name("pdf/long paragraph")->ArgName("words")->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

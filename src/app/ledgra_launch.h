@@ -19,7 +19,8 @@ struct LedgraLaunchOptions {
 };
 
 // Process-wide set-up done once by the engine: French standard dialogs, the
-// program's fonts, the application's names.
+// fonts of the first screens, the theme, the application's names. The other
+// fonts follow once the root window's first frame is drawn.
 void prepareLedgraApplication(QApplication &application);
 
 // The program's top-level window.

@@ -1,6 +1,7 @@
 #include "engine/ledgra_engine.h"
 
 #include "app/ledgra_launch.h"
+#include "app/presentation/ledgra_startup_trace.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -11,7 +12,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(LEDGRA_WARM_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 
 struct LedgraEnginePluginRegistrar {
     LedgraEngineView *view = nullptr;
@@ -37,6 +43,27 @@ struct EngineProcess {
     int views = 0;
 };
 
+// Fontconfig reads its configuration and font caches (a few milliseconds) while
+// the application connects to the display, so that the first screen's text
+// finds them ready. Qt's font database waits for it before its first use.
+class FontconfigWarmUp {
+public:
+    void start() {
+#if defined(LEDGRA_WARM_FONTCONFIG)
+        m_thread = std::thread([] { FcInit(); });
+#endif
+    }
+    void wait() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    ~FontconfigWarmUp() { wait(); }
+
+private:
+    std::thread m_thread;
+};
+
 EngineProcess &engine() {
     static EngineProcess process;
     return process;
@@ -60,7 +87,11 @@ bool startEngine(const LedgraEngineProject *project) {
     }
     process.argv.push_back(nullptr);
     process.argc = int(process.storage.size());
+    FontconfigWarmUp fonts;
+    fonts.start();
     process.application = std::make_unique<QApplication>(process.argc, process.argv.data());
+    ledgra::ledgraStartupMark("application created");
+    fonts.wait();
     ledgra::prepareLedgraApplication(*process.application);
     return true;
 }
@@ -87,6 +118,7 @@ void registerPlugin(LedgraEnginePluginRegistrar *registrar, const char *plugin) 
 extern "C" {
 
 LedgraEngineView *LedgraEngineViewCreate(int width, int height, const LedgraEngineProject *project) {
+    ledgra::ledgraStartupMark("engine entered");
     if (width <= 0 || height <= 0 || !startEngine(project)) {
         return nullptr;
     }
@@ -125,6 +157,7 @@ void LedgraEngineViewShow(LedgraEngineView *view) {
         return;
     }
     view->window->show();
+    ledgra::ledgraStartupMark("shown");
     if (view->frameCallback) {
         auto callback = view->frameCallback;
         auto *userData = view->frameUserData;

@@ -8,24 +8,6 @@
 
 namespace ledgra::test {
 
-QList<std::pair<QString, QString>> RecordedRequest::queryItems() const {
-    QList<std::pair<QString, QString>> items;
-    if (rawQuery.isEmpty()) {
-        return items;
-    }
-    for (const QByteArray &part : rawQuery.split('&')) {
-        const qsizetype eq = part.indexOf('=');
-        const QByteArray name = eq < 0 ? part : part.left(eq);
-        const QByteArray value = eq < 0 ? QByteArray() : part.mid(eq + 1);
-        auto decode = [](QByteArray text) {
-            text.replace('+', "%2B"); // a literal '+' is a plus sign, not a space, for the backend
-            return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
-        };
-        items.append({decode(name), decode(value)});
-    }
-    return items;
-}
-
 ScriptedReply ScriptedReply::json(int status, const QByteArray &body) {
     ScriptedReply reply;
     reply.status = status;
@@ -42,7 +24,7 @@ ScriptedReply ScriptedReply::dropped() {
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent) : QObject(parent) {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    loopback::listenOnLoopback(m_server, QHostAddress::LocalHost, 0);
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
@@ -74,7 +56,7 @@ void LoopbackHttpServer::onNewConnection() {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
+            m_readers.remove(socket);
             socket->deleteLater();
         });
     }
@@ -82,41 +64,19 @@ void LoopbackHttpServer::onNewConnection() {
 
 void LoopbackHttpServer::onReadyRead(QTcpSocket *socket) {
     QPointer<QTcpSocket> alive(socket);
-    m_buffers[socket] += socket->readAll();
+    m_readers[socket].feed(socket->readAll());
     for (;;) {
-        // Answering may drop the connection and with it the buffer.
-        if (!alive || !m_buffers.contains(socket)) {
+        // Answering may drop the connection and with it the reader.
+        if (!alive || !m_readers.contains(socket)) {
             return;
         }
-        QByteArray &buffer = m_buffers[socket];
-        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0) {
+        std::optional<RecordedRequest> request = m_readers[socket].next();
+        if (!request) {
             return;
         }
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        RecordedRequest request;
-        const QList<QByteArray> startLine = lines.value(0).trimmed().split(' ');
-        request.method = startLine.value(0);
-        request.target = startLine.value(1);
-        const qsizetype question = request.target.indexOf('?');
-        request.path = question < 0 ? request.target : request.target.left(question);
-        request.rawQuery = question < 0 ? QByteArray() : request.target.mid(question + 1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines.at(i).trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0) {
-                request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
-            }
-        }
-        const qsizetype length = request.header("content-length").toLongLong();
-        if (buffer.size() < headerEnd + 4 + length) {
-            return;
-        }
-        request.body = buffer.mid(headerEnd + 4, length);
-        buffer.remove(0, headerEnd + 4 + length);
-        m_requests.append(request);
+        m_requests.append(*request);
         emit requestReceived();
-        answer(socket, request);
+        answer(socket, *request);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loopback_http.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -17,19 +19,8 @@ class QTcpSocket;
 
 namespace ledgra::test {
 
-// One request as the server read it.
-struct RecordedRequest {
-    QByteArray method;
-    QByteArray target;     // path and query exactly as sent
-    QByteArray path;       // percent-encoded, as sent
-    QByteArray rawQuery;   // as sent, without "?"
-    QMap<QByteArray, QByteArray> headers; // lower-case names
-    QByteArray body;
-
-    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
-    // Decoded query items in order.
-    QList<std::pair<QString, QString>> queryItems() const;
-};
+// One request as the server read it (shared with the sample backend).
+using RecordedRequest = loopback::HttpRequest;
 
 struct ScriptedReply {
     int status = 200;
@@ -75,7 +66,7 @@ private:
     void answer(QTcpSocket *socket, const RecordedRequest &request);
 
     QTcpServer m_server;
-    QMap<QTcpSocket *, QByteArray> m_buffers;
+    QMap<QTcpSocket *, loopback::HttpRequestReader> m_readers;
     QList<RecordedRequest> m_requests;
     QList<ScriptedReply> m_queue;
     QMap<QByteArray, ScriptedReply> m_routes;

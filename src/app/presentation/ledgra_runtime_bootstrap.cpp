@@ -1,6 +1,7 @@
 #include "app/presentation/ledgra_runtime_bootstrap.h"
 
 #include "core/widgets/ledgra_auth_shell.h"
+#include "app/presentation/ledgra_startup_trace.h"
 #include "app/presentation/ledgra_unavailable_app.h"
 #include "app/runtime/ledgra_callback_guard.h"
 #include "app/runtime/ledgra_public_runtime_configuration.h"
@@ -45,6 +46,14 @@ namespace {
 QCoro::Task<LedgraViewFactory> ready(LedgraViewFactory factory) {
     co_return factory;
 }
+
+QCoro::Task<LedgraSupabaseConfiguration> loadAfter(SharedResult<void> start,
+                                                   std::function<QCoro::Task<LedgraSupabaseConfiguration>()> load) {
+    co_await start;
+    ledgraStartupMark("configuration request");
+    QCoro::Task<LedgraSupabaseConfiguration> loading = load();
+    co_return co_await std::move(loading);
+}
 } // namespace
 
 QCoro::Task<LedgraViewFactory> LedgraRuntimeBootstrap::build() const {
@@ -54,10 +63,12 @@ QCoro::Task<LedgraViewFactory> LedgraRuntimeBootstrap::build() const {
 LedgraRuntimeBuilder ledgraRuntimeBuilder(LedgraEntryOptions options) {
     return [options]() -> QCoro::Task<LedgraViewFactory> {
         if (options.configuration.mode() == LedgraRuntimeMode::authenticatedReadOnly) {
-            // Started now so that the fetch overlaps the root's first steps.
-            auto load = options.loadConfiguration ? options.loadConfiguration
-                                                  : [] { return LedgraPublicRuntimeConfiguration::load(); };
-            auto pending = SharedResult<LedgraSupabaseConfiguration>::start(load());
+            // Started now (or once the first screen is up) so that the fetch overlaps the root's first steps.
+            const std::function<QCoro::Task<LedgraSupabaseConfiguration>()> load =
+                options.loadConfiguration ? options.loadConfiguration
+                                          : [] { return LedgraPublicRuntimeConfiguration::load(); };
+            auto pending = SharedResult<LedgraSupabaseConfiguration>::start(
+                options.startConfigurationAfter ? loadAfter(*options.startConfigurationAfter, load) : load());
             const LedgraSupabaseRuntimeBuild root =
                 options.supabaseRuntime ? options.supabaseRuntime : LedgraSupabaseRuntime::builder();
             return root(pending, options.startAddress);

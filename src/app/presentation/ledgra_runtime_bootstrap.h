@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace ledgra {
 
@@ -40,6 +41,9 @@ struct LedgraEntryOptions {
     LedgraRuntimeConfiguration configuration = LedgraRuntimeConfiguration::resolve();
     QUrl startAddress;
     std::function<QCoro::Task<LedgraSupabaseConfiguration>()> loadConfiguration;
+    // When given, the configuration fetch starts once it settles (the program's
+    // first screen is up) rather than with the builder.
+    std::optional<SharedResult<void>> startConfigurationAfter;
     // The composition root of the delivered program when none is given.
     LedgraSupabaseRuntimeBuild supabaseRuntime;
     LedgraStartAddressReader readStartAddress = ledgraDesktopStartAddress;

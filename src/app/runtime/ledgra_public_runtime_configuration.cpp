@@ -3,6 +3,7 @@
 #include "core/async/shared_result.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/json/canonical_json.h"
+#include "core/platform/ledgra_sample_backend.h"
 #include "ledgra_build_settings.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,10 @@ std::optional<QString> textMember(const Json &object, const char *name) {
 } // namespace
 
 LedgraRuntimeConfigurationEndpoint LedgraRuntimeConfigurationEndpoint::production() {
+    if (std::optional<QUrl> sample = ledgraSampleBackendOrigin()) {
+        sample->setPath(QString::fromLatin1(LedgraPublicRuntimeConfiguration::kPath));
+        return LedgraRuntimeConfigurationEndpoint(*sample);
+    }
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(QString::fromUtf8(build::kMakerApiHost));

@@ -13,7 +13,8 @@
 namespace ledgra {
 
 // Where the runtime configuration is fetched from. The program always uses
-// `production()`; only tests point it at a loopback server.
+// `production()` (the sample backend's origin in a build made for it); only
+// tests point it at a loopback server.
 class LedgraRuntimeConfigurationEndpoint {
 public:
     static LedgraRuntimeConfigurationEndpoint production();

@@ -1,6 +1,7 @@
 #include "app/runtime/ledgra_supabase_configuration.h"
 
 #include "core/json/canonical_json.h"
+#include "core/platform/ledgra_sample_backend.h"
 #include "ledgra_build_settings.h"
 
 #include <QRegularExpression>
@@ -44,7 +45,8 @@ bool isMakerOrigin(const QUrl &url, const LedgraSupabaseConfiguration::Policy &p
 } // namespace
 
 LedgraSupabaseConfiguration::Policy LedgraSupabaseConfiguration::Policy::builtIn() {
-    return {QString::fromUtf8(build::kMakerApiHost).toLower(), QString::fromUtf8(build::kPublishableKeyPrefix)};
+    return {QString::fromUtf8(build::kMakerApiHost).toLower(), QString::fromUtf8(build::kPublishableKeyPrefix),
+            ledgraSampleBackendOrigin()};
 }
 
 LedgraSupabaseConfiguration LedgraSupabaseConfiguration::failed(QString code) {
@@ -62,13 +64,17 @@ LedgraSupabaseConfiguration LedgraSupabaseConfiguration::resolve(const QString &
     const QString addressText = address.trimmed();
     const QString keyText = key.trimmed();
     const QUrl url(addressText, QUrl::StrictMode);
-    if (!url.isValid() || !isMakerOrigin(url, policy)) {
-        return failed(QStringLiteral("supabase_url_invalid"));
-    }
-    // Compared as written: the canonical origin, with at most one trailing "/".
-    const QString canonical = QStringLiteral("https://") + policy.makerApiHost;
-    if (addressText != canonical && addressText != canonical + u'/') {
-        return failed(QStringLiteral("supabase_url_invalid"));
+    const QString sample = policy.sampleOrigin ? policy.sampleOrigin->toString() : QString();
+    const bool isSample = !sample.isEmpty() && (addressText == sample || addressText == sample + u'/');
+    if (!isSample) {
+        if (!url.isValid() || !isMakerOrigin(url, policy)) {
+            return failed(QStringLiteral("supabase_url_invalid"));
+        }
+        // Compared as written: the canonical origin, with at most one trailing "/".
+        const QString canonical = QStringLiteral("https://") + policy.makerApiHost;
+        if (addressText != canonical && addressText != canonical + u'/') {
+            return failed(QStringLiteral("supabase_url_invalid"));
+        }
     }
     if (keyText.isEmpty()) {
         return failed(QStringLiteral("supabase_publishable_key_missing"));

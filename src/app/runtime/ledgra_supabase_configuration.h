@@ -16,6 +16,9 @@ public:
     struct Policy {
         QString makerApiHost;         // lower-case host, no port
         QString publishableKeyPrefix; // the backend vendor's publishable-key prefix
+        // A build for the sample backend: its loopback origin, accepted as the
+        // backend address in the maker's place (see ledgraSampleBackendOrigin).
+        std::optional<QUrl> sampleOrigin = std::nullopt;
         static Policy builtIn();
     };
 

@@ -11,7 +11,7 @@ struct LedgraReadCache::State {
     struct Entry {
         QByteArray key;
         std::chrono::nanoseconds expiry;
-        Json value;
+        SharedJson value;
     };
 
     LedgraClock *clock;
@@ -19,13 +19,13 @@ struct LedgraReadCache::State {
     qint64 generation = -1;
     std::list<Entry> entries; // oldest inserted first
     QHash<QByteArray, std::list<Entry>::iterator> index;
-    SharedPending<QByteArray, Json> inFlight;
+    SharedPending<QByteArray, SharedJson> inFlight;
 
     void empty() {
         entries.clear();
         index.clear();
         // A fresh map: loads still running can no longer touch it.
-        inFlight = SharedPending<QByteArray, Json>();
+        inFlight = SharedPending<QByteArray, SharedJson>();
     }
 
     void dropExpired() {
@@ -40,7 +40,7 @@ struct LedgraReadCache::State {
         }
     }
 
-    void store(const QByteArray &key, const Json &value) {
+    void store(const QByteArray &key, const SharedJson &value) {
         if (const auto found = index.constFind(key); found != index.constEnd()) {
             entries.erase(*found);
             index.remove(key);
@@ -81,8 +81,8 @@ qsizetype LedgraReadCache::inFlightCount() const {
     return m_state->inFlight.pendingCount();
 }
 
-QCoro::Task<Json> LedgraReadCache::read(QString name, Loader loader, Json parameters, QString schema,
-                                        QString scope) {
+QCoro::Task<LedgraReadCache::SharedJson> LedgraReadCache::read(QString name, Loader loader, Json parameters,
+                                                              QString schema, QString scope) {
     // No await until the load is shared: the scope check, the key and the hit
     // test see one consistent state.
     State &state = *m_state;
@@ -95,19 +95,21 @@ QCoro::Task<Json> LedgraReadCache::read(QString name, Loader loader, Json parame
     const QByteArray key = keyOf(schema, name, parameters);
     state.dropExpired();
     if (const auto found = state.index.constFind(key); found != state.index.constEnd()) {
-        // A copy: QCoro's co_return moves from a non-const lvalue.
-        co_return Json((*found)->value);
+        // A new reference: QCoro's co_return moves from a non-const lvalue.
+        co_return SharedJson((*found)->value);
     }
     // Named, not temporaries: GCC 12 mishandles temporaries inside co_await expressions.
-    const std::function<QCoro::Task<Json>()> start = [weak = std::weak_ptr<State>(m_state), key, loader, scope,
+    const std::function<QCoro::Task<SharedJson>()> start = [weak = std::weak_ptr<State>(m_state), key, loader, scope,
                                                       generation] { return load(weak, key, loader, scope, generation); };
-    QCoro::Task<Json> shared = state.inFlight.run(key, start);
+    QCoro::Task<SharedJson> shared = state.inFlight.run(key, start);
     co_return co_await std::move(shared);
 }
 
-QCoro::Task<Json> LedgraReadCache::load(std::weak_ptr<State> weak, QByteArray key, Loader loader, QString scope,
-                                        qint64 generation) {
-    Json result = co_await loader();
+QCoro::Task<LedgraReadCache::SharedJson> LedgraReadCache::load(std::weak_ptr<State> weak, QByteArray key,
+                                                              Loader loader, QString scope, qint64 generation) {
+    QCoro::Task<Json> loading = loader();
+    Json loaded = co_await std::move(loading);
+    SharedJson result = std::make_shared<const Json>(std::move(loaded));
     if (const auto state = weak.lock()) {
         // Stored only when no write and no change of scope overlapped the load.
         if (state->scope == scope && state->generation == generation && ledgraWriteGeneration() == generation) {

@@ -20,12 +20,15 @@ namespace ledgra {
 // Keeps the replies of the cached read functions for a short while, shares one
 // request among identical overlapping calls, and empties itself whenever the
 // scope (user and access token) or the write generation changes. A reply whose
-// load overlapped a write is handed back but never stored. Every value handed
-// out is the caller's own copy.
+// load overlapped a write is handed back but never stored. Each reply is kept
+// as one immutable value that every caller shares: a hit costs a lookup and a
+// reference count, and a caller that wants to change a reply changes its own
+// copy (`Json mine = *reply;`), so no edit reaches the entry or another caller.
 class LedgraReadCache : public QObject {
     Q_OBJECT
 public:
     using Loader = std::function<QCoro::Task<Json>()>;
+    using SharedJson = std::shared_ptr<const Json>;
 
     static constexpr std::chrono::seconds kEntryLife{30};
     static constexpr qsizetype kMaxEntries = 80;
@@ -39,7 +42,8 @@ public:
     // living as long as the owner.
     static LedgraReadCache &attachedTo(QObject &owner, LedgraClock &clock = systemClock());
 
-    QCoro::Task<Json> read(QString name, Loader loader, Json parameters, QString schema, QString scope);
+    // Never null.
+    QCoro::Task<SharedJson> read(QString name, Loader loader, Json parameters, QString schema, QString scope);
 
     // Raises the write generation: every cache empties itself at its next read.
     static void invalidateAll() noexcept { raiseLedgraWriteGeneration(); }
@@ -53,8 +57,8 @@ public:
 
 private:
     struct State;
-    static QCoro::Task<Json> load(std::weak_ptr<State> state, QByteArray key, Loader loader, QString scope,
-                                  qint64 generation);
+    static QCoro::Task<SharedJson> load(std::weak_ptr<State> state, QByteArray key, Loader loader, QString scope,
+                                        qint64 generation);
 
     std::shared_ptr<State> m_state;
 };

@@ -9,6 +9,15 @@
 
 namespace ledgra {
 
+const LedgraTheme &ledgraStartupTheme(LedgraBrightness brightness) {
+    if (brightness == LedgraBrightness::dark) {
+        static const LedgraTheme dark = LedgraTheme::dark();
+        return dark;
+    }
+    static const LedgraTheme light = LedgraTheme::light();
+    return light;
+}
+
 QLabel *ledgraStartupLabel(const QString &text, QWidget *parent, const QFont &font, QPalette::ColorRole role) {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -26,7 +35,7 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     : QWidget(parent), m_brightness(brightness) {
     setObjectName(QStringLiteral("ledgraAuthShell"));
     setWindowTitle(QStringLiteral("Ledgra"));
-    LedgraTheme::forBrightness(brightness).applyTo(this);
+    ledgraStartupTheme(brightness).applyTo(this);
     setBackgroundRole(QPalette::Window);
 
     auto *outer = new QVBoxLayout(this);

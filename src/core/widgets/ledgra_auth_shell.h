@@ -31,6 +31,10 @@ private:
     LedgraBrightness m_brightness;
 };
 
+// The theme of the start-up screens and of the application in the given
+// brightness, built once per brightness for the process.
+const LedgraTheme &ledgraStartupTheme(LedgraBrightness brightness);
+
 // A centred, plain-text label of the start-up screens.
 QLabel *ledgraStartupLabel(const QString &text, QWidget *parent, const QFont &font,
                            QPalette::ColorRole role = QPalette::WindowText);

@@ -74,8 +74,10 @@ QCoro::Task<Json> SupabaseLedgraTransport::rpc(QString name, Json parameters, QS
         const LedgraReadCache::Loader loader = [&client, name, parameters, schema] {
             return callFunction(client, schema, name, parameters);
         };
-        QCoro::Task<Json> cached = readCache().read(name, loader, parameters, schema, scope);
-        co_return co_await std::move(cached);
+        QCoro::Task<LedgraReadCache::SharedJson> cached = readCache().read(name, loader, parameters, schema, scope);
+        const LedgraReadCache::SharedJson reply = co_await std::move(cached);
+        // The transport hands out values its callers own.
+        co_return Json(*reply);
     }
     const std::function<QCoro::Task<Json>()> call = [&client, name, parameters, schema] {
         return callFunction(client, schema, name, parameters);

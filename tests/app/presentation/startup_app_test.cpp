@@ -1,6 +1,7 @@
 #include "app/presentation/ledgra_context_loading_app.h"
 #include "app/presentation/ledgra_runtime_bootstrap.h"
 #include "app/presentation/ledgra_startup_app.h"
+#include "app/presentation/ledgra_startup_trace.h"
 #include "app/presentation/ledgra_unavailable_app.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/widgets/ledgra_action_button.h"
@@ -191,4 +192,49 @@ TEST(LedgraEntry, TheAuthenticatedModeWaitsForTheConfiguration) {
     processEvents();
     EXPECT_EQ(app.state(), LedgraStartupApp::State::completed);
     EXPECT_EQ(app.currentView()->objectName(), QStringLiteral("ledgraRuntimePlaceholder"));
+}
+
+TEST(LedgraEntry, TheConfigurationFetchWaitsForTheFirstScreenWhenAskedTo) {
+    SharedResult<void> firstScreenUp;
+    SharedResult<LedgraSupabaseConfiguration> fetched;
+    int fetches = 0;
+    LedgraEntryOptions options;
+    options.configuration = LedgraRuntimeConfiguration::resolve(QStringLiteral("authenticated"));
+    options.startConfigurationAfter = firstScreenUp;
+    options.loadConfiguration = [&] {
+        ++fetches;
+        return fetched.task();
+    };
+    LedgraStartupApp app(ledgraRuntimeBuilder(options));
+    processEvents();
+    EXPECT_EQ(fetches, 0);
+    EXPECT_TRUE(app.findChild<LedgraContextLoadingApp *>());
+    firstScreenUp.setValue({});
+    EXPECT_EQ(fetches, 1);
+    fetched.setValue(LedgraSupabaseConfiguration::builtIn());
+    processEvents();
+    EXPECT_EQ(unavailableCode(app), QStringLiteral("supabase_url_invalid"));
+}
+
+TEST(LedgraStartupTrace, WorkAfterTheFirstFrameRunsOnceTheWindowIsDrawnOrAfterTheFallback) {
+    // The window's own surface is covered by an opaque child: only the child is painted.
+    QWidget window;
+    window.resize(200, 120);
+    auto *cover = new QWidget(&window);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(window.rect());
+    int ran = 0;
+    ledgraAfterFirstFrame(window, [&] { ++ran; }, 60'000);
+    processEvents();
+    EXPECT_EQ(ran, 0) << "nothing drawn yet";
+    window.show();
+    EXPECT_TRUE(waitUntil([&] { return ran == 1; }, std::chrono::seconds(5)));
+    window.update();
+    processEvents();
+    EXPECT_EQ(ran, 1) << "once";
+
+    QWidget hidden;
+    int late = 0;
+    ledgraAfterFirstFrame(hidden, [&] { ++late; }, 20);
+    EXPECT_TRUE(waitUntil([&] { return late == 1; }, std::chrono::seconds(5)));
 }

@@ -1,4 +1,5 @@
 #include "app/runtime/ledgra_supabase_configuration.h"
+#include "core/platform/ledgra_sample_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,52 @@ TEST(LedgraSupabaseConfiguration, TellsPublicKeysFromOthers) {
     for (const Case &c : cases) {
         EXPECT_EQ(codeOf(c.key, origin), c.code) << c.name;
     }
+}
+
+// A build for the sample backend accepts its loopback origin, and only that one,
+// in the maker's place; the key is checked as ever.
+TEST(LedgraSupabaseConfiguration, ASampleBuildAcceptsItsOwnLoopbackOriginOnly) {
+    LedgraSupabaseConfiguration::Policy sample = policy;
+    sample.sampleOrigin = QUrl(QStringLiteral("http://127.0.0.1:54380"));
+    const std::optional<QString> invalid = QStringLiteral("supabase_url_invalid");
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {QStringLiteral("http://127.0.0.1:54380"), std::nullopt},
+        {QStringLiteral("http://127.0.0.1:54380/"), std::nullopt},
+        {origin, std::nullopt},
+        {QStringLiteral("http://127.0.0.1:54381"), invalid},
+        {QStringLiteral("http://localhost:54380"), invalid},
+        {QStringLiteral("https://127.0.0.1:54380"), invalid},
+        {QStringLiteral("http://127.0.0.1:54380/rest/v1"), invalid},
+    };
+    for (const auto &[address, code] : cases) {
+        EXPECT_EQ(LedgraSupabaseConfiguration::resolve(anonToken, address, sample).errorCode(), code)
+            << qPrintable(address);
+    }
+    const auto accepted = LedgraSupabaseConfiguration::resolve(anonToken, QStringLiteral("http://127.0.0.1:54380"), sample);
+    EXPECT_EQ(accepted.address(), QUrl(QStringLiteral("http://127.0.0.1:54380")));
+    EXPECT_EQ(LedgraSupabaseConfiguration::resolve(QStringLiteral("secret"), QStringLiteral("http://127.0.0.1:54380"), sample)
+                  .errorCode(),
+              QStringLiteral("supabase_publishable_key_invalid"));
+    // Without it, as in the delivered and the test builds, a loopback address never passes.
+    EXPECT_EQ(codeOf(anonToken, QStringLiteral("http://127.0.0.1:54380")), invalid);
+}
+
+TEST(LedgraSampleBackendOrigin, OnlyAPlainLoopbackOriginWithAPortMakesASampleBuild) {
+    const std::pair<QString, std::optional<QUrl>> cases[] = {
+        {QStringLiteral("http://127.0.0.1:54380"), QUrl(QStringLiteral("http://127.0.0.1:54380"))},
+        {QStringLiteral("http://127.0.0.1:1/"), QUrl(QStringLiteral("http://127.0.0.1:1"))},
+        {QString(), std::nullopt},
+        {QStringLiteral("http://127.0.0.1"), std::nullopt},
+        {QStringLiteral("http://127.0.0.1:0"), std::nullopt},
+        {QStringLiteral("http://127.0.0.1:65536"), std::nullopt},
+        {QStringLiteral("http://localhost:54380"), std::nullopt},
+        {QStringLiteral("http://127.0.0.2:54380"), std::nullopt},
+        {QStringLiteral("https://127.0.0.1:54380"), std::nullopt},
+        {QStringLiteral("http://127.0.0.1:54380/path"), std::nullopt},
+        {QStringLiteral("http://127.0.0.1:54380@evil.example"), std::nullopt},
+    };
+    for (const auto &[text, origin] : cases) {
+        EXPECT_EQ(ledgraSampleBackendOrigin(text), origin) << qPrintable(text);
+    }
+    EXPECT_EQ(ledgraSampleBackendOrigin(), std::nullopt); // this build is not one
 }

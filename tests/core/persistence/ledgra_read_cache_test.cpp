@@ -48,43 +48,54 @@ struct CountingLoader {
     }
 };
 
+using SharedJson = LedgraReadCache::SharedJson;
+
 struct ReadCacheTest : ::testing::Test {
     test::FakeClock clock;
     LedgraReadCache cache{clock};
 
+    SharedJson readShared(LedgraReadCache::Loader loader, const Json &parameters = Json::object(),
+                          const QString &scope = kScope, const QString &name = kName) {
+        SharedJson reply = test::awaitTask(cache.read(name, std::move(loader), parameters, kSchema, scope));
+        EXPECT_TRUE(reply != nullptr);
+        return reply;
+    }
     Json read(LedgraReadCache::Loader loader, const Json &parameters = Json::object(), const QString &scope = kScope,
               const QString &name = kName) {
-        return test::awaitTask(cache.read(name, std::move(loader), parameters, kSchema, scope));
+        return *readShared(std::move(loader), parameters, scope, name);
     }
-    SharedResult<Json> start(LedgraReadCache::Loader loader, const Json &parameters = Json::object(),
-                             const QString &scope = kScope) {
-        return SharedResult<Json>::start(cache.read(kName, std::move(loader), parameters, kSchema, scope));
+    SharedResult<SharedJson> start(LedgraReadCache::Loader loader, const Json &parameters = Json::object(),
+                                   const QString &scope = kScope) {
+        return SharedResult<SharedJson>::start(cache.read(kName, std::move(loader), parameters, kSchema, scope));
     }
 };
 
 } // namespace
 
-TEST_F(ReadCacheTest, OverlappingIdenticalCallsShareOneLoadAndGetTheirOwnCopies) {
+// Handed out values cannot be changed in place: a caller edits its own copy.
+static_assert(std::is_const_v<SharedJson::element_type>);
+
+TEST_F(ReadCacheTest, OverlappingCallsAndHitsShareOneImmutableReplyThatCallersCopyToChange) {
     ScriptedLoader backend;
-    SharedResult<Json> first = start(backend.loader());
-    SharedResult<Json> second = start(backend.loader());
+    SharedResult<SharedJson> first = start(backend.loader());
+    SharedResult<SharedJson> second = start(backend.loader());
     ASSERT_EQ(backend.loads.size(), 1);
     EXPECT_EQ(cache.inFlightCount(), 1);
-    backend.loads[0].setValue(parsed(R"([{"id":"a","tags":["x"]}])"));
+    const Json reply = parsed(R"([{"id":"a","tags":["x"]}])");
+    backend.loads[0].setValue(reply);
     ASSERT_TRUE(first.isDone() && second.isDone());
     EXPECT_EQ(cache.inFlightCount(), 0);
+    EXPECT_EQ(first.get().get(), second.get().get()) << "one value for both waiters";
 
-    Json mine = first.get();
-    Json theirs = second.get();
-    EXPECT_EQ(mine, theirs);
+    // A caller changes what it took from the cache: its copy, never the entry.
+    Json mine = *first.get();
     mine[0]["tags"].push_back("changed");
-    EXPECT_NE(mine, theirs);
-    // The stored entry is untouched, and a hit hands out another copy.
-    Json hit = read(backend.loader());
-    EXPECT_EQ(hit, theirs);
+    mine[0]["id"] = "z";
+    const SharedJson hit = readShared(backend.loader());
     EXPECT_EQ(backend.loads.size(), 1);
-    hit[0]["id"] = "z";
-    EXPECT_EQ(read(backend.loader()), theirs);
+    EXPECT_EQ(hit.get(), first.get().get()) << "a hit hands out the stored value itself";
+    EXPECT_EQ(*hit, reply);
+    EXPECT_EQ(*second.get(), reply);
 }
 
 TEST_F(ReadCacheTest, KeyOrderDoesNotMatterAtAnyDepth) {
@@ -144,14 +155,14 @@ TEST_F(ReadCacheTest, TheEightyFirstEntryEvictsTheFirstStoredEvenWhenRecentlyHit
 
 TEST_F(ReadCacheTest, AWriteDuringALoadKeepsItsReplyOutOfTheCache) {
     ScriptedLoader backend;
-    SharedResult<Json> pending = start(backend.loader());
+    SharedResult<SharedJson> pending = start(backend.loader());
     LedgraReadCache::invalidateAll();
     backend.loads[0].setValue(parsed(R"([{"stale":true}])"));
     ASSERT_TRUE(pending.isDone());
-    EXPECT_EQ(pending.get(), parsed(R"([{"stale":true}])"));
+    EXPECT_EQ(*pending.get(), parsed(R"([{"stale":true}])"));
     EXPECT_EQ(cache.entryCount(), 0);
 
-    SharedResult<Json> next = start(backend.loader());
+    SharedResult<SharedJson> next = start(backend.loader());
     EXPECT_EQ(backend.loads.size(), 2) << "the next call goes to the backend";
     backend.loads[1].setValue(parsed("[2]"));
     EXPECT_EQ(cache.entryCount(), 1);
@@ -168,8 +179,8 @@ TEST_F(ReadCacheTest, AGenerationChangeEmptiesTheCacheAtItsNextRead) {
 
 TEST_F(ReadCacheTest, AFailedLoadFailsEveryWaiterAndLeavesNothing) {
     ScriptedLoader backend;
-    SharedResult<Json> first = start(backend.loader());
-    SharedResult<Json> second = start(backend.loader());
+    SharedResult<SharedJson> first = start(backend.loader());
+    SharedResult<SharedJson> second = start(backend.loader());
     backend.loads[0].setError(std::make_exception_ptr(TimeoutException(QStringLiteral("trop long"))));
     ASSERT_TRUE(first.isDone() && second.isDone());
     EXPECT_THROW(first.get(), TimeoutException);
@@ -207,13 +218,13 @@ TEST_F(ReadCacheTest, AnotherUserOrTokenNeverSeesThePreviousScope) {
 
 TEST_F(ReadCacheTest, AScopeChangeDuringALoadKeepsItsReplyOutAndStartsAFreshLoad) {
     ScriptedLoader backend;
-    SharedResult<Json> old = start(backend.loader(), Json::object(), QStringLiteral("user-1:token-1"));
-    SharedResult<Json> fresh = start(backend.loader(), Json::object(), QStringLiteral("user-1:token-2"));
+    SharedResult<SharedJson> old = start(backend.loader(), Json::object(), QStringLiteral("user-1:token-1"));
+    SharedResult<SharedJson> fresh = start(backend.loader(), Json::object(), QStringLiteral("user-1:token-2"));
     ASSERT_EQ(backend.loads.size(), 2) << "the new scope does not share the old scope's load";
     backend.loads[1].setValue(parsed(R"(["new"])"));
     backend.loads[0].setValue(parsed(R"(["old"])"));
-    EXPECT_EQ(old.get(), parsed(R"(["old"])"));
-    EXPECT_EQ(fresh.get(), parsed(R"(["new"])"));
+    EXPECT_EQ(*old.get(), parsed(R"(["old"])"));
+    EXPECT_EQ(*fresh.get(), parsed(R"(["new"])"));
     ASSERT_EQ(cache.entryCount(), 1);
     EXPECT_EQ(read(backend.loader(), Json::object(), QStringLiteral("user-1:token-2")), parsed(R"(["new"])"));
 }

@@ -68,8 +68,9 @@ std::unique_ptr<SupabaseBackendClient> defaultBackendClient(const QUrl &address,
     return std::make_unique<SupabaseBackendClient>(address, publicKey, std::move(store), clock);
 }
 
-LedgraSignedInApplicationFactory signedInApplication(std::shared_ptr<LedgraUrlLauncher> launcher) {
-    return [launcher](LedgraSignedInApplication application, QWidget *parent) -> QWidget * {
+LedgraSignedInApplicationFactory signedInApplication(std::shared_ptr<LedgraUrlLauncher> launcher,
+                                                     LedgraAndroidReleaseLoader releases) {
+    return [launcher, releases](LedgraSignedInApplication application, QWidget *parent) -> QWidget * {
         LedgraApp::Compositions compositions;
         compositions.stock = std::move(application.stock);
         compositions.imports = std::move(application.imports);
@@ -81,6 +82,7 @@ LedgraSignedInApplicationFactory signedInApplication(std::shared_ptr<LedgraUrlLa
         compositions.signOut = std::move(application.signOut);
         LedgraApp::Platform platform;
         platform.urlLauncher = launcher;
+        platform.releases = releases;
         std::unique_ptr<LedgraApp> app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));
         app->setParent(parent);
         return app.release();
@@ -267,16 +269,17 @@ QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraS
         SecureRandomSource *random = services->random.get();
         LedgraUrlLauncher *launcherForSignIn = services->launcher.get();
         const LedgraNativeLoginClient loginClient(*client);
-        hostServices.signInScreen = [loginClient, random, launcherForSignIn](QWidget *parent) -> QWidget * {
-            return new LedgraNativeLoginApp(
-                loginClient, LedgraNativeLoginServices{*random, *launcherForSignIn, LedgraAndroidReleaseCatalog::loader()},
-                std::nullopt, parent);
+        const LedgraAndroidReleaseLoader releases =
+            options.releases ? options.releases : LedgraAndroidReleaseCatalog::loader();
+        hostServices.signInScreen = [loginClient, random, launcherForSignIn, releases](QWidget *parent) -> QWidget * {
+            return new LedgraNativeLoginApp(loginClient, LedgraNativeLoginServices{*random, *launcherForSignIn, releases},
+                                            std::nullopt, parent);
         };
         hostServices.catalog = services->catalog;
         hostServices.customers = services->customers;
         hostServices.tracking = services->tracking;
         hostServices.application =
-            options.application ? options.application : signedInApplication(services->launcher);
+            options.application ? options.application : signedInApplication(services->launcher, releases);
         hostServices.productDiscovery =
             options.productDiscovery ? options.productDiscovery : productDiscovery(services->launcher.get());
         hostServices.clock = &clock;

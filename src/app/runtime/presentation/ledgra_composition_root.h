@@ -3,6 +3,7 @@
 #include "app/presentation/ledgra_runtime_bootstrap.h"
 #include "app/runtime/ledgra_composition_loaders.h"
 #include "app/runtime/presentation/ledgra_authenticated_runtime_host.h"
+#include "features/android_updates/data/ledgra_android_release_catalog.h"
 #include "integrations/supabase/backend_session_store.h"
 #include "integrations/supabase/supabase_backend_client.h"
 
@@ -32,6 +33,9 @@ struct LedgraCompositionRootOptions {
     LedgraBootstrapDiagnostics diagnostics;
     // Told of the backend client once it is started (tests drive it).
     std::function<void(SupabaseBackendClient &)> clientStarted;
+    // The release catalog's load for the sign-in screen and the downloads
+    // page; by default the catalog on the release host.
+    LedgraAndroidReleaseLoader releases;
 };
 
 // The one place where the authenticated program is wired: it classifies the

@@ -4,6 +4,7 @@
 #include "core/async/with_timeout.h"
 #include "core/domain/clock.h"
 #include "core/domain/instant.h"
+#include "core/platform/ledgra_sample_backend.h"
 #include "ledgra_build_settings.h"
 
 #include <QNetworkAccessManager>
@@ -206,6 +207,10 @@ LedgraAndroidReleaseCatalog LedgraAndroidReleaseCatalog::forTesting(QUrl address
 }
 
 QUrl LedgraAndroidReleaseCatalog::catalogAddress() {
+    if (std::optional<QUrl> sample = ledgraSampleBackendOrigin()) {
+        sample->setPath(QStringLiteral("/ledgra-releases/android.json"));
+        return *sample;
+    }
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(QString::fromUtf8(build::kReleaseDownloadHost));

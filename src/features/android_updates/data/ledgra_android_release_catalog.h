@@ -64,7 +64,8 @@ public:
     static constexpr std::chrono::seconds kTimeout{20};
     static constexpr int kMaximumReleases = 10;
 
-    // https on the release download host.
+    // https on the release download host (the sample backend's origin in a
+    // build made for it).
     LedgraAndroidReleaseCatalog();
     // Tests only: another catalog address (a loopback server) and a clock of their own.
     static LedgraAndroidReleaseCatalog forTesting(QUrl address, LedgraClock &clock);

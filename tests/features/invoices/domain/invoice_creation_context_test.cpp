@@ -11,7 +11,7 @@ namespace ledgra {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-using test::formatMessage;
+using test::messageOf;
 
 const char *const kSha = "ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789";
 
@@ -63,7 +63,7 @@ TEST(InvoiceCreationContextTest, RepliesThatDoNotFit) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(formatMessage([&] { InvoiceCreationContext::fromRpc(c.reply, c.sourceBill); }), c.failure);
+        EXPECT_EQ(messageOf<FormatException>([&] { InvoiceCreationContext::fromRpc(c.reply, c.sourceBill); }), c.failure);
     }
     // Without a historical source the total need not be sound.
     EXPECT_EQ(InvoiceCreationContext::fromRpc(

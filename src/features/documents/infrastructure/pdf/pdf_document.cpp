@@ -85,23 +85,23 @@ std::vector<LaidOutPage> layoutSinglePage(const LayoutEngine &engine, const Sect
     return pages;
 }
 
-std::vector<Element> paginate(const LayoutEngine &engine, const Section &section, double width, double height) {
+// The page bodies, each laid out once while it is measured.
+std::vector<LaidOutBox> paginate(const LayoutEngine &engine, const Section &section, double width, double height) {
     if (!(height > 0)) {
         throw LayoutError(QStringLiteral("Les marges ne laissent aucune place au contenu."));
     }
-    std::vector<Element> bodies;
-    std::optional<Element> remaining = column(section.content);
+    std::vector<LaidOutBox> bodies;
+    const RemainderPtr remaining = LayoutEngine::remainderOf(column(section.content));
     const Constraints constraints = Constraints::tightWidth(width);
-    while (remaining) {
-        LayoutEngine::Split part = engine.split(*remaining, constraints, height, true);
-        if (!part.head) {
+    while (true) {
+        LayoutEngine::Step step = engine.place(*remaining, constraints, height, true);
+        if (!step.head) {
             throwTallerThanPage();
         }
-        bodies.push_back(*part.head);
-        remaining = part.tail;
-    }
-    if (bodies.empty()) {
-        bodies.push_back(column({}));
+        bodies.push_back(std::move(step.head->box));
+        if (step.done) {
+            break;
+        }
     }
     return bodies;
 }
@@ -121,7 +121,7 @@ std::vector<LaidOutPage> layoutFlow(const LayoutEngine &engine, const Section &s
     double headerRoom = heightOf(section.header, {1, 1});
     double footerRoom = heightOf(section.footer, {1, 1});
     for (int pass = 0; pass < maximumDecorationPasses; ++pass) {
-        const auto bodies = paginate(engine, section, width, inner - headerRoom - footerRoom);
+        auto bodies = paginate(engine, section, width, inner - headerRoom - footerRoom);
         const int count = static_cast<int>(bodies.size());
         std::vector<LaidOutPage> pages;
         double neededHeader = headerRoom;
@@ -138,9 +138,8 @@ std::vector<LaidOutPage> layoutFlow(const LayoutEngine &engine, const Section &s
                 footer = decoration(engine, section.footer, context, width, BoxKind::footer);
                 neededFooter = std::max(neededFooter, footer->size.height());
             }
-            LaidOutBox content = engine.layout(bodies[page], Constraints::tightWidth(width));
             pages.push_back(assemble({format.width, pageHeight}, index, format.margins, std::move(header),
-                                     bodyBox(std::move(content)), std::move(footer)));
+                                     bodyBox(std::move(bodies[page])), std::move(footer)));
         }
         if (neededHeader <= headerRoom + 1e-6 && neededFooter <= footerRoom + 1e-6) {
             return pages;

@@ -67,14 +67,6 @@ int partsWithin(const std::vector<double> &bottoms, double available) {
     return static_cast<int>(std::upper_bound(bottoms.begin(), bottoms.end(), available + 1e-6) - bottoms.begin());
 }
 
-// Nothing of the element fits: it moves to the next page, unless it already starts one.
-LayoutEngine::Split nothingFits(const Element &element, bool fresh) {
-    if (fresh) {
-        throwTallerThanPage();
-    }
-    return {std::nullopt, element};
-}
-
 Element withNode(const Element &original, Node node) {
     return Element(std::make_shared<const Node>(std::move(node))).withFlex(original.flex()).withTag(original.tag());
 }
@@ -178,6 +170,55 @@ void assignPageRects(LaidOutBox &box, const QPointF &parentOrigin, double parent
 
 LayoutEngine::LayoutEngine(const FontSet &fonts) : m_fonts(fonts) {}
 
+namespace {
+
+template <typename T> void appendBytes(QByteArray &key, const T &value) {
+    key.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// Everything the shaped lines and the size of a paragraph's box depend on.
+QByteArray textKey(const TextNode &node, const Constraints &c) {
+    QByteArray key;
+    for (const TextRun &run : node.runs) {
+        appendBytes(key, run.text.size());
+        key.append(reinterpret_cast<const char *>(run.text.constData()), run.text.size() * qsizetype(sizeof(QChar)));
+        appendBytes(key, static_cast<char>(int(run.bold) | int(run.italic) << 1 | int(run.underline) << 2));
+    }
+    const TextStyle &style = node.style;
+    appendBytes(key, static_cast<int>(style.typeface));
+    appendBytes(key, style.size);
+    appendBytes(key, static_cast<char>(int(style.bold) | int(style.italic) << 1 | int(style.underline) << 2));
+    appendBytes(key, static_cast<int>(node.options.align));
+    appendBytes(key, node.options.maxLines);
+    appendBytes(key, node.options.lineSpacing);
+    appendBytes(key, node.skipLines);
+    appendBytes(key, node.keepLines);
+    for (const double limit : {c.minWidth, c.maxWidth, c.minHeight, c.maxHeight}) {
+        appendBytes(key, limit);
+    }
+    return key;
+}
+
+} // namespace
+
+const QFont &LayoutEngine::fontOf(Typeface typeface, double size, bool bold, bool italic,
+                                  std::optional<bool> underline) const {
+    QByteArray key;
+    appendBytes(key, static_cast<int>(typeface));
+    appendBytes(key, size);
+    appendBytes(key, static_cast<char>(int(bold) | int(italic) << 1 | int(underline.has_value()) << 2 |
+                                       int(underline.value_or(false)) << 3));
+    auto found = m_fontCache.find(key);
+    if (found == m_fontCache.end()) {
+        QFont font = m_fonts.font(typeface, size, bold, italic);
+        if (underline) {
+            font.setUnderline(*underline);
+        }
+        found = m_fontCache.insert(key, font);
+    }
+    return *found;
+}
+
 LaidOutBox LayoutEngine::layout(const Element &element, const Constraints &c) const {
     if (!element.node()) {
         return makeBox(element, BoxKind::space, c.constrain({0, 0}));
@@ -242,7 +283,7 @@ std::unique_ptr<QTextLayout> LayoutEngine::shape(const TextNode &node, int chara
         const int length = static_cast<int>(runText.size());
         if (length > 0) {
             QTextCharFormat format;
-            format.setFont(m_fonts.font(node.style.typeface, node.style.size, run.bold, run.italic));
+            format.setFont(fontOf(node.style.typeface, node.style.size, run.bold, run.italic, std::nullopt));
             format.setFontUnderline(run.underline);
             formats.append({at, length, format});
         }
@@ -271,8 +312,17 @@ std::unique_ptr<QTextLayout> LayoutEngine::shape(const TextNode &node, int chara
             last.length = static_cast<int>(content.size()) - last.start;
         }
     }
-    auto layout = std::make_unique<QTextLayout>(content, m_fonts.font(node.style), measureDevice());
-    layout->setFormats(formats);
+    auto layout = std::make_unique<QTextLayout>(
+        content, fontOf(node.style.typeface, node.style.size, node.style.bold, node.style.italic, node.style.underline),
+        measureDevice());
+    // Runs all in the paragraph's own face need no format: the layout's font is theirs.
+    const TextStyle &style = node.style;
+    const bool plain = std::all_of(node.runs.begin(), node.runs.end(), [&style](const TextRun &run) {
+        return run.bold == style.bold && run.italic == style.italic && run.underline == style.underline;
+    });
+    if (!plain) {
+        layout->setFormats(formats);
+    }
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -291,6 +341,18 @@ std::unique_ptr<QTextLayout> LayoutEngine::shape(const TextNode &node, int chara
 }
 
 LaidOutBox LayoutEngine::layoutText(const Element &element, const TextNode &node, const Constraints &c) const {
+    const QByteArray key = textKey(node, c);
+    if (const auto found = m_shapedTexts.constFind(key); found != m_shapedTexts.constEnd()) {
+        LaidOutBox box = makeBox(element, BoxKind::text, found->size);
+        box.lines = found->lines;
+        return box;
+    }
+    LaidOutBox box = shapeText(element, node, c);
+    m_shapedTexts.insert(key, ShapedText{box.lines, box.size});
+    return box;
+}
+
+LaidOutBox LayoutEngine::shapeText(const Element &element, const TextNode &node, const Constraints &c) const {
     const double width = std::isfinite(c.maxWidth) ? c.maxWidth : widthForUnbounded;
     const int length = static_cast<int>(paragraphText(node.runs).size());
     auto shaped = shape(node, length, false, width);
@@ -312,6 +374,12 @@ LaidOutBox LayoutEngine::layoutText(const Element &element, const TextNode &node
         shaped = shape(node, low, true, width);
         elided = true;
     }
+    return textBox(element, node, c, std::move(shaped), elided);
+}
+
+LaidOutBox LayoutEngine::textBox(const Element &element, const TextNode &node, const Constraints &c,
+                                 std::shared_ptr<QTextLayout> shaped, bool elided) const {
+    const int maxLines = node.keepLines == 0 ? node.options.maxLines : 0;
     auto lines = std::make_shared<TextLines>();
     lines->text = shaped->text();
     int last = shaped->lineCount();
@@ -343,68 +411,74 @@ LaidOutBox LayoutEngine::layoutText(const Element &element, const TextNode &node
     return box;
 }
 
-LaidOutBox LayoutEngine::layoutFlex(const Element &element, const FlexNode &node, const Constraints &c) const {
-    const bool vertical = node.vertical;
-    const CrossAxis cross = node.options.cross.value_or(vertical ? CrossAxis::stretch : CrossAxis::start);
-    const double maxMain = vertical ? c.maxHeight : c.maxWidth;
-    const double minMain = vertical ? c.minHeight : c.minWidth;
-    const double maxCross = vertical ? c.maxWidth : c.maxHeight;
-    const double minCross = vertical ? c.minWidth : c.minHeight;
-    const bool stretch = cross == CrossAxis::stretch && std::isfinite(maxCross);
-    const auto constraintsFor = [&](double mainLow, double mainHigh, double crossSize) {
+namespace {
+
+// The sizes a row or column works with, from its options and constraints.
+struct FlexGeometry {
+    bool vertical = true;
+    CrossAxis cross = CrossAxis::stretch;
+    double maxMain = unbounded;
+    double minMain = 0;
+    double maxCross = unbounded;
+    double minCross = 0;
+    bool stretch = false;
+
+    FlexGeometry(const FlexNode &node, const Constraints &c)
+        : vertical(node.vertical), cross(node.options.cross.value_or(vertical ? CrossAxis::stretch : CrossAxis::start)),
+          maxMain(vertical ? c.maxHeight : c.maxWidth), minMain(vertical ? c.minHeight : c.minWidth),
+          maxCross(vertical ? c.maxWidth : c.maxHeight), minCross(vertical ? c.minWidth : c.minHeight),
+          stretch(cross == CrossAxis::stretch && std::isfinite(maxCross)) {}
+
+    double mainOf(const LaidOutBox &box) const { return vertical ? box.size.height() : box.size.width(); }
+    double crossOf(const LaidOutBox &box) const { return vertical ? box.size.width() : box.size.height(); }
+    Constraints childConstraints(double mainLow, double mainHigh, double crossSize) const {
         const double crossLow = stretch ? crossSize : 0;
         return vertical ? Constraints{crossLow, crossSize, mainLow, mainHigh}
                         : Constraints{mainLow, mainHigh, crossLow, crossSize};
-    };
-    const auto mainOf = [&](const LaidOutBox &box) { return vertical ? box.size.height() : box.size.width(); };
-    const auto crossOf = [&](const LaidOutBox &box) { return vertical ? box.size.width() : box.size.height(); };
+    }
+    // The cross size before children are stretched to the largest of them.
+    double crossSizeOf(const std::vector<LaidOutBox> &boxes) const {
+        if (stretch) {
+            return maxCross;
+        }
+        double size = 0;
+        for (const auto &box : boxes) {
+            size = std::max(size, crossOf(box));
+        }
+        return clampTo(size, minCross, std::max(minCross, maxCross));
+    }
+};
 
+// The main-axis length the children take with their gaps, summed in layout order
+// (fixed children first, then flexible ones).
+double usedOf(const FlexNode &node, const FlexGeometry &geometry, const std::vector<LaidOutBox> &boxes) {
     const int count = static_cast<int>(node.children.size());
-    std::vector<LaidOutBox> boxes(count);
-    double totalFlex = 0;
     double used = node.options.gap * std::max(0, count - 1);
     for (int index = 0; index < count; ++index) {
-        const Element &child = node.children[index];
+        if (node.children[index].flex() <= 0) {
+            used += geometry.mainOf(boxes[index]);
+        }
+    }
+    for (int index = 0; index < count; ++index) {
+        if (node.children[index].flex() > 0) {
+            used += geometry.mainOf(boxes[index]);
+        }
+    }
+    return used;
+}
+
+// Places laid-out children along the main axis.
+LaidOutBox arrangeFlex(const Element &element, const FlexNode &node, const FlexGeometry &geometry,
+                       std::vector<LaidOutBox> boxes, double used, double crossSize) {
+    const int count = static_cast<int>(boxes.size());
+    double totalFlex = 0;
+    for (const Element &child : node.children) {
         if (child.flex() > 0) {
             totalFlex += child.flex();
-            continue;
-        }
-        const double room = std::isfinite(maxMain) ? std::max(0.0, maxMain - used) : unbounded;
-        boxes[index] = layout(child, constraintsFor(0, room, maxCross));
-        used += mainOf(boxes[index]);
-    }
-    const double free = std::isfinite(maxMain) ? std::max(0.0, maxMain - used) : 0;
-    for (int index = 0; index < count; ++index) {
-        const Element &child = node.children[index];
-        if (child.flex() <= 0) {
-            continue;
-        }
-        if (std::isfinite(maxMain)) {
-            const double share = free * child.flex() / totalFlex;
-            boxes[index] = layout(child, constraintsFor(share, share, maxCross));
-        } else {
-            boxes[index] = layout(child, constraintsFor(0, unbounded, maxCross));
-        }
-        used += mainOf(boxes[index]);
-    }
-    double crossSize = stretch ? maxCross : 0;
-    if (!stretch) {
-        for (const auto &box : boxes) {
-            crossSize = std::max(crossSize, crossOf(box));
-        }
-        crossSize = clampTo(crossSize, minCross, std::max(minCross, maxCross));
-        if (cross == CrossAxis::stretch) {
-            // Unbounded cross size: stretch to the largest child.
-            for (int index = 0; index < count; ++index) {
-                if (crossOf(boxes[index]) < crossSize) {
-                    const double main = mainOf(boxes[index]);
-                    boxes[index] = layout(node.children[index], vertical
-                                                                    ? Constraints{crossSize, crossSize, main, main}
-                                                                    : Constraints{main, main, crossSize, crossSize});
-                }
-            }
         }
     }
+    const double maxMain = geometry.maxMain;
+    const double minMain = geometry.minMain;
     const bool fillMain = std::isfinite(maxMain) && (totalFlex > 0 || node.options.main != MainAxis::start);
     double mainSize = fillMain ? maxMain : used;
     mainSize = clampTo(mainSize, minMain, std::max(minMain, maxMain));
@@ -423,17 +497,68 @@ LaidOutBox LayoutEngine::layoutFlex(const Element &element, const FlexNode &node
         }
         break;
     }
+    const bool vertical = geometry.vertical;
     LaidOutBox result =
         makeBox(element, vertical ? BoxKind::column : BoxKind::row,
                 vertical ? QSizeF(crossSize, mainSize) : QSizeF(mainSize, crossSize));
+    result.children.reserve(boxes.size());
     for (int index = 0; index < count; ++index) {
         LaidOutBox &box = boxes[index];
-        const double across = crossOffset(cross, crossSize - crossOf(box));
+        const double across = crossOffset(geometry.cross, crossSize - geometry.crossOf(box));
         box.offset = vertical ? QPointF(across, position) : QPointF(position, across);
-        position += mainOf(box) + gap;
+        position += geometry.mainOf(box) + gap;
         result.children.push_back(std::move(box));
     }
     return result;
+}
+
+} // namespace
+
+LaidOutBox LayoutEngine::layoutFlex(const Element &element, const FlexNode &node, const Constraints &c) const {
+    const FlexGeometry geometry(node, c);
+    const double maxMain = geometry.maxMain;
+    const double maxCross = geometry.maxCross;
+    const int count = static_cast<int>(node.children.size());
+    std::vector<LaidOutBox> boxes(count);
+    double totalFlex = 0;
+    double used = node.options.gap * std::max(0, count - 1);
+    for (int index = 0; index < count; ++index) {
+        const Element &child = node.children[index];
+        if (child.flex() > 0) {
+            totalFlex += child.flex();
+            continue;
+        }
+        const double room = std::isfinite(maxMain) ? std::max(0.0, maxMain - used) : unbounded;
+        boxes[index] = layout(child, geometry.childConstraints(0, room, maxCross));
+        used += geometry.mainOf(boxes[index]);
+    }
+    const double free = std::isfinite(maxMain) ? std::max(0.0, maxMain - used) : 0;
+    for (int index = 0; index < count; ++index) {
+        const Element &child = node.children[index];
+        if (child.flex() <= 0) {
+            continue;
+        }
+        if (std::isfinite(maxMain)) {
+            const double share = free * child.flex() / totalFlex;
+            boxes[index] = layout(child, geometry.childConstraints(share, share, maxCross));
+        } else {
+            boxes[index] = layout(child, geometry.childConstraints(0, unbounded, maxCross));
+        }
+        used += geometry.mainOf(boxes[index]);
+    }
+    const double crossSize = geometry.crossSizeOf(boxes);
+    if (!geometry.stretch && geometry.cross == CrossAxis::stretch) {
+        // Unbounded cross size: stretch to the largest child.
+        for (int index = 0; index < count; ++index) {
+            if (geometry.crossOf(boxes[index]) < crossSize) {
+                const double main = geometry.mainOf(boxes[index]);
+                boxes[index] = layout(node.children[index], geometry.vertical
+                                                                ? Constraints{crossSize, crossSize, main, main}
+                                                                : Constraints{main, main, crossSize, crossSize});
+            }
+        }
+    }
+    return arrangeFlex(element, node, geometry, std::move(boxes), used, crossSize);
 }
 
 LaidOutBox LayoutEngine::layoutBox(const Element &element, const BoxNode &node, const Constraints &c) const {
@@ -454,7 +579,7 @@ LaidOutBox LayoutEngine::layoutBox(const Element &element, const BoxNode &node, 
     const double padX = style.padding.horizontal();
     const double padY = style.padding.vertical();
     LaidOutBox child;
-    QSizeF childSize;
+    QSizeF childSize(0, 0); // without a child the padding alone
     if (node.child) {
         const bool widthPassed = style.align == HAlign::left && !style.expand;
         const Constraints inner{widthPassed ? std::max(0.0, minWidth - padX) : 0, std::max(0.0, maxWidth - padX),
@@ -613,139 +738,303 @@ LaidOutBox LayoutEngine::layoutTableRow(const Table &table, const TableRow &row,
     return result;
 }
 
-LaidOutBox LayoutEngine::layoutTable(const Element &element, const TableNode &node, const Constraints &c) const {
-    const double width = finiteOr(c.maxWidth, c.minWidth);
-    const auto widths = columnWidths(node.table, width);
+namespace {
+
+LaidOutBox stackTableRows(const Element &element, const Constraints &c, double width, std::vector<LaidOutBox> rows) {
     LaidOutBox result = makeBox(element, BoxKind::table, {});
     double y = 0;
-    for (const auto &[rows, heading] : {std::pair{&node.table.headingRows, true}, std::pair{&node.table.rows, false}}) {
-        for (const TableRow &row : *rows) {
-            LaidOutBox laid = layoutTableRow(node.table, row, widths, heading);
-            laid.offset = {0, y};
-            y += laid.size.height();
-            result.children.push_back(std::move(laid));
-        }
+    for (LaidOutBox &row : rows) {
+        row.offset = {0, y};
+        y += row.size.height();
     }
+    result.children = std::move(rows);
     result.size = c.constrain({width, y});
     return result;
 }
 
-LayoutEngine::Split LayoutEngine::split(const Element &element, const Constraints &c, double available,
-                                        bool fresh) const {
-    if (element.node()) {
-        if (const auto *flex = std::get_if<FlexNode>(&element.node()->value); flex && flex->vertical) {
-            return splitColumn(element, *flex, c, available, fresh);
-        }
-        if (const auto *node = std::get_if<TableNode>(&element.node()->value)) {
-            return splitTable(element, *node, c, available, fresh);
-        }
-        if (const auto *node = std::get_if<TextNode>(&element.node()->value); node && node->options.maxLines == 0) {
-            return splitText(element, *node, c, available, fresh);
-        }
-    }
-    const LaidOutBox laid = layout(element, c);
-    if (laid.size.height() <= available + 1e-6) {
-        return {element, std::nullopt};
-    }
-    return nothingFits(element, fresh);
+bool isPageBreak(const Element &element) {
+    return element.node() && std::holds_alternative<PageBreakNode>(element.node()->value);
 }
 
-LayoutEngine::Split LayoutEngine::splitColumn(const Element &element, const FlexNode &node, const Constraints &c,
-                                              double available, bool fresh) const {
+} // namespace
+
+LaidOutBox LayoutEngine::layoutTable(const Element &element, const TableNode &node, const Constraints &c) const {
+    const double width = finiteOr(c.maxWidth, c.minWidth);
+    const auto widths = columnWidths(node.table, width);
+    std::vector<LaidOutBox> rows;
+    rows.reserve(node.table.headingRows.size() + node.table.rows.size());
+    for (const auto &[list, heading] : {std::pair{&node.table.headingRows, true}, std::pair{&node.table.rows, false}}) {
+        for (const TableRow &row : *list) {
+            rows.push_back(layoutTableRow(node.table, row, widths, heading));
+        }
+    }
+    return stackTableRows(element, c, width, std::move(rows));
+}
+
+struct Remainder {
+    enum class Kind { whole, column, table, text };
+
+    Element element; // as given
+    Kind kind = Kind::whole;
+    bool begun = false; // part of it went on an earlier page
+
+    // whole: its box, measured on a page it did not fit on
+    std::optional<LaidOutBox> measured;
+    Constraints measuredFor;
+
+    // column: the child begun on an earlier page, then the children from `next`
+    RemainderPtr partial;
+    int next = 0;
+
+    // table: the rows from `nextRow`; the first of them measured on a page it did not fit on
+    int nextRow = 0;
+    std::optional<LaidOutBox> pendingRow;
+    std::vector<LaidOutBox> headings;
+    double rowsWidth = -1;
+
+    // text: the lines from `skip`, shaped once at `shapedWidth`
+    int skip = 0;
+    int keep = 0;
+    std::shared_ptr<QTextLayout> shaped;
+    double shapedWidth = -1;
+};
+
+void RemainderDeleter::operator()(Remainder *remainder) const { delete remainder; }
+
+RemainderPtr LayoutEngine::remainderOf(const Element &element) {
+    RemainderPtr rest(new Remainder);
+    rest->element = element;
+    if (element.node()) {
+        const Node &node = *element.node();
+        if (const auto *flex = std::get_if<FlexNode>(&node.value); flex && flex->vertical) {
+            rest->kind = Remainder::Kind::column;
+        } else if (std::holds_alternative<TableNode>(node.value)) {
+            rest->kind = Remainder::Kind::table;
+        } else if (const auto *text = std::get_if<TextNode>(&node.value); text && text->options.maxLines == 0) {
+            rest->kind = Remainder::Kind::text;
+            rest->skip = text->skipLines;
+            rest->keep = text->keepLines;
+        }
+    }
+    return rest;
+}
+
+LayoutEngine::Step LayoutEngine::place(Remainder &rest, const Constraints &c, double available, bool fresh) const {
+    switch (rest.kind) {
+    case Remainder::Kind::column:
+        return placeColumn(rest, std::get<FlexNode>(rest.element.node()->value), c, available, fresh);
+    case Remainder::Kind::table:
+        return placeTable(rest, std::get<TableNode>(rest.element.node()->value), c, available, fresh);
+    case Remainder::Kind::text:
+        return placeText(rest, std::get<TextNode>(rest.element.node()->value), c, available, fresh);
+    case Remainder::Kind::whole:
+        break;
+    }
+    return placeWhole(rest, c, available, fresh);
+}
+
+LayoutEngine::Step LayoutEngine::placeWhole(Remainder &rest, const Constraints &c, double available,
+                                            bool fresh) const {
+    LaidOutBox laid = rest.measured && rest.measuredFor == c ? std::move(*rest.measured) : layout(rest.element, c);
+    rest.measured.reset();
+    if (laid.size.height() <= available + 1e-6) {
+        return {Placed{rest.element, std::move(laid)}, true};
+    }
+    if (fresh) {
+        throwTallerThanPage();
+    }
+    rest.measured = std::move(laid);
+    rest.measuredFor = c;
+    return {std::nullopt, false};
+}
+
+LayoutEngine::Step LayoutEngine::placeColumn(Remainder &rest, const FlexNode &node, const Constraints &c,
+                                             double available, bool fresh) const {
     const CrossAxis cross = node.options.cross.value_or(CrossAxis::stretch);
     const Constraints childConstraints{cross == CrossAxis::stretch ? finiteOr(c.maxWidth, 0) : 0, c.maxWidth, 0,
                                        unbounded};
-    QList<Element> head;
-    double y = 0;
+    const bool begunBefore = rest.begun;
     const int count = static_cast<int>(node.children.size());
-    for (int index = 0; index < count; ++index) {
-        const Element &child = node.children[index];
-        const bool isBreak = child.node() && std::holds_alternative<PageBreakNode>(child.node()->value);
-        if (isBreak) {
-            if (head.isEmpty() && fresh) {
-                continue; // a break at the top of a page makes no empty page
+    // What went on this page, after the page breaks skipped at its top (kept only
+    // for the case where everything left fits).
+    QList<Element> placed;
+    std::vector<LaidOutBox> boxes;
+    qsizetype skipped = 0;
+    const auto part = [&](bool withSkipped) {
+        FlexNode headNode = node;
+        headNode.children = withSkipped ? placed : placed.mid(skipped);
+        std::vector<LaidOutBox> headBoxes;
+        if (withSkipped) {
+            headBoxes = std::move(boxes);
+        } else {
+            headBoxes.assign(std::make_move_iterator(boxes.begin() + skipped), std::make_move_iterator(boxes.end()));
+        }
+        const Element element = withSkipped && !begunBefore ? rest.element : withNode(rest.element, Node{headNode});
+        const FlexNode &laidNode = std::get<FlexNode>(element.node()->value);
+        const FlexGeometry geometry(laidNode, c);
+        if (!geometry.stretch && geometry.cross == CrossAxis::stretch) {
+            // Never on a page of finite width; laid out the plain way.
+            return Placed{element, layout(element, c)};
+        }
+        const double used = usedOf(laidNode, geometry, headBoxes);
+        const double crossSize = geometry.crossSizeOf(headBoxes);
+        return Placed{element, arrangeFlex(element, laidNode, geometry, std::move(headBoxes), used, crossSize)};
+    };
+    double y = 0;
+    while (rest.partial || rest.next < count) {
+        RemainderPtr child;
+        if (rest.partial) {
+            child = std::move(rest.partial);
+        } else {
+            const Element &element = node.children[rest.next];
+            ++rest.next;
+            rest.begun = true;
+            if (isPageBreak(element)) {
+                if (placed.size() == skipped && fresh) {
+                    // A break at the top of a page makes no empty page.
+                    placed.append(element);
+                    boxes.push_back(layout(element, childConstraints));
+                    ++skipped;
+                    continue;
+                }
+                return {part(false), rest.next >= count};
             }
-            QList<Element> rest = node.children.mid(index + 1);
-            FlexNode tailNode = node;
-            tailNode.children = rest;
-            FlexNode headNode = node;
-            headNode.children = head;
-            return {withNode(element, Node{headNode}),
-                    rest.isEmpty() ? std::nullopt : std::optional(withNode(element, Node{tailNode}))};
+            child = remainderOf(element);
         }
-        const double gap = head.isEmpty() ? 0 : node.options.gap;
+        const bool nothingPlaced = placed.size() == skipped;
+        const double gap = nothingPlaced ? 0 : node.options.gap;
         const double room = available - y - gap;
-        Split part = split(child, childConstraints, room, fresh && head.isEmpty());
-        if (part.head) {
-            y += gap + layout(*part.head, childConstraints).size.height();
-            head.append(*part.head);
+        Step step = place(*child, childConstraints, room, fresh && nothingPlaced);
+        if (step.head) {
+            y += gap + step.head->box.size.height();
+            placed.append(std::move(step.head->element));
+            boxes.push_back(std::move(step.head->box));
         }
-        if (part.tail) {
-            QList<Element> rest{*part.tail};
-            rest.append(node.children.mid(index + 1));
-            FlexNode tailNode = node;
-            tailNode.children = rest;
-            std::optional<Element> headElement;
-            if (!head.isEmpty()) {
-                FlexNode headNode = node;
-                headNode.children = head;
-                headElement = withNode(element, Node{headNode});
-            } else if (fresh) {
+        if (!step.done) {
+            rest.partial = std::move(child);
+            if (placed.size() > skipped) {
+                return {part(false), false};
+            }
+            if (fresh) {
                 throwTallerThanPage();
             }
-            return {headElement, withNode(element, Node{tailNode})};
+            return {std::nullopt, false};
         }
     }
-    return {element, std::nullopt};
+    return {part(true), true};
 }
 
-LayoutEngine::Split LayoutEngine::splitTable(const Element &element, const TableNode &node, const Constraints &c,
-                                             double available, bool fresh) const {
-    const LaidOutBox laid = layoutTable(element, node, c);
-    if (laid.size.height() <= available + 1e-6) {
-        return {element, std::nullopt};
-    }
-    const int headings = static_cast<int>(node.table.headingRows.size());
-    std::vector<double> bottoms;
-    double y = 0;
-    for (int index = 0; index < static_cast<int>(laid.children.size()); ++index) {
-        y += laid.children[index].size.height();
-        if (index >= headings) {
-            bottoms.push_back(y);
+LayoutEngine::Step LayoutEngine::placeTable(Remainder &rest, const TableNode &node, const Constraints &c,
+                                            double available, bool fresh) const {
+    const Table &table = node.table;
+    const double width = finiteOr(c.maxWidth, c.minWidth);
+    const auto widths = columnWidths(table, width);
+    if (rest.rowsWidth != width) {
+        // Rows measured at another width do not serve.
+        rest.rowsWidth = width;
+        rest.pendingRow.reset();
+        rest.headings.clear();
+        for (const TableRow &row : table.headingRows) {
+            rest.headings.push_back(layoutTableRow(table, row, widths, true));
         }
     }
-    const int fitting = partsWithin(bottoms, available);
+    // Rows are measured one at a time up to the first that does not fit; that one
+    // waits, laid out, for the next page.
+    std::vector<LaidOutBox> rows = rest.headings;
+    double y = 0;
+    for (const LaidOutBox &heading : rows) {
+        y += heading.size.height();
+    }
+    const int count = static_cast<int>(table.rows.size());
+    int fitting = 0;
+    bool overflow = false;
+    for (int index = rest.nextRow; index < count; ++index) {
+        LaidOutBox row;
+        if (index == rest.nextRow && rest.pendingRow) {
+            row = std::move(*rest.pendingRow);
+            rest.pendingRow.reset();
+        } else {
+            row = layoutTableRow(table, table.rows[index], widths, false);
+        }
+        y += row.size.height();
+        if (y > available + 1e-6) {
+            rest.pendingRow = std::move(row);
+            overflow = true;
+            break;
+        }
+        rows.push_back(std::move(row));
+        ++fitting;
+    }
+    if (!overflow && rest.nextRow == count && y > available + 1e-6) {
+        overflow = true; // the heading rows alone do not fit
+    }
+    if (!overflow) {
+        Element element = rest.element;
+        if (rest.begun) {
+            TableNode tail = node;
+            tail.table.rows = table.rows.mid(rest.nextRow);
+            element = withNode(rest.element, Node{std::move(tail)});
+        }
+        rest.nextRow = count;
+        LaidOutBox box = stackTableRows(element, c, width, std::move(rows));
+        return {Placed{std::move(element), std::move(box)}, true};
+    }
     if (fitting == 0) {
-        return nothingFits(element, fresh);
+        if (fresh) {
+            throwTallerThanPage();
+        }
+        return {std::nullopt, false};
     }
     TableNode head = node;
-    head.table.rows = node.table.rows.mid(0, fitting);
-    TableNode tail = node;
-    tail.table.rows = node.table.rows.mid(fitting);
-    return {withNode(element, Node{head}), withNode(element, Node{tail})};
+    head.table.rows = table.rows.mid(rest.nextRow, fitting);
+    const Element element = withNode(rest.element, Node{std::move(head)});
+    rest.nextRow += fitting;
+    rest.begun = true;
+    LaidOutBox box = stackTableRows(element, c, width, std::move(rows));
+    return {Placed{element, std::move(box)}, false};
 }
 
-LayoutEngine::Split LayoutEngine::splitText(const Element &element, const TextNode &node, const Constraints &c,
-                                            double available, bool fresh) const {
-    const LaidOutBox laid = layoutText(element, node, c);
+LayoutEngine::Step LayoutEngine::placeText(Remainder &rest, const TextNode &node, const Constraints &c,
+                                           double available, bool fresh) const {
+    const double width = std::isfinite(c.maxWidth) ? c.maxWidth : widthForUnbounded;
+    if (!rest.shaped || rest.shapedWidth != width) {
+        // Lines do not depend on where the paragraph starts: shaped once for all its pages.
+        rest.shaped = shape(node, static_cast<int>(paragraphText(node.runs).size()), false, width);
+        rest.shapedWidth = width;
+    }
+    const auto partOf = [&](int skip, int keep) {
+        if (!rest.begun && skip == node.skipLines && keep == node.keepLines) {
+            return rest.element;
+        }
+        TextNode part = node;
+        part.skipLines = skip;
+        part.keepLines = keep;
+        return withNode(rest.element, Node{std::move(part)});
+    };
+    const Element current = partOf(rest.skip, rest.keep);
+    LaidOutBox laid = textBox(current, std::get<TextNode>(current.node()->value), c, rest.shaped, false);
     if (laid.size.height() <= available + 1e-6) {
-        return {element, std::nullopt};
+        return {Placed{current, std::move(laid)}, true};
     }
     std::vector<double> bottoms;
+    bottoms.reserve(laid.lines->visible.size());
     for (int index : laid.lines->visible) {
         const QTextLine line = laid.lines->layout->lineAt(index);
         bottoms.push_back(line.y() + line.height());
     }
     const int fitting = partsWithin(bottoms, available);
     if (fitting == 0) {
-        return nothingFits(element, fresh);
+        if (fresh) {
+            throwTallerThanPage();
+        }
+        return {std::nullopt, false};
     }
-    TextNode head = node;
-    head.keepLines = fitting;
-    TextNode tail = node;
-    tail.skipLines = node.skipLines + fitting;
-    tail.keepLines = node.keepLines > 0 ? node.keepLines - fitting : 0;
-    return {withNode(element, Node{head}), withNode(element, Node{tail})};
+    const Element head = partOf(rest.skip, fitting);
+    LaidOutBox box = textBox(head, std::get<TextNode>(head.node()->value), c, rest.shaped, false);
+    rest.skip += fitting;
+    rest.keep = rest.keep > 0 ? rest.keep - fitting : 0;
+    rest.begun = true;
+    return {Placed{head, std::move(box)}, false};
 }
 
 } // namespace ledgra::pdf

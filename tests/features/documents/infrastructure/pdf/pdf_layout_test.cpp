@@ -86,6 +86,15 @@ TEST(PdfLayout, AlignmentsPaddingAndSizeLimits) {
     EXPECT_NEAR(found(page, "c").pageRect.center().x(), 30 + (right - 30) / 2, 1e-6);
 }
 
+TEST(PdfLayout, AnEmptyBoxIsAsLargeAsItsPadding) {
+    BoxStyle padded;
+    padded.padding = {2, 10, 6, 4};
+    const auto laid = layOut({row({emptyBox(padded).withTag("empty"), box(Element(), padded).withTag("blank")})});
+    for (const char *tag : {"empty", "blank"}) {
+        EXPECT_EQ(found(laid.pages.front(), tag).size, QSizeF(14, 8)) << tag;
+    }
+}
+
 TEST(PdfLayout, BoundedColumnPushesGroupsApartAndStretchesRowChildren) {
     const Element left = column({text(QStringLiteral("haut"), body).withTag("top"),
                                  text(QStringLiteral("bas"), body).withTag("bottom")},
@@ -141,6 +150,63 @@ TEST(PdfLayout, LongTableContinuesWithItsHeadingRowAndNeverSplitsARow) {
         }
     }
     EXPECT_EQ(next, 121);
+}
+
+TEST(PdfLayout, NestedContentContinuesWhereItStoppedWithNothingLostOrRepeated) {
+    const double bottom = 841.8897637795277 - 30;
+    const auto rowNumbers = [](const LaidOutDocument &laid) {
+        QStringList numbers;
+        for (const auto &page : laid.pages) {
+            for (const LaidOutBox *items : page.root.findAll(QStringLiteral("items"))) {
+                EXPECT_EQ(items->children.front().children[1].children.front().textLines(), QStringList{"PRODUITS"});
+                for (std::size_t row = 1; row < items->children.size(); ++row) {
+                    numbers += items->children[row].children[0].children.front().textLines();
+                }
+            }
+        }
+        return numbers;
+    };
+    const auto numbersUpTo = [](int count) {
+        QStringList numbers;
+        for (int index = 1; index <= count; ++index) {
+            numbers.append(QString::number(index));
+        }
+        return numbers;
+    };
+    // A paragraph and a table inside a column that starts low on the first page.
+    const auto laid = layOut({sized(10, 700, Element()),
+                              column({text(words(400), body).withTag("para"),
+                                      table(testing::sampleItemTable(50)).withTag("items")},
+                                     {.gap = 4})});
+    ASSERT_GE(laid.pages.size(), 3u);
+    QStringList lines;
+    for (const auto &page : laid.pages) {
+        for (const LaidOutBox *part : page.root.findAll(QStringLiteral("para"))) {
+            EXPECT_LE(part->pageRect.bottom(), bottom + 1e-6);
+            lines += part->textLines();
+        }
+        for (const LaidOutBox *items : page.root.findAll(QStringLiteral("items"))) {
+            EXPECT_LE(items->pageRect.bottom(), bottom + 1e-6);
+        }
+    }
+    EXPECT_FALSE(laid.pages.front().root.findAll(QStringLiteral("para")).empty());
+    EXPECT_EQ(lines.join(u' '), words(400));
+    EXPECT_EQ(rowNumbers(laid), numbersUpTo(50));
+
+    // A table whose first row does not fit under what stands above moves whole.
+    const auto moved = layOut({sized(10, 775, Element()), table(testing::sampleItemTable(3)).withTag("items")});
+    ASSERT_EQ(moved.pages.size(), 2u);
+    EXPECT_TRUE(moved.pages.front().root.findAll(QStringLiteral("items")).empty());
+    EXPECT_EQ(rowNumbers(moved), numbersUpTo(3));
+
+    // The same paragraph at two widths is shaped for each.
+    const Element same = text(words(30), body);
+    const auto widths = layOut({row({same.withFlex(1).withTag("narrow"), same.withFlex(3).withTag("wide")})});
+    const QStringList narrow = found(widths.pages.front(), "narrow").textLines();
+    const QStringList wide = found(widths.pages.front(), "wide").textLines();
+    EXPECT_GT(narrow.size(), wide.size());
+    EXPECT_EQ(narrow.join(u' '), words(30));
+    EXPECT_EQ(wide.join(u' '), words(30));
 }
 
 TEST(PdfLayout, PagesCarryHeaderAndFooterWithNumberAndCount) {

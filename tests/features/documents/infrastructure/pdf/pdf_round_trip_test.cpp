@@ -4,8 +4,6 @@
 #include "features/documents/infrastructure/pdf/pdf_errors.h"
 #include "features/documents/infrastructure/pdf/pdf_file_update.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -20,6 +18,7 @@ namespace ledgra::pdf {
 namespace {
 
 using testing::documentFonts;
+using testing::keepForLooking;
 
 // The text of a page without any white space: on pages dominated by tables the
 // reader's line detection may cut words into single letters.
@@ -50,17 +49,6 @@ private:
     QPdfDocument m_document;
     QPdfDocument::Error m_status = QPdfDocument::Error::Unknown;
 };
-
-void keepForLooking(const QByteArray &bytes, const QString &name) {
-    // Set LEDGRA_PDF_SAMPLES to a folder to look at the pages (pdftoppm -png).
-    const QString folder = qEnvironmentVariable("LEDGRA_PDF_SAMPLES");
-    if (!folder.isEmpty()) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-        }
-    }
-}
 
 TEST(PdfRoundTrip, SamplePageKeepsTheTextOfEveryFaceAndTheMetadata) {
     const WrittenPdf written = writePdf(testing::sampleDocument());

@@ -1,5 +1,6 @@
 #include "pdf_test_support.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace ledgra::pdf::testing {
@@ -20,6 +21,16 @@ const FontSet &documentFonts() {
                                                 assetBytes(QStringLiteral("fonts/text-bold-italic.otf")),
                                                 assetBytes(QStringLiteral("fonts/display-bold.otf"))});
     return fonts;
+}
+
+void keepForLooking(const QByteArray &bytes, const QString &name) {
+    const QString folder = qEnvironmentVariable("LEDGRA_PDF_SAMPLES");
+    if (!folder.isEmpty()) {
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(bytes);
+        }
+    }
 }
 
 } // namespace ledgra::pdf::testing

@@ -9,5 +9,8 @@ namespace ledgra::pdf::testing {
 
 QByteArray assetBytes(const QString &relativePath);
 const FontSet &documentFonts();
+// With LEDGRA_PDF_SAMPLES set to a folder, writes the bytes there under `name`
+// for looking (pdftoppm -png) or for comparing two builds.
+void keepForLooking(const QByteArray &bytes, const QString &name);
 
 } // namespace ledgra::pdf::testing

@@ -1,0 +1,13 @@
+#include "handlers/sample_areas.h"
+
+#include "sample_registry.h"
+
+namespace ledgra::sample {
+
+void registerSampleAreas(SampleRegistry &registry) {
+    registerAuthArea(registry);
+    registerStartupArea(registry);
+    registerOrganisationArea(registry);
+}
+
+} // namespace ledgra::sample

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace ledgra::sample {
+
+class SampleRegistry;
+
+// One function per area, each in its own file of this folder. A new area adds
+// its file, its line here and its call in sample_areas.cpp.
+void registerAuthArea(SampleRegistry &registry);         // /auth/v1: codes, passwords, refresh, sign-out
+void registerStartupArea(SampleRegistry &registry);      // runtime configuration, release catalog
+void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
+
+} // namespace ledgra::sample
