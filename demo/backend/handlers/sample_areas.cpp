@@ -9,6 +9,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerStartupArea(registry);
     registerOrganisationArea(registry);
     registerCatalogArea(registry);
+    registerInvoicesArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -10,5 +10,6 @@ void registerAuthArea(SampleRegistry &registry);         // /auth/v1: codes, pas
 void registerStartupArea(SampleRegistry &registry);      // runtime configuration, release catalog
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
 void registerCatalogArea(SampleRegistry &registry);      // articles, categories, catalog shops, directory, stock, links
+void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
 
 } // namespace ledgra::sample
