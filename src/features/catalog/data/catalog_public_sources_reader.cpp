@@ -17,9 +17,13 @@ using Codec = CatalogAdministrationCodec;
     throw FormatException(message);
 }
 
+} // namespace
+
 // Each record's sources, in the order the reply lists them.
-std::vector<CatalogRecord> withSources(const Json &reply, const std::vector<CatalogRecord> &records,
-                                       const WorkspaceId &workspaceId, const BusinessProfileId &businessProfileId) {
+std::vector<CatalogRecord> CatalogPublicSourcesReader::withSources(const Json &reply,
+                                                                   const std::vector<CatalogRecord> &records,
+                                                                   const WorkspaceId &workspaceId,
+                                                                   const BusinessProfileId &businessProfileId) {
     QStringList requested;
     requested.reserve(qsizetype(records.size()));
     for (const CatalogRecord &record : records) {
@@ -80,8 +84,6 @@ std::vector<CatalogRecord> withSources(const Json &reply, const std::vector<Cata
     }
     return enriched;
 }
-
-} // namespace
 
 QCoro::Task<std::vector<CatalogRecord>> CatalogPublicSourcesReader::enrich(std::vector<CatalogRecord> records,
                                                                            WorkspaceId workspaceId,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/entity_id.h"
+#include "core/json/canonical_json.h"
 #include "core/persistence/ledgra_remote_transport.h"
 #include "features/catalog/application/catalog_administration_repository.h"
 
@@ -19,6 +20,12 @@ public:
 
     QCoro::Task<std::vector<CatalogRecord>> enrich(std::vector<CatalogRecord> records, WorkspaceId workspaceId,
                                                    BusinessProfileId businessProfileId);
+
+    // The records with the reply's sources; FormatException for a reply that
+    // does not answer exactly these records of this brand.
+    static std::vector<CatalogRecord> withSources(const Json &reply, const std::vector<CatalogRecord> &records,
+                                                  const WorkspaceId &workspaceId,
+                                                  const BusinessProfileId &businessProfileId);
 
 private:
     LedgraRemoteTransport &m_transport;

@@ -26,10 +26,11 @@ bool isText(const Json &value, const QString &expected) {
     return CatalogAdministrationCodec::isText(value, expected);
 }
 
-// The rows of one candidate page, appended to `found` in order; whether more follow.
-bool readCandidatePage(const Json &reply, const InvoiceDraftTarget &target,
-                       std::vector<ShopProductCatalogCandidate> &found, QSet<QString> &seen,
-                       std::optional<QString> &previous) {
+} // namespace
+
+bool SupabaseShopProductLinksRepository::decodeCandidatePage(const Json &reply, const InvoiceDraftTarget &target,
+                                                             std::vector<ShopProductCatalogCandidate> &found,
+                                                             QSet<QString> &seen, std::optional<QString> &previous) {
     Codec::object(reply);
     const Json &items = field(reply, "items");
     const Json &hasMore = field(reply, "has_more");
@@ -63,8 +64,6 @@ bool readCandidatePage(const Json &reply, const InvoiceDraftTarget &target,
     return hasMore.get<bool>();
 }
 
-} // namespace
-
 SupabaseShopProductLinksRepository::SupabaseShopProductLinksRepository(
     LedgraRemoteTransport &transport, std::shared_ptr<CatalogAdministrationRepository> catalog)
     : m_transport(transport), m_catalog(std::move(catalog)) {}
@@ -92,7 +91,7 @@ SupabaseShopProductLinksRepository::candidates(QString currencyCode, InvoiceDraf
         QCoro::Task<Json> call =
             transport.rpc(QStringLiteral("list_invoice_catalog_v1"), std::move(parameters), kLedgra);
         const Json reply = co_await std::move(call);
-        if (!readCandidatePage(reply, target, found, seen, previous)) {
+        if (!decodeCandidatePage(reply, target, found, seen, previous)) {
             co_return found;
         }
     }

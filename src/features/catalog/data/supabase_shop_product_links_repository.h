@@ -4,7 +4,11 @@
 #include "core/persistence/ledgra_remote_transport.h"
 #include "features/catalog/application/shop_product_links_repository.h"
 
+#include <QSet>
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 namespace ledgra {
 
@@ -19,6 +23,12 @@ public:
     QCoro::Task<void> save(QString catalogItemId, ShopProductLink link, InvoiceDraftTarget target,
                            bool isActive = true) override;
     std::shared_ptr<CatalogAdministrationRepository> catalogAdministration() const override;
+
+    // One candidate page of the target's brand, appended to `found` in order;
+    // `seen` and `previous` span the pages. Whether more follow.
+    static bool decodeCandidatePage(const Json &reply, const InvoiceDraftTarget &target,
+                                    std::vector<ShopProductCatalogCandidate> &found, QSet<QString> &seen,
+                                    std::optional<QString> &previous);
 
 private:
     LedgraRemoteTransport &m_transport;
