@@ -99,8 +99,9 @@ QCoro::Task<std::vector<CatalogRecord>> CatalogPublicSourcesReader::enrich(std::
                     {"p_business_profile_id", businessProfileId.value().toStdString()},
                     {"p_item_ids", std::move(ids)}};
     try {
-        QCoro::Task<Json> call = m_transport.rpc(QStringLiteral("catalog_public_product_sources_v1"),
-                                                 std::move(parameters), QStringLiteral("ledgra"));
+        QCoro::Task<Json> call = m_transport.rpc(
+            RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("catalog_public_product_sources_v1")},
+            std::move(parameters));
         const Json reply = co_await std::move(call);
         co_return withSources(reply, records, workspaceId, businessProfileId);
     } catch (...) {

@@ -157,8 +157,9 @@ QCoro::Task<ShopStoreDirectory> ShopStoreCatalogRepository::readWorkspace(Worksp
                         {"p_product", "ledgra"},
                         {"p_after", cursor ? Json(cursor->toStdString()) : Json(nullptr)},
                         {"p_limit", kPageSize}};
-        QCoro::Task<Json> call = transport.rpc(QStringLiteral("shop_store_catalog_workspace_v1"), std::move(parameters),
-                                               QStringLiteral("public"));
+        QCoro::Task<Json> call =
+            transport.rpc(RemoteFunction{QStringLiteral("public"), QStringLiteral("shop_store_catalog_workspace_v1")},
+                          std::move(parameters));
         const Json reply = co_await std::move(call);
         cursor = decodePage(reply, workspace, cursor, state);
         if (!cursor) {

@@ -57,7 +57,8 @@ SupabaseCatalogAdministrationRepository::list(std::optional<CatalogItemId> after
                     {"p_query", query.trimmed().toStdString()},
                     {"p_after_id", after ? Json(after->value().toStdString()) : Json(nullptr)},
                     {"p_limit", kPageSize}};
-    QCoro::Task<Json> call = transport.rpc(QStringLiteral("list_catalog_admin_v1"), std::move(parameters), kLedgra);
+    QCoro::Task<Json> call =
+        transport.rpc(RemoteFunction{kLedgra, QStringLiteral("list_catalog_admin_v1")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     Codec::object(reply);
@@ -127,7 +128,8 @@ QCoro::Task<CatalogRecord> SupabaseCatalogAdministrationRepository::save(Catalog
                     {"p_category_id", textOrNull(categoryId)},
                     {"p_track_stock", item.trackStock()},
                     {"p_is_active", item.isActive()}};
-    QCoro::Task<Json> call = transport.rpc(QStringLiteral("save_catalog_item_v3"), std::move(parameters), kLedgra);
+    QCoro::Task<Json> call =
+        transport.rpc(RemoteFunction{kLedgra, QStringLiteral("save_catalog_item_v3")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     const bool canViewCosts = canViewPrivate && Codec::isTrue(Codec::field(reply, "can_view_costs"));
@@ -142,8 +144,8 @@ QCoro::Task<bool> SupabaseCatalogAdministrationRepository::canViewPrivateFinanci
     const QString id = LedgraRemoteValueCodec::uuid(workspaceId.value(), QStringLiteral("workspace"));
     Json parameters = Json::object();
     parameters["p_workspace_id"] = id.toStdString();
-    const Json reply =
-        co_await m_transport.rpc(QStringLiteral("owner_financial_access_v1"), std::move(parameters), kLedgra);
+    const RemoteFunction function{QStringLiteral("ledgra"), QStringLiteral("owner_financial_access_v1")};
+    const Json reply = co_await m_transport.rpc(function, std::move(parameters));
     if (!reply.is_boolean()) {
         throw FormatException(QStringLiteral("Droit financier indisponible."));
     }

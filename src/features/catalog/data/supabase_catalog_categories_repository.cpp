@@ -66,7 +66,7 @@ QCoro::Task<std::vector<CatalogCategory>> SupabaseCatalogCategoriesRepository::l
     const QString workspace = categoryUuid(workspaceId.value());
     Json parameters{{"p_workspace_id", workspace.toStdString()}};
     QCoro::Task<Json> call =
-        m_transport.rpc(QStringLiteral("list_catalog_categories_v1"), std::move(parameters), kLedgra);
+        m_transport.rpc(RemoteFunction{kLedgra, QStringLiteral("list_catalog_categories_v1")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     requiredObject(reply);
@@ -106,7 +106,7 @@ QCoro::Task<CatalogCategory> SupabaseCatalogCategoriesRepository::saveCategory(s
                     {"p_name", trimmedName.toStdString()},
                     {"p_is_active", isActive}};
     QCoro::Task<Json> call =
-        m_transport.rpc(QStringLiteral("save_catalog_category_v1"), std::move(parameters), kLedgra);
+        m_transport.rpc(RemoteFunction{kLedgra, QStringLiteral("save_catalog_category_v1")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     CatalogCategory saved = decodeCategory(reply, workspace);
@@ -159,7 +159,7 @@ QCoro::Task<void> SupabaseCatalogCategoriesRepository::assignCategory(BusinessPr
                     {"p_category_id", categoryJson},
                     {"p_items", std::move(items)}};
     QCoro::Task<Json> call =
-        m_transport.rpc(QStringLiteral("assign_catalog_category_v1"), std::move(parameters), kLedgra);
+        m_transport.rpc(RemoteFunction{kLedgra, QStringLiteral("assign_catalog_category_v1")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     requiredObject(reply);

@@ -19,8 +19,9 @@ using Codec = CatalogAdministrationCodec;
 QCoro::Task<std::optional<QString>>
 SupabaseCatalogCreationCurrencyRepository::catalogCreationCurrency(WorkspaceId workspaceId) {
     Json parameters{{"p_workspace_id", workspaceId.value().toStdString()}};
-    QCoro::Task<Json> call = m_transport.rpc(QStringLiteral("catalog_creation_currency_v1"), std::move(parameters),
-                                             QStringLiteral("ledgra"));
+    QCoro::Task<Json> call =
+        m_transport.rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("catalog_creation_currency_v1")},
+                        std::move(parameters));
     const Json reply = co_await std::move(call);
 
     const Json &configured = Codec::field(reply, "configured");

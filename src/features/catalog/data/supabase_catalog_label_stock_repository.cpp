@@ -96,8 +96,8 @@ QCoro::Task<CatalogStockQuantities> SupabaseCatalogLabelStockRepository::readSto
     }
 
     Json parameters{{"p_workspace_id", workspace.toStdString()}, {"p_store_id", store.toStdString()}};
-    QCoro::Task<Json> call =
-        transport.rpc(QStringLiteral("list_stock_products_v2"), std::move(parameters), QStringLiteral("kelvro"));
+    QCoro::Task<Json> call = transport.rpc(
+        RemoteFunction{QStringLiteral("kelvro"), QStringLiteral("list_stock_products_v2")}, std::move(parameters));
     const Json reply = co_await std::move(call);
     co_return decodeStock(reply, workspace, store, requested);
 }

@@ -87,7 +87,8 @@ QCoro::Task<std::vector<CatalogShop>> SupabaseCatalogShopRepository::listShops(W
     const QString workspace = shopUuid(workspaceId.value());
     const QString brand = shopUuid(businessProfileId.value());
     Json parameters{{"p_workspace_id", workspace.toStdString()}, {"p_business_profile_id", brand.toStdString()}};
-    QCoro::Task<Json> call = transport.rpc(QStringLiteral("list_catalog_shops_v1"), std::move(parameters), kLedgra);
+    QCoro::Task<Json> call =
+        transport.rpc(RemoteFunction{kLedgra, QStringLiteral("list_catalog_shops_v1")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     objectOrTypeFailure(reply);
@@ -146,7 +147,7 @@ SupabaseCatalogShopRepository::listItems(std::optional<CatalogItemId> after, Bus
                     {"p_after_id", textOrNull(floor)},
                     {"p_limit", kPageSize}};
     QCoro::Task<Json> call =
-        transport.rpc(QStringLiteral("list_catalog_admin_by_shop_v1"), std::move(parameters), kLedgra);
+        transport.rpc(RemoteFunction{kLedgra, QStringLiteral("list_catalog_admin_by_shop_v1")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     objectOrTypeFailure(reply);
@@ -215,7 +216,7 @@ QCoro::Task<CatalogRecord> SupabaseCatalogShopRepository::saveInShop(CatalogItem
                     {"p_expected_revision", expectedRevision ? Json(std::to_string(*expectedRevision)) : Json(nullptr)},
                     {"p_item", std::move(fields)}};
     QCoro::Task<Json> call =
-        transport.rpc(QStringLiteral("save_catalog_item_in_shop_v1"), std::move(parameters), kLedgra);
+        transport.rpc(RemoteFunction{kLedgra, QStringLiteral("save_catalog_item_in_shop_v1")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     objectOrTypeFailure(reply);

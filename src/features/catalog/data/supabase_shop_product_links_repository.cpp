@@ -89,7 +89,7 @@ SupabaseShopProductLinksRepository::candidates(QString currencyCode, InvoiceDraf
                         {"p_after_id", previous ? Json(previous->toStdString()) : Json(nullptr)},
                         {"p_limit", kCandidatePageSize}};
         QCoro::Task<Json> call =
-            transport.rpc(QStringLiteral("list_invoice_catalog_v1"), std::move(parameters), kLedgra);
+            transport.rpc(RemoteFunction{kLedgra, QStringLiteral("list_invoice_catalog_v1")}, std::move(parameters));
         const Json reply = co_await std::move(call);
         if (!decodeCandidatePage(reply, target, found, seen, previous)) {
             co_return found;
@@ -117,7 +117,8 @@ QCoro::Task<void> SupabaseShopProductLinksRepository::save(QString catalogItemId
              {"p_catalog_item_id", articleId.toStdString()},
              {"p_expected_revision", link.linkRevision() ? Json(std::to_string(*link.linkRevision())) : Json(nullptr)},
              {"p_is_active", isActive}});
-    QCoro::Task<Json> call = transport.rpc(QStringLiteral("save_shop_product_link_v2"), std::move(parameters), kLedgra);
+    QCoro::Task<Json> call =
+        transport.rpc(RemoteFunction{kLedgra, QStringLiteral("save_shop_product_link_v2")}, std::move(parameters));
     const Json reply = co_await std::move(call);
 
     Codec::object(reply);
