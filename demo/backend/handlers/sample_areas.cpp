@@ -10,6 +10,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerOrganisationArea(registry);
     registerCatalogArea(registry);
     registerInvoicesArea(registry);
+    registerPaymentsArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -11,5 +11,6 @@ void registerStartupArea(SampleRegistry &registry);      // runtime configuratio
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
 void registerCatalogArea(SampleRegistry &registry);      // articles, categories, catalog shops, directory, stock, links
 void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
+void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions
 
 } // namespace ledgra::sample
