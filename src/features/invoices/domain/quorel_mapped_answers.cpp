@@ -3,8 +3,10 @@
 #include "features/documents/domain/invoice_customer_fields.h"
 #include "features/invoices/domain/connected_import_submission.h"
 
-#include <initializer_list>
+#include <QStringList>
+
 #include <utility>
+#include <vector>
 
 namespace ledgra {
 
@@ -20,7 +22,7 @@ QHash<QString, QString> buildDestinations() {
             table.insert(alias, field.key);
         }
     }
-    const std::initializer_list<std::pair<std::initializer_list<QString>, QString>> fixed{
+    const std::vector<std::pair<QStringList, QString>> fixed{
         {{u"Tellura:Email"_s, u"customer.email"_s}, u"email"_s},
         {{u"Tellura:Phone"_s, u"customer.phone"_s}, u"whatsapp_number"_s},
         {{u"Tellura:First Name"_s, u"customer.first_name"_s}, u"first_name"_s},
