@@ -33,7 +33,7 @@ QString printed(const Json &value) {
     return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-const Json &objectOf(const Json &value) {
+Json objectOf(const Json &value) {
     if (!value.is_object()) {
         throw FormatException(u"Objet historique invalide."_s);
     }
@@ -83,9 +83,10 @@ pdf::Element warningBox() {
 }
 
 pdf::Element footer(const pdf::PageContext &page) {
-    return pdf::text(u"Copie historique non payable · Dette active inchangée · Page "_s +
-                         QString::number(page.pageNumber),
-                     base(8))
+    return pdf::column({pdf::verticalGap(6),
+                        pdf::text(u"Copie historique non payable · Dette active inchangée · Page "_s +
+                                      QString::number(page.pageNumber),
+                                  base(8))})
         .withTag(u"historical-footer"_s);
 }
 
@@ -108,7 +109,7 @@ pdf::Element linesTable(const Json &lines) {
     }
     table.headingRows = {headings};
     for (const Json &entry : lines) {
-        const Json &line = objectOf(entry);
+        const Json line = objectOf(entry);
         const QString quantity =
             VeyraHistoricalCopyPdfRenderer::quantityText(historicalAmount(field(line, "quantity_milliunits")));
         const QString description = printed(field(line, "description"));
@@ -158,8 +159,8 @@ QString VeyraHistoricalCopyPdfRenderer::quantityText(qint64 milliunits) {
 pdf::Document VeyraHistoricalCopyPdfRenderer::document(const VeyraHistoricalCopy &copy, const pdf::FontSet &fonts) {
     checkNonPayable(copy);
     const Json &snapshot = copy.documentSnapshot;
-    const Json &totals = objectOf(field(snapshot, "totals"));
-    const Json &customer = objectOf(field(snapshot, "customer"));
+    const Json totals = objectOf(field(snapshot, "totals"));
+    const Json customer = objectOf(field(snapshot, "customer"));
     const Json lines = field(snapshot, "lines");
     if (!lines.is_array() || lines.empty()) {
         throw FormatException(u"Lignes historiques absentes."_s);
@@ -220,7 +221,10 @@ pdf::Document VeyraHistoricalCopyPdfRenderer::document(const VeyraHistoricalCopy
                            {}};
     const pdf::PageFormat a4{kPageWidth, kPageHeight, pdf::Insets::all(kMargin)};
     document.sections.append(pdf::Section{a4, content,
-                                          [](const pdf::PageContext &) { return warningBox(); },
+                                          // A little air between the warning and what continues below it.
+                                          [](const pdf::PageContext &) {
+                                              return pdf::column({warningBox(), pdf::verticalGap(8)});
+                                          },
                                           footer});
     return document;
 }
