@@ -47,14 +47,15 @@ public:
         return found;
     }
 
-    // The first visible widget of that name on the current screen, or null.
+    // The first visible widget of that name in the current screen's window
+    // (overlays such as the workspace dialog sit beside the screen), or null.
     template <typename T = QWidget>
     T *visible(const QString &objectName) const {
         QWidget *current = screen();
         if (!current) {
             return nullptr;
         }
-        for (T *candidate : current->findChildren<T *>(objectName)) {
+        for (T *candidate : current->window()->findChildren<T *>(objectName)) {
             if (candidate->isVisible()) {
                 return candidate;
             }

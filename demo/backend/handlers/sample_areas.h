@@ -9,6 +9,7 @@ class SampleRegistry;
 void registerAuthArea(SampleRegistry &registry);         // /auth/v1: codes, passwords, refresh, sign-out
 void registerStartupArea(SampleRegistry &registry);      // runtime configuration, release catalog
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
+void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
 void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product history, issued invoice documents
 
 } // namespace ledgra::sample

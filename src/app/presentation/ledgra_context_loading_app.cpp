@@ -2,6 +2,7 @@
 
 #include "core/widgets/ledgra_busy_spinner.h"
 #include "core/theme/ledgra_typography.h"
+#include "core/widgets/ledgra_labels.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,22 +33,26 @@ QWidget *LedgraContextLoadingApp::buildContent(const std::function<void()> &retr
         layout->addWidget(spinner, 0, Qt::AlignHCenter);
         layout->addSpacing(4);
     }
-    auto *message = ledgraStartupLabel(retry ? QStringLiteral("Le chargement a pris trop de temps.")
-                                             : QStringLiteral("Chargement de vos espaces de facturation…"),
-                                       content, LedgraTypography::font(LedgraTextRole::titleMedium));
+    auto *message = ledgraPlainLabel(
+        retry ? QStringLiteral("Le chargement a pris trop de temps.")
+              : QStringLiteral("Chargement de vos espaces de facturation…"),
+        content,
+        {.font = LedgraTypography::font(LedgraTextRole::titleMedium), .alignment = Qt::AlignHCenter | Qt::AlignTop});
     message->setObjectName(QStringLiteral("ledgraLoadingMessage"));
     layout->addWidget(message);
 
     auto *reassurance =
-        ledgraStartupLabel(QStringLiteral("Vos données restent protégées. Aucune facture n’est modifiée."), content,
-                           LedgraTypography::font(LedgraTextRole::bodyMedium), QPalette::PlaceholderText);
+        ledgraPlainLabel(QStringLiteral("Vos données restent protégées. Aucune facture n’est modifiée."), content,
+                         {.font = LedgraTypography::font(LedgraTextRole::bodyMedium),
+                          .alignment = Qt::AlignHCenter | Qt::AlignTop,
+                          .foreground = QPalette::PlaceholderText});
     reassurance->setObjectName(QStringLiteral("ledgraLoadingReassurance"));
     layout->addWidget(reassurance);
 
     if (retry) {
         auto *button = new QPushButton(QStringLiteral("Réessayer"), content);
         button->setObjectName(QStringLiteral("ledgraLoadingRetryButton"));
-        button->setProperty("ledgraTextButton", true);
+        ledgraSetRole(button, LedgraRole::textButton);
         button->setCursor(Qt::PointingHandCursor);
         QObject::connect(button, &QPushButton::clicked, content, [retry] { retry(); });
         layout->addWidget(button, 0, Qt::AlignHCenter);

@@ -20,4 +20,22 @@ QString paymentMethodWireValue(PaymentMethod method) {
     return QStringLiteral("other");
 }
 
+QString paymentMethodLabel(PaymentMethod method) {
+    switch (method) {
+    case PaymentMethod::cash:
+        return QStringLiteral("Espèces");
+    case PaymentMethod::bankTransfer:
+        return QStringLiteral("Virement");
+    case PaymentMethod::card:
+        return QStringLiteral("Carte");
+    case PaymentMethod::mobileMoney:
+        return QStringLiteral("Mobile Money");
+    case PaymentMethod::cheque:
+        return QStringLiteral("Chèque");
+    case PaymentMethod::other:
+        return QStringLiteral("Autre");
+    }
+    return QStringLiteral("Autre");
+}
+
 } // namespace ledgra

@@ -19,6 +19,9 @@ enum class PaymentMethod { cash, bankTransfer, card, mobileMoney, cheque, other 
 
 // "cash", "bank_transfer", "card", "mobile_money", "cheque", "other".
 QString paymentMethodWireValue(PaymentMethod method);
+// The label on screens and payment statements: "Espèces", "Virement", "Carte",
+// "Mobile Money", "Chèque", "Autre".
+QString paymentMethodLabel(PaymentMethod method);
 
 struct ConfirmedPaymentAllocationInput {
     InvoiceId invoiceId;

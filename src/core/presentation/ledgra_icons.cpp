@@ -5,8 +5,15 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QWidget>
+#include <QtMath>
+
+#include <cmath>
+#include <functional>
+#include <utility>
 
 namespace ledgra {
 
@@ -47,40 +54,197 @@ QString iconFamily() {
     return family;
 }
 
-class GlyphIconEngine final : public QIconEngine {
+// Paints one icon into a square of the given rectangle in one colour.
+using Drawing = std::function<void(QPainter &, const QRectF &, const QColor &)>;
+
+class LedgraIconEngine final : public QIconEngine {
 public:
-    GlyphIconEngine(QString glyph, QColor color) : m_glyph(std::move(glyph)), m_color(std::move(color)) {}
+    LedgraIconEngine(Drawing drawing, QColor color) : m_drawing(std::move(drawing)), m_color(std::move(color)) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
-        const QPalette palette = QApplication::palette();
-        QColor color = m_color.isValid() ? m_color : palette.color(QPalette::Active, QPalette::ButtonText);
-        if (mode == QIcon::Disabled) {
-            color = palette.color(QPalette::Disabled, QPalette::ButtonText);
-        } else if (!m_color.isValid() && (state == QIcon::On || mode == QIcon::Selected)) {
-            color = palette.color(QPalette::Active, QPalette::Highlight);
-        }
+        const auto *widget = painter->device() != nullptr && painter->device()->devType() == QInternal::Widget
+                                 ? static_cast<const QWidget *>(painter->device())
+                                 : nullptr;
+        const QPalette palette = widget != nullptr ? widget->palette() : QApplication::palette();
         painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
         painter->setRenderHint(QPainter::TextAntialiasing);
-        painter->setPen(color);
-        painter->setFont(ledgraIconFont(qMax(1, qMin(rect.width(), rect.height()))));
-        painter->drawText(rect, Qt::AlignCenter, m_glyph);
+        const qreal side = qMin(rect.width(), rect.height());
+        const QRectF square(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0, side,
+                            side);
+        m_drawing(*painter, square, colorFor(palette, mode, state));
         painter->restore();
     }
 
+    // QIcon asks for the size in device pixels (the logical size times the
+    // ratio) and sets the ratio on what it gets: the drawing fills exactly those
+    // pixels, never scaled from another size.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(size);
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        QPixmap pixmap(size.expandedTo(QSize(1, 1)));
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, pixmap.rect(), mode, state);
+        }
+        pixmap.setDevicePixelRatio(scale);
         return pixmap;
     }
 
-    QIconEngine *clone() const override { return new GlyphIconEngine(m_glyph, m_color); }
+    QIconEngine *clone() const override { return new LedgraIconEngine(m_drawing, m_color); }
 
 private:
-    QString m_glyph;
+    QColor colorFor(const QPalette &palette, QIcon::Mode mode, QIcon::State state) const {
+        if (m_color.isValid()) {
+            QColor color = m_color;
+            if (mode == QIcon::Disabled) {
+                color.setAlphaF(color.alphaF() * 0.38f);
+            }
+            return color;
+        }
+        if (mode == QIcon::Disabled) {
+            return palette.color(QPalette::Disabled, QPalette::ButtonText);
+        }
+        if (state == QIcon::On || mode == QIcon::Selected) {
+            return palette.color(QPalette::Active, QPalette::Highlight);
+        }
+        return palette.color(QPalette::Active, QPalette::ButtonText);
+    }
+
+    Drawing m_drawing;
     QColor m_color;
 };
+
+QIcon iconOf(Drawing drawing, const QColor &color) {
+    return QIcon(new LedgraIconEngine(std::move(drawing), color));
+}
+
+// Shapes on a 24 x 24 grid, scaled into the square; `pen` is the 2-unit round line.
+using GridDrawing = std::function<void(QPainter &, const QColor &, const QPen &)>;
+
+Drawing onGrid(GridDrawing draw) {
+    return [draw = std::move(draw)](QPainter &painter, const QRectF &square, const QColor &color) {
+        painter.translate(square.topLeft());
+        painter.scale(square.width() / 24.0, square.height() / 24.0);
+        const QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        draw(painter, color, pen);
+    };
+}
+
+void drawEye(QPainter &p, bool crossed) {
+    p.drawArc(QRectF(2.5, 6, 19, 16), 25 * 16, 130 * 16);
+    p.drawArc(QRectF(2.5, 2, 19, 16), 205 * 16, 130 * 16);
+    p.drawEllipse(QPointF(12, 12), 3, 3);
+    if (crossed) {
+        p.drawLine(QPointF(4, 4), QPointF(20, 20));
+    }
+}
+
+GridDrawing drawingOf(LedgraAppIcon icon) {
+    switch (icon) {
+    case LedgraAppIcon::lock:
+        return [](QPainter &p, const QColor &color, const QPen &pen) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            QPainterPath body;
+            body.addRoundedRect(QRectF(4.5, 10, 15, 11), 2, 2);
+            QPainterPath hole;
+            hole.addEllipse(QPointF(12, 15.5), 1.6, 1.6);
+            p.drawPath(body.subtracted(hole));
+            p.setBrush(Qt::NoBrush);
+            p.setPen(pen);
+            QPainterPath shackle;
+            shackle.moveTo(8, 10);
+            shackle.lineTo(8, 7);
+            shackle.arcTo(QRectF(8, 3, 8, 8), 180, -180);
+            shackle.lineTo(16, 10);
+            p.drawPath(shackle);
+        };
+    case LedgraAppIcon::signIn:
+        return [](QPainter &p, const QColor &, const QPen &) {
+            QPainterPath frame;
+            frame.moveTo(13, 4);
+            frame.lineTo(18, 4);
+            frame.quadTo(20, 4, 20, 6);
+            frame.lineTo(20, 18);
+            frame.quadTo(20, 20, 18, 20);
+            frame.lineTo(13, 20);
+            p.drawPath(frame);
+            p.drawLine(QPointF(4, 12), QPointF(14.5, 12));
+            p.drawPolyline(QPolygonF({QPointF(11, 8.5), QPointF(14.5, 12), QPointF(11, 15.5)}));
+        };
+    case LedgraAppIcon::zoomIn:
+        return [](QPainter &p, const QColor &, const QPen &) {
+            p.drawEllipse(QPointF(10, 10), 6, 6);
+            p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+            p.drawLine(QPointF(7, 10), QPointF(13, 10));
+            p.drawLine(QPointF(10, 7), QPointF(10, 13));
+        };
+    case LedgraAppIcon::darkMode:
+        return [](QPainter &p, const QColor &color, const QPen &) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            QPainterPath moon;
+            moon.addEllipse(QPointF(12, 12), 8.5, 8.5);
+            QPainterPath bite;
+            bite.addEllipse(QPointF(16.5, 8), 7, 7);
+            p.drawPath(moon.subtracted(bite));
+        };
+    case LedgraAppIcon::lightMode:
+        return [](QPainter &p, const QColor &color, const QPen &pen) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawEllipse(QPointF(12, 12), 4.5, 4.5);
+            p.setPen(pen);
+            for (int ray = 0; ray < 8; ++ray) {
+                const double angle = ray * M_PI / 4;
+                p.drawLine(QPointF(12 + 7.5 * std::cos(angle), 12 + 7.5 * std::sin(angle)),
+                           QPointF(12 + 10 * std::cos(angle), 12 + 10 * std::sin(angle)));
+            }
+        };
+    case LedgraAppIcon::refresh:
+        return [](QPainter &p, const QColor &, const QPen &) {
+            QPainterPath arc;
+            arc.arcMoveTo(QRectF(5, 5, 14, 14), 60);
+            arc.arcTo(QRectF(5, 5, 14, 14), 60, 300);
+            p.drawPath(arc);
+            p.drawPolyline(QPolygonF({QPointF(15.5, 3.5), QPointF(15.5, 7.5), QPointF(19.5, 7.5)}));
+        };
+    case LedgraAppIcon::back:
+        return [](QPainter &p, const QColor &, const QPen &) {
+            p.drawLine(QPointF(20, 12), QPointF(4.5, 12));
+            p.drawPolyline(QPolygonF({QPointF(11, 5), QPointF(4, 12), QPointF(11, 19)}));
+        };
+    case LedgraAppIcon::openLink:
+        return [](QPainter &p, const QColor &, const QPen &) {
+            p.drawPolyline(
+                QPolygonF({QPointF(11, 4), QPointF(4, 4), QPointF(4, 20), QPointF(20, 20), QPointF(20, 13)}));
+            p.drawLine(QPointF(11, 13), QPointF(20, 4));
+            p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(20, 4), QPointF(20, 10)}));
+        };
+    case LedgraAppIcon::copy:
+        return [](QPainter &p, const QColor &, const QPen &) {
+            p.drawRoundedRect(QRectF(8, 8, 12, 13), 2, 2);
+            p.drawPolyline(QPolygonF({QPointF(5, 16), QPointF(4, 16), QPointF(4, 3), QPointF(15, 3), QPointF(15, 4)}));
+        };
+    case LedgraAppIcon::account:
+        return [](QPainter &p, const QColor &, const QPen &) {
+            p.drawEllipse(QPointF(12, 12), 9, 9);
+            p.drawEllipse(QPointF(12, 10), 3.2, 3.2);
+            p.drawArc(QRectF(6.5, 14.5, 11, 8), 30 * 16, 120 * 16);
+        };
+    case LedgraAppIcon::visibility:
+        return [](QPainter &p, const QColor &, const QPen &) { drawEye(p, false); };
+    case LedgraAppIcon::visibilityOff:
+        return [](QPainter &p, const QColor &, const QPen &) { drawEye(p, true); };
+    }
+    return [](QPainter &, const QColor &, const QPen &) {};
+}
 
 } // namespace
 
@@ -105,7 +269,41 @@ QIcon ledgraIcon(const QString &name, const QColor &color) {
     if (glyph.isEmpty()) {
         return {};
     }
-    return QIcon(new GlyphIconEngine(glyph, color));
+    return iconOf(
+        [glyph](QPainter &painter, const QRectF &square, const QColor &paint) {
+            painter.setPen(paint);
+            painter.setFont(ledgraIconFont(qMax(1, qRound(square.height()))));
+            painter.drawText(square, Qt::AlignCenter, glyph);
+        },
+        color);
+}
+
+QIcon ledgraIcon(LedgraAppIcon icon, const QColor &color) {
+    return iconOf(onGrid(drawingOf(icon)), color);
+}
+
+QIcon ledgraSpinnerIcon(int angle, const QColor &color) {
+    return iconOf(onGrid([angle](QPainter &p, const QColor &, const QPen &line) {
+                      QPen pen = line;
+                      pen.setWidthF(2.4);
+                      p.setPen(pen);
+                      p.drawArc(QRectF(4, 4, 16, 16), -angle * 16, 270 * 16);
+                  }),
+                  color);
+}
+
+QIcon ledgraSystemUpdateIcon(bool badge, const QColor &badgeColor, const QColor &color) {
+    return iconOf(onGrid([badge, badgeColor](QPainter &p, const QColor &, const QPen &) {
+                      p.drawRoundedRect(QRectF(6, 2, 12, 20), 2.5, 2.5);
+                      p.drawLine(QPointF(12, 7), QPointF(12, 15));
+                      p.drawPolyline(QPolygonF({QPointF(8.8, 12), QPointF(12, 15.2), QPointF(15.2, 12)}));
+                      if (badge) {
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(badgeColor);
+                          p.drawEllipse(QPointF(19, 4.5), 3.5, 3.5);
+                      }
+                  }),
+                  color);
 }
 
 } // namespace ledgra

@@ -3,6 +3,7 @@
 #include "core/theme/ledgra_typography.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QWidget>
 
 namespace ledgra {
@@ -69,51 +70,117 @@ QPalette paletteFor(const LedgraThemeColors &c, bool dark) {
     return p;
 }
 
+QString cssColor(const QColor &colour) {
+    return colour.alpha() == 255 ? colour.name()
+                                 : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                       .arg(colour.red())
+                                       .arg(colour.green())
+                                       .arg(colour.blue())
+                                       .arg(colour.alpha());
+}
+
 QString styleSheetFor(const LedgraThemeColors &c) {
-    const auto hex = [](const QColor &colour) {
-        return colour.alpha() == 255 ? colour.name()
-                                     : QStringLiteral("rgba(%1, %2, %3, %4)")
-                                           .arg(colour.red())
-                                           .arg(colour.green())
-                                           .arg(colour.blue())
-                                           .arg(colour.alpha());
-    };
+    const bool dark = c.appBarForeground == QColor(Qt::white);
+    const QColor disabledText = withAlpha(c.onSurface, 0.38);
     // Both program faces draw accents on capitals ("É", "À") about a quarter of
     // an em above their declared ascent; a label sized to the ascent would cut
     // them off, hence the room above every label's text.
     QString sheet = QStringLiteral(R"(
 QLineEdit, QPlainTextEdit, QTextEdit {
-  background: %1; color: %2; border: 1px solid %3; border-radius: %4px; padding: %5px;
-  selection-background-color: %6; selection-color: %7;
+  background: @surface; color: @onSurface; border: 1px solid @inputBorder; border-radius: @inputRadiuspx;
+  padding: @inputPaddingpx; selection-background-color: @primary; selection-color: @onPrimary;
 }
-QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid %8; padding: %9px; }
-QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: %10; }
-QFrame[ledgraCard="true"] { background: %1; border: 1px solid %11; border-radius: %12px; }
-QPushButton[ledgraFilled="true"] {
-  background: %6; color: %7; border: none; border-radius: %13px; padding: %14px %15px;
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid @focusBorder; padding: @focusPaddingpx; }
+QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: @disabledText; }
+QFrame[ledgraRole="card"] { background: @surface; border: 1px solid @outline; border-radius: @cardRadiuspx; }
+QPushButton[ledgraRole="textButton"] {
+  background: transparent; color: @primary; border: none; border-radius: 20px; padding: 10px 12px; min-height: 24px;
 }
-QPushButton[ledgraFilled="true"]:disabled { background: %16; color: %10; }
-QPushButton[ledgraTextButton="true"] {
-  background: transparent; color: %6; border: none; border-radius: 20px; padding: 10px 12px; min-height: 24px;
-}
-QPushButton[ledgraTextButton="true"]:hover { background: %17; }
-QToolButton#ledgraZoomMenu::menu-indicator { image: none; width: 0px; }
-QToolTip { background: %18; color: %19; border: none; padding: 4px 8px; }
+QPushButton[ledgraRole="textButton"]:hover, QPushButton[ledgraRole="textButton"]:focus { background: @hover; }
+QPushButton[ledgraRole="textButton"]:disabled { color: @disabledText; }
+QToolTip { background: @tooltip; color: @tooltipText; border: none; padding: 4px 8px; }
 QLabel { padding-top: 0.24em; }
+QMenu {
+  background: @surface; color: @onSurface; border: 1px solid @outline; border-radius: @menuRadiuspx; padding: 6px 0px;
+}
+QMenu::item {
+  min-height: @menuEntryHeightpx; padding: 0px 24px 0px 16px; margin: 0px 6px; border-radius: @indicatorRadiuspx;
+  background: transparent;
+}
+QMenu::item:selected { background: @hover; }
+QMenu::item:disabled { color: @disabledText; }
+QMenu::icon { padding-left: 14px; }
+QMenu::indicator { width: 18px; height: 18px; padding-left: 14px; }
+QMenu::separator { height: 1px; background: @outline; margin: 6px 0px; }
+QToolButton[ledgraRole="menuButton"]::menu-indicator { image: none; width: 0px; }
+QLabel[ledgraRole="fieldLabel"] { color: @muted; font-weight: 600; }
+QLabel[ledgraRole="error"] { color: @error; }
+QLabel[ledgraRole="note"] { color: @muted; }
+QLabel[ledgraRole="information"] {
+  color: @onSurface; background: @informationFill; border-radius: @messageRadiuspx; padding: 10px 12px;
+}
+QLabel[ledgraRole="failure"] {
+  color: @error; background: @failureFill; border-radius: @messageRadiuspx; padding: 10px 12px;
+}
+QLabel[ledgraRole="snack"] {
+  color: @surface; background: @onSurface; border-radius: @snackRadiuspx; padding: 10px 18px;
+}
+QLabel[ledgraRole="avatar"] {
+  color: @onPrimary; background: @primary; border-radius: 18px; padding: 0px;
+}
+QLabel[ledgraRole="current"] { color: @primary; }
+QPushButton[ledgraRole="chip"] {
+  color: @onSurface; background: @surface; border: 1px solid @inputBorder; border-radius: @chipRadiuspx;
+  padding: 7px 14px;
+}
+QPushButton[ledgraRole="chip"]:checked { color: @primary; background: @railIndicator; border-color: @primary; }
+QPushButton[ledgraRole="chip"]:focus { border: 2px solid @focusBorder; padding: 6px 13px; }
+QPushButton[ledgraRole="chip"]:disabled { color: @disabledText; }
+QPushButton[ledgraRole="headerPicker"] {
+  border: none; border-radius: @headerPickerRadiuspx; padding: 0px; background: transparent;
+}
+QPushButton[ledgraRole="headerPicker"]:hover, QPushButton[ledgraRole="headerPicker"]:focus { background: @lowSurface; }
+QPushButton[ledgraRole="choiceRow"] {
+  border: none; background: transparent; text-align: left; border-radius: 6px;
+}
+QPushButton[ledgraRole="choiceRow"]:checked { background: transparent; }
+QPushButton[ledgraRole="choiceRow"]:hover, QPushButton[ledgraRole="choiceRow"]:focus { background: @lowSurface; }
 )");
-    return sheet.arg(hex(c.surface), hex(c.onSurface), hex(c.inputBorder))
-        .arg(LedgraTheme::kInputRadius)
-        .arg(LedgraTheme::kInputPadding)
-        .arg(hex(c.primary), hex(c.onPrimary), hex(c.focusBorder))
-        .arg(LedgraTheme::kInputPadding - 1)
-        .arg(hex(withAlpha(c.onSurface, 0.38)), hex(c.outline))
-        .arg(LedgraTheme::kCardRadius)
-        .arg(LedgraTheme::kFilledButtonRadius)
-        .arg(LedgraTheme::kFilledButtonPaddingV)
-        .arg(LedgraTheme::kFilledButtonPaddingH)
-        .arg(hex(withAlpha(c.onSurface, 0.12)), hex(withAlpha(c.primary, 0.08)),
-             hex(c.appBarForeground == QColor(Qt::white) ? QColor(0xE0E7ED) : QColor(0x17212B)),
-             hex(c.appBarForeground == QColor(Qt::white) ? QColor(0x17212B) : QColor(Qt::white)));
+    const std::pair<const char *, QString> values[] = {
+        // A name that begins another name comes after it.
+        {"@informationFill", cssColor(withAlpha(c.seed, 0.12))},
+        {"@failureFill", cssColor(withAlpha(c.error, dark ? 0.16 : 0.08))},
+        {"@disabledText", cssColor(disabledText)},
+        {"@hover", cssColor(withAlpha(c.primary, 0.08))},
+        {"@tooltipText", cssColor(dark ? QColor(0x17212B) : QColor(Qt::white))},
+        {"@tooltip", cssColor(dark ? QColor(0xE0E7ED) : QColor(0x17212B))},
+        {"@onSurface", cssColor(c.onSurface)},
+        {"@onPrimary", cssColor(c.onPrimary)},
+        {"@lowSurface", cssColor(c.surfaceContainerLow)},
+        {"@surface", cssColor(c.surface)},
+        {"@inputBorder", cssColor(c.inputBorder)},
+        {"@focusBorder", cssColor(c.focusBorder)},
+        {"@primary", cssColor(c.primary)},
+        {"@outline", cssColor(c.outline)},
+        {"@muted", cssColor(c.muted)},
+        {"@error", cssColor(c.error)},
+        {"@railIndicator", cssColor(c.railIndicator)},
+        {"@inputRadius", QString::number(LedgraTheme::kInputRadius)},
+        {"@inputPadding", QString::number(LedgraTheme::kInputPadding)},
+        {"@focusPadding", QString::number(LedgraTheme::kInputPadding - 1)},
+        {"@cardRadius", QString::number(LedgraTheme::kCardRadius)},
+        {"@menuRadius", QString::number(LedgraTheme::kMenuRadius)},
+        {"@menuEntryHeight", QString::number(LedgraTheme::kMenuEntryHeight)},
+        {"@indicatorRadius", QString::number(LedgraTheme::kIndicatorRadius)},
+        {"@messageRadius", QString::number(LedgraTheme::kMessageRadius)},
+        {"@snackRadius", QString::number(LedgraTheme::kSnackRadius)},
+        {"@chipRadius", QString::number(LedgraTheme::kChipRadius)},
+        {"@headerPickerRadius", QString::number(LedgraTheme::kHeaderPickerRadius)},
+    };
+    for (const auto &[name, value] : values) {
+        sheet.replace(QLatin1String(name), value);
+    }
+    return sheet;
 }
 
 } // namespace
@@ -148,6 +215,65 @@ void LedgraTheme::applyToApplication() const {
     QApplication::setFont(font());
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         application->setStyleSheet(m_styleSheet);
+    }
+}
+
+const char *ledgraRoleName(LedgraRole role) {
+    switch (role) {
+    case LedgraRole::fieldLabel:
+        return "fieldLabel";
+    case LedgraRole::error:
+        return "error";
+    case LedgraRole::note:
+        return "note";
+    case LedgraRole::information:
+        return "information";
+    case LedgraRole::failure:
+        return "failure";
+    case LedgraRole::chip:
+        return "chip";
+    case LedgraRole::snack:
+        return "snack";
+    case LedgraRole::avatar:
+        return "avatar";
+    case LedgraRole::headerPicker:
+        return "headerPicker";
+    case LedgraRole::choiceRow:
+        return "choiceRow";
+    case LedgraRole::current:
+        return "current";
+    case LedgraRole::menuButton:
+        return "menuButton";
+    case LedgraRole::card:
+        return "card";
+    case LedgraRole::textButton:
+        return "textButton";
+    }
+    return "";
+}
+
+void ledgraSetRole(QWidget *widget, LedgraRole role) {
+    if (!widget) {
+        return;
+    }
+    const QString name = QString::fromLatin1(ledgraRoleName(role));
+    if (widget->property("ledgraRole").toString() == name) {
+        return;
+    }
+    widget->setProperty("ledgraRole", name);
+    // Resolved again from the style sheets in force, box (padding) included:
+    // unpolish()/polish() alone leave the old contents margins on a label.
+    widget->setStyleSheet(widget->styleSheet());
+    widget->update();
+}
+
+void ledgraApplyPaletteToTree(QWidget *root, const QPalette &palette) {
+    if (!root) {
+        return;
+    }
+    root->setPalette(palette);
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        child->setPalette(palette);
     }
 }
 

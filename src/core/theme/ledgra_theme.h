@@ -75,6 +75,14 @@ public:
     static constexpr int kFilledButtonPaddingH = 18;
     static constexpr int kFilledButtonPaddingV = 15;
     static constexpr int kFilledButtonRadius = 12;
+    static constexpr int kDialogRadius = 24;
+    static constexpr int kMenuRadius = 12;
+    static constexpr int kMenuEntryHeight = 48;
+    static constexpr int kIndicatorRadius = 12;
+    static constexpr int kChipRadius = 8;
+    static constexpr int kSnackRadius = 8;
+    static constexpr int kMessageRadius = 12;
+    static constexpr int kHeaderPickerRadius = 10;
 
 private:
     static LedgraTheme build(LedgraBrightness brightness);
@@ -84,5 +92,34 @@ private:
     QPalette m_palette;
     QString m_styleSheet;
 };
+
+// What a widget is to the theme. The theme's style sheet gives each role its
+// colours, radius and padding; screens name a role and never a colour.
+enum class LedgraRole {
+    fieldLabel,   // the caption above a field
+    error,        // a field's error line, a page's failure line
+    note,         // a muted remark
+    information,  // a neutral message on a pale tint
+    failure,      // a failure message: the error colour on its pale tint
+    chip,         // a checkable choice chip
+    snack,        // a short-lived message over the page
+    avatar,       // the round initials of the header
+    headerPicker, // the header's workspace button
+    choiceRow,    // a row of a list of choices
+    current,      // the current choice's label and mark: the primary colour
+    menuButton,   // a tool button that opens a menu: no arrow
+    card,         // a flat card on the surface colour with the card radius
+    textButton,   // a push button drawn as a text link
+};
+
+// The property name and value the style sheet matches.
+const char *ledgraRoleName(LedgraRole role);
+// Gives `widget` the role and polishes it again so that a change shows at once.
+void ledgraSetRole(QWidget *widget, LedgraRole role);
+
+// Gives `root` and every widget inside it the palette. A style sheet on a frame
+// makes the widgets below it fall back to the application's palette, so a
+// screen themed on its own frame sets the palette on each of its widgets.
+void ledgraApplyPaletteToTree(QWidget *root, const QPalette &palette);
 
 } // namespace ledgra

@@ -18,11 +18,13 @@ LedgraActionBar::LedgraActionBar(QWidget *parent, int spacing)
     setWidgetResizable(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    m_strip->setAutoFillBackground(false);
     m_strip->setLayoutDirection(Qt::LeftToRight);
     // Children that change their size hint post a layout request to the strip.
     m_strip->installEventFilter(this);
     setWidget(m_strip);
+    // The bar shows the surface it sits on (a tinted card, a header): setWidget()
+    // turned on the strip's own fill.
+    m_strip->setAutoFillBackground(false);
 }
 
 void LedgraActionBar::addWidget(QWidget *child) {

@@ -1,5 +1,7 @@
 #include "core/widgets/ledgra_action_button.h"
 
+#include "core/theme/ledgra_theme.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -172,7 +174,7 @@ void LedgraActionButton::paintEvent(QPaintEvent *) {
     const QPalette &p = palette();
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool rounded = m_kind == LedgraActionStyle::filled || m_kind == LedgraActionStyle::tonal;
-    const qreal radius = rounded ? 12.0 : area.height() / 2;
+    const qreal radius = rounded ? qreal(LedgraTheme::kFilledButtonRadius) : area.height() / 2;
     QPainterPath shape;
     shape.addRoundedRect(area, radius, radius);
 

@@ -3,6 +3,7 @@
 #include "core/theme/ledgra_system_theme.h"
 #include "core/presentation/ledgra_logo.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -18,16 +19,6 @@ const LedgraTheme &ledgraStartupTheme(LedgraBrightness brightness) {
     return light;
 }
 
-QLabel *ledgraStartupLabel(const QString &text, QWidget *parent, const QFont &font, QPalette::ColorRole role) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(font);
-    label->setForegroundRole(role);
-    return label;
-}
-
 LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, QWidget *parent)
     : LedgraAuthShell(content, ledgraSystemBrightness(), parent) {}
 
@@ -35,7 +26,12 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     : QWidget(parent), m_brightness(brightness) {
     setObjectName(QStringLiteral("ledgraAuthShell"));
     setWindowTitle(QStringLiteral("Ledgra"));
-    ledgraStartupTheme(brightness).applyTo(this);
+    const LedgraTheme &theme = ledgraStartupTheme(brightness);
+    theme.applyTo(this);
+    // Drawn in another brightness than the application's (renders for a check).
+    if (qApp->styleSheet() != theme.styleSheet()) {
+        setStyleSheet(theme.styleSheet());
+    }
     setBackgroundRole(QPalette::Window);
 
     auto *outer = new QVBoxLayout(this);
@@ -46,6 +42,8 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // Only the column's controls take the keyboard.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
 
     auto *page = new QWidget(this);
@@ -66,7 +64,7 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     logo->setObjectName(QStringLiteral("ledgraAuthShellLogo"));
     logo->setAccessibleName(QStringLiteral("Ledgra"));
     logo->setFixedSize(kLogoSize, kLogoSize);
-    logo->setPixmap(ledgraRoundedLogo(kLogoSize, 18, 2.0));
+    logo->setPixmap(ledgraRoundedLogo(kLogoSize, LedgraTheme::kCardRadius, 2.0));
     columnLayout->addWidget(logo, 0, Qt::AlignHCenter);
     if (content) {
         if (QWidget *inner = content(column)) {
@@ -75,6 +73,8 @@ LedgraAuthShell::LedgraAuthShell(const ContentBuilder &content, LedgraBrightness
     }
     columnLayout->addStretch(1);
     scroll->setWidget(page);
+    // The style sheet above would leave the widgets below on the application's palette.
+    ledgraApplyPaletteToTree(this, theme.palette());
 }
 
 } // namespace ledgra

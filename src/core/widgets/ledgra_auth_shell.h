@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QLabel;
-
 namespace ledgra {
 
 // The frame of every start-up screen and of the sign-in screen: a window of its
@@ -34,9 +32,5 @@ private:
 // The theme of the start-up screens and of the application in the given
 // brightness, built once per brightness for the process.
 const LedgraTheme &ledgraStartupTheme(LedgraBrightness brightness);
-
-// A centred, plain-text label of the start-up screens.
-QLabel *ledgraStartupLabel(const QString &text, QWidget *parent, const QFont &font,
-                           QPalette::ColorRole role = QPalette::WindowText);
 
 } // namespace ledgra

@@ -6,16 +6,24 @@
 
 namespace ledgra {
 
-QLabel *ledgraPlainLabel(const QString &text, QWidget *parent, const QString &objectName,
-                         const std::optional<QFont> &font) {
+QLabel *ledgraPlainLabel(const QString &text, QWidget *parent, const LedgraLabelOptions &options) {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!objectName.isEmpty()) {
-        label->setObjectName(objectName);
+    label->setWordWrap(options.wrap);
+    if (!options.objectName.isEmpty()) {
+        label->setObjectName(options.objectName);
     }
-    if (font) {
-        label->setFont(*font);
+    if (options.font) {
+        label->setFont(*options.font);
+    }
+    if (options.alignment) {
+        label->setAlignment(options.alignment);
+    }
+    if (options.foreground) {
+        label->setForegroundRole(*options.foreground);
+    }
+    if (options.role) {
+        ledgraSetRole(label, *options.role);
     }
     return label;
 }

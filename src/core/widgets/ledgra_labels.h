@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/theme/ledgra_theme.h"
+
 #include <QFont>
 #include <QLabel>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -9,10 +12,20 @@
 
 namespace ledgra {
 
-// A wrapping label that shows its text as plain text: backend and user text
-// must never be read as rich text.
-QLabel *ledgraPlainLabel(const QString &text, QWidget *parent, const QString &objectName = {},
-                         const std::optional<QFont> &font = std::nullopt);
+struct LedgraLabelOptions {
+    QString objectName = {};
+    std::optional<QFont> font = std::nullopt;
+    Qt::Alignment alignment = {};
+    // The palette role of the text (on-surface when unset).
+    std::optional<QPalette::ColorRole> foreground = std::nullopt;
+    // A role of the theme's style sheet.
+    std::optional<LedgraRole> role = std::nullopt;
+    bool wrap = true;
+};
+
+// The one label of the screens: plain text, wrapping unless told otherwise.
+// Backend and user text must never be read as rich text.
+QLabel *ledgraPlainLabel(const QString &text, QWidget *parent, const LedgraLabelOptions &options = {});
 
 // An icon painted on a pale tint of the primary colour, as a rounded square
 // (radius > 0) or a circle (radius < 0).

@@ -4,6 +4,7 @@
 #include "core/widgets/ledgra_auth_shell.h"
 #include "core/widgets/ledgra_busy_spinner.h"
 #include "core/theme/ledgra_typography.h"
+#include "core/widgets/ledgra_labels.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_button.h"
 
@@ -47,8 +48,9 @@ QWidget *ProductDiscoveryRedirect::buildColumn() {
     progressLayout->setSpacing(16);
     m_spinner = new LedgraBusySpinner(m_progress);
     progressLayout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    auto *opening = ledgraStartupLabel(QStringLiteral("Ouverture de la page officielle…"), m_progress,
-                                       LedgraTypography::font(LedgraTextRole::bodyLarge));
+    auto *opening = ledgraPlainLabel(
+        QStringLiteral("Ouverture de la page officielle…"), m_progress,
+        {.font = LedgraTypography::font(LedgraTextRole::bodyLarge), .alignment = Qt::AlignHCenter | Qt::AlignTop});
     opening->setObjectName(QStringLiteral("productDiscoveryOpening"));
     progressLayout->addWidget(opening);
     layout->addWidget(m_progress);
@@ -57,7 +59,9 @@ QWidget *ProductDiscoveryRedirect::buildColumn() {
     auto *resultLayout = new QVBoxLayout(m_result);
     resultLayout->setContentsMargins(0, 0, 0, 0);
     resultLayout->setSpacing(10);
-    m_message = ledgraStartupLabel({}, m_result, LedgraTypography::font(LedgraTextRole::bodyLarge));
+    m_message = ledgraPlainLabel(
+        {}, m_result,
+        {.font = LedgraTypography::font(LedgraTextRole::bodyLarge), .alignment = Qt::AlignHCenter | Qt::AlignTop});
     m_message->setObjectName(QStringLiteral("productDiscoveryMessage"));
     resultLayout->addWidget(m_message);
     resultLayout->addSpacing(6);

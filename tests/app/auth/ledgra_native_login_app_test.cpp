@@ -2,12 +2,15 @@
 
 #include "app/auth/auth_test_fakes.h"
 #include "await_task.h"
+#include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "fake_backend_client.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -287,6 +290,8 @@ TEST_F(SignInScreen, PasswordVisibilityToggle) {
 TEST_F(SignInScreen, DrawsBothModesInBothThemes) {
     const QString directory = qEnvironmentVariable("LEDGRA_SCREENSHOT_DIR");
     for (LedgraBrightness brightness : {LedgraBrightness::light, LedgraBrightness::dark}) {
+        // As the program starts: the application in the theme, the screen in it too.
+        LedgraTheme::forBrightness(brightness).applyToApplication();
         build(brightness);
         const QString theme = brightness == LedgraBrightness::light ? u"light"_qs : u"dark"_qs;
         type("loginEmailField", QStringLiteral("ana@example.com"));
@@ -298,9 +303,222 @@ TEST_F(SignInScreen, DrawsBothModesInBothThemes) {
         const QImage password = screen->grab().toImage();
         EXPECT_FALSE(code.isNull());
         EXPECT_NE(code, password);
+        // With an error in each mode: a refused password, then a wrong code.
+        backend.onSignIn = [](const FakeBackendClient::SignIn &) -> std::optional<BackendSession> {
+            throw BackendAuthException(429, QStringLiteral("over_request_rate_limit"), QStringLiteral("Too many"));
+        };
+        click("loginSubmitButton");
+        const QImage passwordError = screen->grab().toImage();
+        click("loginCodeModeChip");
+        type("loginEmailField", QStringLiteral("ana@example"));
+        click("loginSubmitButton");
+        const QImage emailError = screen->grab().toImage();
+        type("loginEmailField", QStringLiteral("ana@example.com"));
+        click("loginSubmitButton");
+        type("loginCodeField", QStringLiteral("123456"));
+        click("loginSubmitButton");
+        const QImage codeError = screen->grab().toImage();
+        backend.onSignIn = {};
         if (!directory.isEmpty()) {
             code.save(QDir(directory).filePath(QStringLiteral("sign_in_code_%1.png").arg(theme)));
             password.save(QDir(directory).filePath(QStringLiteral("sign_in_password_%1.png").arg(theme)));
+            passwordError.save(QDir(directory).filePath(QStringLiteral("sign_in_password_error_%1.png").arg(theme)));
+            emailError.save(QDir(directory).filePath(QStringLiteral("sign_in_email_error_%1.png").arg(theme)));
+            codeError.save(QDir(directory).filePath(QStringLiteral("sign_in_code_error_%1.png").arg(theme)));
+            if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                QTest::qWait(150);
+                const QRect area(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+                screen->screen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(QDir(directory).filePath(QStringLiteral("sign_in_code_error_%1-screen.png").arg(theme)));
+            }
         }
     }
+    LedgraTheme::light().applyToApplication();
+}
+
+namespace {
+
+// Where the screen's keyboard focus is, by object name.
+QString focusName() {
+    QWidget *focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QStringLiteral("<none>");
+}
+
+int distance(const QColor &a, const QColor &b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The colour of a label's text as drawn in its window: the pixel that stands
+// out most from the label's own background (its inner left edge).
+QColor inkOf(QLabel *label) {
+    QWidget *window = label->window();
+    const QImage image = window->grab(QRect(label->mapTo(window, QPoint(0, 0)), label->size()))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QColor background = image.pixelColor(3, image.height() / 2);
+    QColor ink = background;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (distance(c, background) > distance(ink, background)) {
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+class SignInKeyboard : public SignInScreen {
+protected:
+    void SetUp() override {
+        SignInScreen::SetUp();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        processEvents();
+    }
+    void typeHere(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+};
+
+TEST_F(SignInKeyboard, StartsInTheEmailAndEnterRunsTheModesMainAction) {
+    EXPECT_EQ(focusName(), u"loginEmailField");
+    typeHere(QStringLiteral("ana@example.com"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(backend.codeRequests, QList<QString>{QStringLiteral("ana@example.com")});
+    // On to the code that was just sent.
+    EXPECT_EQ(focusName(), u"loginCodeField");
+
+    backend.onSignIn = [](const FakeBackendClient::SignIn &) -> std::optional<BackendSession> {
+        throw BackendAuthException(403, QStringLiteral("otp_expired"),
+                                   QStringLiteral("Token has expired or is invalid"));
+    };
+    typeHere(QStringLiteral("123456"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(backend.codeVerifications.size(), 1);
+    EXPECT_EQ(messageText(), kFailure);
+    // Back to the field to correct, not on to the downloads button.
+    EXPECT_EQ(focusName(), u"loginCodeField");
+}
+
+TEST_F(SignInKeyboard, TabVisitsOnlyTheControlsAndAFailureReturnsToItsField) {
+    QStringList stops;
+    for (int i = 0; i < 12; ++i) {
+        key(Qt::Key_Tab);
+        stops << focusName();
+    }
+    EXPECT_FALSE(stops.contains(QStringLiteral("ledgraAuthShellScroll"))) << stops.join(u' ').toStdString();
+    EXPECT_TRUE(stops.contains(QStringLiteral("loginSubmitButton"))) << stops.join(u' ').toStdString();
+    for (const QString &stop : std::as_const(stops)) {
+        QWidget *widget = screen->findChild<QWidget *>(stop);
+        ASSERT_NE(widget, nullptr) << stop.toStdString();
+        EXPECT_TRUE(widget->isVisible()) << stop.toStdString();
+    }
+
+    struct Case {
+        const char *name;
+        bool passwordMode;
+        QString email;
+        QString password;
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"invalid e-mail", false, QStringLiteral("ana@example"), {}, "loginEmailField"},
+        {"empty password", true, QStringLiteral("ana@example.com"), {}, "loginPasswordField"},
+        {"refused password", true, QStringLiteral("ana@example.com"), QStringLiteral("secret"), "loginPasswordField"},
+    };
+    backend.onSignIn = [](const FakeBackendClient::SignIn &) -> std::optional<BackendSession> {
+        throw BackendAuthException(429, QStringLiteral("over_request_rate_limit"), QStringLiteral("Too many requests"));
+    };
+    for (const Case &c : cases) {
+        click(c.passwordMode ? "loginPasswordModeChip" : "loginCodeModeChip");
+        type("loginEmailField", c.email);
+        if (c.passwordMode) {
+            type("loginPasswordField", c.password);
+        }
+        find<QWidget>("loginSubmitButton")->setFocus();
+        key(Qt::Key_Space);
+        EXPECT_EQ(focusName(), QString::fromLatin1(c.focused)) << c.name;
+    }
+}
+
+TEST_F(SignInKeyboard, TheDownloadsPageOpensInsideTheProgramsWindow) {
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+    auto *downloads = find<QWidget>("androidUpdatesOpenButton");
+    downloads->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    auto *page = screen->window()->findChild<QWidget *>(QStringLiteral("androidUpdatesPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(page->isWindow());
+    EXPECT_EQ(page->window(), screen->window());
+    EXPECT_EQ(page->size(), screen->window()->size());
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windowsBefore);
+    // The screen behind is out of the keyboard's reach; Esc goes back to it.
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
+    }
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !screen->window()->findChild<QWidget *>(QStringLiteral("androidUpdatesPage")); }));
+    EXPECT_EQ(focusName(), u"androidUpdatesOpenButton");
+}
+
+TEST_F(SignInScreen, AFailureReadsInTheErrorColourAndTheColumnStaysPut) {
+    const LedgraThemeColors colours = LedgraTheme::light().colors();
+    QWidget *submit = find<QWidget>("loginSubmitButton");
+    const auto submitTop = [&] { return submit->mapTo(screen.get(), QPoint(0, 0)).y(); };
+    const int resting = submitTop();
+
+    type("loginEmailField", QStringLiteral("ana@example"));
+    click("loginSubmitButton");
+    ASSERT_TRUE(shown("loginEmailError"));
+    EXPECT_EQ(submitTop(), resting);
+
+    backend.onSendCode = [](const QString &) { throw std::runtime_error("offline"); };
+    type("loginEmailField", QStringLiteral("ana@example.com"));
+    click("loginSubmitButton");
+    ASSERT_EQ(messageText(), kFailure);
+    EXPECT_EQ(submitTop(), resting);
+    const QColor failureInk = inkOf(find<QLabel>("loginMessage"));
+    EXPECT_LT(distance(failureInk, colours.error), 90) << failureInk.name().toStdString();
+
+    backend.onSendCode = {};
+    click("loginSubmitButton");
+    ASSERT_EQ(messageText(), kNeutral);
+    const QColor neutralInk = inkOf(find<QLabel>("loginMessage"));
+    EXPECT_GT(distance(neutralInk, colours.error), 150) << neutralInk.name().toStdString();
+}
+
+TEST_F(SignInScreen, ThePasswordFieldIsAsWideAsTheEmailWithItsEyeInside) {
+    click("loginPasswordModeChip");
+    QLineEdit *email = find<QLineEdit>("loginEmailField");
+    QLineEdit *password = find<QLineEdit>("loginPasswordField");
+    EXPECT_EQ(password->width(), email->width());
+    QToolButton *toggle = find<QToolButton>("loginPasswordVisibilityToggle");
+    ASSERT_TRUE(password->isAncestorOf(toggle));
+    const QRect inField = QRect(toggle->mapTo(password, QPoint(0, 0)), toggle->size());
+    EXPECT_TRUE(password->rect().contains(inField));
+    // Typed text stops before the eye.
+    type("loginPasswordField", QString(80, QLatin1Char('x')));
+    password->grab(); // the field scrolls its text when it paints
+    EXPECT_LE(password->inputMethodQuery(Qt::ImCursorRectangle).toRect().right(), inField.left() + 2);
+}
+
+TEST_F(SignInScreen, SwitchingModeHidesTheEmailError) {
+    type("loginEmailField", QStringLiteral("ana"));
+    click("loginSubmitButton");
+    ASSERT_TRUE(shown("loginEmailError"));
+    click("loginPasswordModeChip");
+    EXPECT_FALSE(shown("loginEmailError"));
+    click("loginSubmitButton");
+    EXPECT_TRUE(shown("loginEmailError"));
+    click("loginCodeModeChip");
+    EXPECT_FALSE(shown("loginEmailError"));
 }

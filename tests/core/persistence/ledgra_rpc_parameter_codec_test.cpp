@@ -96,14 +96,22 @@ TEST(LedgraRpcParameterCodec, ConfirmedPaymentMap) {
     EXPECT_TRUE(map.at("p_amount_minor").is_number_integer());
 }
 
-TEST(LedgraRpcParameterCodec, PaymentMethodWireValues) {
-    const std::vector<std::pair<PaymentMethod, const char *>> cases{
-        {PaymentMethod::cash, "cash"},     {PaymentMethod::bankTransfer, "bank_transfer"},
-        {PaymentMethod::card, "card"},     {PaymentMethod::mobileMoney, "mobile_money"},
-        {PaymentMethod::cheque, "cheque"}, {PaymentMethod::other, "other"},
+TEST(LedgraRpcParameterCodec, PaymentMethodWireValuesAndLabels) {
+    const struct {
+        PaymentMethod method;
+        const char *wire;
+        const char *label;
+    } cases[] = {
+        {PaymentMethod::cash, "cash", "Espèces"},
+        {PaymentMethod::bankTransfer, "bank_transfer", "Virement"},
+        {PaymentMethod::card, "card", "Carte"},
+        {PaymentMethod::mobileMoney, "mobile_money", "Mobile Money"},
+        {PaymentMethod::cheque, "cheque", "Chèque"},
+        {PaymentMethod::other, "other", "Autre"},
     };
-    for (const auto &[method, wire] : cases) {
-        EXPECT_EQ(paymentMethodWireValue(method), QLatin1String(wire));
+    for (const auto &c : cases) {
+        EXPECT_EQ(paymentMethodWireValue(c.method), QLatin1String(c.wire));
+        EXPECT_EQ(paymentMethodLabel(c.method), QString::fromUtf8(c.label));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/auth/auth_test_fakes.h"
 #include "await_task.h"
+#include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "ledgra_build_settings.h"
 
@@ -200,7 +201,7 @@ TEST_F(DownloadsPage, UnderTheShellHeaderItDrawsNoTitleBar) {
     loader.succeed({});
 }
 
-TEST_F(DownloadsPage, TheButtonOpensThePageAsAScreenOfItsOwn) {
+TEST_F(DownloadsPage, TheButtonOpensThePageInsideItsWindow) {
     LedgraAndroidUpdatesButton hidden(false, loader.loader(), launcher);
     hidden.show();
     EXPECT_FALSE(hidden.isVisible());
@@ -217,7 +218,11 @@ TEST_F(DownloadsPage, TheButtonOpensThePageAsAScreenOfItsOwn) {
     click(button->actionButton());
     QPointer<LedgraAndroidUpdatesPage> page = button->openedPage();
     ASSERT_TRUE(page);
-    EXPECT_TRUE(page->isWindow());
+    // Over the screen that opened it, never a window of its own that may run off the screen.
+    EXPECT_FALSE(page->isWindow());
+    EXPECT_EQ(page->window(), &window);
+    EXPECT_EQ(page->size(), window.size());
+    EXPECT_FALSE(button->isEnabled());
     ASSERT_EQ(loader.pending.size(), 1);
     loader.succeed(kThree);
     EXPECT_EQ(cardsOf(page).size(), 3);
@@ -225,21 +230,50 @@ TEST_F(DownloadsPage, TheButtonOpensThePageAsAScreenOfItsOwn) {
     click(page->findChild<LedgraActionButton *>(QStringLiteral("androidUpdatesBackButton")));
     EXPECT_TRUE(waitUntil([&] { return page.isNull(); }));
     EXPECT_EQ(button->openedPage(), nullptr);
+    EXPECT_TRUE(button->isEnabled());
+
+    // A screen replaced while its page is open takes the page along.
+    auto *sibling = new QWidget(&window);
+    click(button->actionButton());
+    page = button->openedPage();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(sibling->isEnabled());
+    delete button;
+    // Gone on the next turn of the event loop, deferred deletions included.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }));
+    EXPECT_TRUE(sibling->isEnabled());
+    loader.succeed({}); // the load that was under way ends on nothing
+    processEvents();
 }
 
-TEST_F(DownloadsPage, DrawsInBothThemes) {
+TEST_F(DownloadsPage, DrawsInBothThemesWithTheActiveTintBehindItsLinks) {
     const QString directory = qEnvironmentVariable("LEDGRA_SCREENSHOT_DIR");
     for (const LedgraTheme &theme : {LedgraTheme::light(), LedgraTheme::dark()}) {
+        theme.applyToApplication();
         QWidget window;
         theme.applyTo(&window);
+        window.resize(520, 760);
         auto *button = new LedgraAndroidUpdatesButton(true, loader.loader(), launcher, &window);
         window.show();
         click(button->actionButton());
         LedgraAndroidUpdatesPage *page = button->openedPage();
         ASSERT_NE(page, nullptr);
-        page->resize(520, 760);
         loader.succeed(kThree);
-        click(cardsOf(page).value(0)->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseCopyLink")));
+        QFrame *active = cardsOf(page).value(0);
+        ASSERT_NE(active, nullptr);
+        auto *copy = active->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseCopyLink"));
+        auto *open = active->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseOpenLink"));
+        ASSERT_TRUE(copy && open);
+        // Inside the card beside its padding the tint; the same right of the links and under them.
+        const QImage card = active->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int y = copy->mapTo(active, copy->rect().center()).y();
+        const QColor tint = card.pixelColor(6, y);
+        const QColor afterLinks = card.pixelColor(copy->mapTo(active, QPoint(copy->width() + 16, 0)).x(), y);
+        const QColor underLink = card.pixelColor(open->mapTo(active, QPoint(2, 2)));
+        EXPECT_EQ(afterLinks, tint) << afterLinks.name().toStdString() << " " << tint.name().toStdString();
+        EXPECT_EQ(underLink, tint) << underLink.name().toStdString() << " " << tint.name().toStdString();
+
+        click(copy);
         const QImage shot = page->grab().toImage();
         EXPECT_FALSE(shot.isNull());
         if (!directory.isEmpty()) {
@@ -249,4 +283,5 @@ TEST_F(DownloadsPage, DrawsInBothThemes) {
         page->close();
         processEvents();
     }
+    LedgraTheme::light().applyToApplication();
 }

@@ -1,20 +1,19 @@
 #include "app/auth/presentation/ledgra_native_login_app.h"
-#include "core/widgets/ledgra_labels.h"
 
 #include "app/auth/ledgra_password_help.h"
-#include "core/platform/ledgra_url_launcher.h"
-#include "app/auth/presentation/ledgra_native_login_icons.h"
-#include "core/presentation/ledgra_app_icons.h"
-#include "core/widgets/ledgra_auth_shell.h"
-#include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
 #include "core/domain/secure_random.h"
+#include "core/platform/ledgra_url_launcher.h"
+#include "core/presentation/ledgra_icons.h"
+#include "core/theme/ledgra_typography.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_auth_shell.h"
+#include "core/widgets/ledgra_labels.h"
 #include "features/android_updates/presentation/ledgra_android_updates_button.h"
-#include "features/android_updates/presentation/ledgra_android_updates_style.h"
 
-#include <QButtonGroup>
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,16 +31,47 @@ namespace {
 const QString kFailure = QStringLiteral("Connexion impossible. Vérifiez vos identifiants ou demandez un nouveau code.");
 const QString kCodeSent = QStringLiteral("Si ce compte existe, un code a été envoyé par e-mail.");
 
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name) {
-    return ledgraPlainLabel(text, parent, QString::fromLatin1(name));
-}
-
+// A field's error line keeps its room while hidden, so the column does not
+// move when an error appears.
 QLabel *errorLabel(QWidget *parent, const char *name) {
-    QLabel *label = plainLabel({}, parent, name);
-    label->setProperty("ledgraRole", QStringLiteral("error"));
+    QLabel *label =
+        ledgraPlainLabel(QStringLiteral(" "), parent,
+                         {.objectName = QString::fromLatin1(name), .role = LedgraRole::error, .wrap = false});
+    label->ensurePolished();
+    label->setMinimumHeight(label->sizeHint().height());
+    label->setText({});
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
     label->hide();
     return label;
 }
+
+// The message line keeps the room of the longest message while hidden or
+// short: a hidden twin with that message measures it.
+class MessageLabel final : public QLabel {
+public:
+    MessageLabel(const QString &longest, QWidget *parent)
+        : QLabel(parent), m_twin(ledgraPlainLabel(longest, this, {.role = LedgraRole::failure})) {
+        setObjectName(QStringLiteral("loginMessage"));
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        m_twin->hide();
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override {
+        m_twin->ensurePolished();
+        return qMax(QLabel::heightForWidth(width), m_twin->heightForWidth(width));
+    }
+
+private:
+    QLabel *m_twin;
+};
 
 void showError(QLabel *label, const std::optional<QString> &error) {
     label->setText(error.value_or(QString()));
@@ -72,51 +102,41 @@ std::optional<QString> codeError(const QString &text) {
     return QStringLiteral("Indiquez le code reçu.");
 }
 
-QWidget *field(const QString &label, QLineEdit *edit, QLabel *error, QWidget *parent, QWidget *trailing = nullptr) {
+QWidget *field(const QString &label, QLineEdit *edit, QLabel *error, QWidget *parent) {
     auto *block = new QWidget(parent);
     auto *layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QLabel *caption = plainLabel(label, block, "");
-    caption->setObjectName(edit->objectName() + QStringLiteral("Label"));
+    QLabel *caption = ledgraPlainLabel(
+        label, block, {.objectName = edit->objectName() + QStringLiteral("Label"), .role = LedgraRole::fieldLabel});
     caption->setBuddy(edit);
-    caption->setProperty("ledgraRole", QStringLiteral("fieldLabel"));
     layout->addWidget(caption);
-    if (trailing) {
-        auto *row = new QHBoxLayout();
-        row->setSpacing(6);
-        row->addWidget(edit, 1);
-        row->addWidget(trailing);
-        layout->addLayout(row);
-    } else {
-        layout->addWidget(edit);
-    }
+    layout->addWidget(edit);
     layout->addWidget(error);
     edit->setAccessibleName(label);
     edit->setMinimumHeight(44);
     return block;
 }
 
-QString rgba(const QColor &colour, double alpha) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
-}
+// Keeps a button inside the trailing end of a line edit, as its action.
+class TrailingButton final : public QObject {
+public:
+    TrailingButton(QLineEdit *edit, QWidget *button) : QObject(edit), m_edit(edit), m_button(button) {
+        edit->setTextMargins(0, 0, button->width(), 0);
+        edit->installEventFilter(this);
+    }
 
-// What the theme leaves to each screen: chips, captions, errors and the message.
-QString styleSheetFor(const LedgraThemeColors &c) {
-    return QStringLiteral(R"(
-QLabel[ledgraRole="error"] { color: %1; }
-QLabel[ledgraRole="fieldLabel"] { color: %2; font-weight: 600; }
-QLabel[ledgraRole="note"] { color: %2; }
-QLabel[ledgraRole="message"] { color: %3; background: %4; border-radius: 12px; padding: 10px 12px; }
-QPushButton[ledgraRole="chip"] {
-  color: %3; background: %5; border: 1px solid %6; border-radius: 8px; padding: 7px 14px;
-}
-QPushButton[ledgraRole="chip"]:checked { color: %7; background: %8; border-color: %7; }
-QPushButton[ledgraRole="chip"]:disabled { color: %9; }
-)")
-        .arg(c.error.name(), c.muted.name(), c.onSurface.name(), rgba(c.seed, 0.12), c.surface.name(),
-             c.inputBorder.name(), c.primary.name(), c.railIndicator.name(), rgba(c.onSurface, 0.38));
-}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_edit && event->type() == QEvent::Resize) {
+            m_button->move(m_edit->width() - m_button->width() - 6, (m_edit->height() - m_button->height()) / 2);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_edit;
+    QWidget *m_button;
+};
 
 } // namespace
 
@@ -132,16 +152,15 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
         content->setObjectName(QStringLiteral("nativeLoginContent"));
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(14);
+        column->setSpacing(12);
 
-        QLabel *title = plainLabel(QStringLiteral("Connexion Ledgra"), content, "loginTitle");
-        title->setFont(LedgraTypography::font(LedgraTextRole::headlineMedium));
-        title->setAlignment(Qt::AlignCenter);
-        column->addWidget(title);
-        QLabel *lead = plainLabel(QStringLiteral("Connectez-vous pour retrouver vos workspaces autorisés."), content,
-                                  "loginLead");
-        lead->setAlignment(Qt::AlignCenter);
-        column->addWidget(lead);
+        column->addWidget(ledgraPlainLabel(QStringLiteral("Connexion Ledgra"), content,
+                                           {.objectName = QStringLiteral("loginTitle"),
+                                            .font = LedgraTypography::font(LedgraTextRole::headlineMedium),
+                                            .alignment = Qt::AlignCenter}));
+        column->addWidget(ledgraPlainLabel(QStringLiteral("Connectez-vous pour retrouver vos workspaces autorisés."),
+                                           content,
+                                           {.objectName = QStringLiteral("loginLead"), .alignment = Qt::AlignCenter}));
 
         auto *chips = new QHBoxLayout();
         chips->setSpacing(8);
@@ -151,7 +170,7 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
         m_passwordChip->setObjectName(QStringLiteral("loginPasswordModeChip"));
         for (QPushButton *chip : {m_codeChip, m_passwordChip}) {
             chip->setCheckable(true);
-            chip->setProperty("ledgraRole", QStringLiteral("chip"));
+            ledgraSetRole(chip, LedgraRole::chip);
             chip->setCursor(Qt::PointingHandCursor);
             chips->addWidget(chip);
         }
@@ -164,21 +183,26 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
         m_email = new QLineEdit(content);
         m_email->setObjectName(QStringLiteral("loginEmailField"));
         m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+        // Enter runs the main action of the mode: send the code, or sign in.
+        connect(m_email, &QLineEdit::returnPressed, this, &LedgraNativeLoginApp::submit);
         m_emailError = errorLabel(content, "loginEmailError");
         column->addWidget(field(QStringLiteral("Adresse e-mail"), m_email, m_emailError, content));
 
         m_password = new QLineEdit(content);
         m_password->setObjectName(QStringLiteral("loginPasswordField"));
         m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-        m_passwordToggle = new QToolButton(content);
+        // Inside the field, so that it is as wide as the e-mail field.
+        m_passwordToggle = new QToolButton(m_password);
         m_passwordToggle->setObjectName(QStringLiteral("loginPasswordVisibilityToggle"));
         m_passwordToggle->setAutoRaise(true);
         m_passwordToggle->setIconSize(QSize(20, 20));
-        m_passwordToggle->setFixedSize(44, 44);
+        m_passwordToggle->setFixedSize(34, 34);
+        m_passwordToggle->setCursor(Qt::PointingHandCursor);
+        new TrailingButton(m_password, m_passwordToggle);
         connect(m_passwordToggle, &QToolButton::clicked, this, [this] { setPasswordHidden(!m_passwordHidden); });
         connect(m_password, &QLineEdit::returnPressed, this, &LedgraNativeLoginApp::submit);
         m_passwordError = errorLabel(content, "loginPasswordError");
-        m_passwordBlock = field(QStringLiteral("Mot de passe"), m_password, m_passwordError, content, m_passwordToggle);
+        m_passwordBlock = field(QStringLiteral("Mot de passe"), m_password, m_passwordError, content);
         column->addWidget(m_passwordBlock);
 
         m_code = new QLineEdit(content);
@@ -196,32 +220,29 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
         codeLayout->addWidget(field(QStringLiteral("Code reçu par e-mail"), m_code, m_codeError, m_codeBlock));
         m_changeAddress = new QPushButton(QStringLiteral("Changer d’adresse ou demander un nouveau code"), m_codeBlock);
         m_changeAddress->setObjectName(QStringLiteral("loginChangeAddressButton"));
-        m_changeAddress->setProperty("ledgraTextButton", true);
+        ledgraSetRole(m_changeAddress, LedgraRole::textButton);
         m_changeAddress->setCursor(Qt::PointingHandCursor);
         connect(m_changeAddress, &QPushButton::clicked, this, [this] { switchMode(false); });
         codeLayout->addWidget(m_changeAddress, 0, Qt::AlignLeft);
         column->addWidget(m_codeBlock);
 
-        m_messageLabel = plainLabel({}, content, "loginMessage");
-        m_messageLabel->setProperty("ledgraRole", QStringLiteral("message"));
+        m_messageLabel = new MessageLabel(kFailure, content);
         column->addWidget(m_messageLabel);
 
-        m_submit = new LedgraActionButton(ledgraAppIcon(LedgraAppIcon::signIn), QString(), LedgraActionStyle::filled,
-                                          content);
+        m_submit =
+            new LedgraActionButton(ledgraIcon(LedgraAppIcon::signIn), QString(), LedgraActionStyle::filled, content);
         m_submit->setObjectName(QStringLiteral("loginSubmitButton"));
         m_submit->setMinimumSize(48, 48);
         column->addWidget(m_submit);
 
-        m_useOrvane = new LedgraActionButton(ledgraAccountIcon(Qt::black),
-                                             QStringLiteral("Utiliser mon compte Orvane"), LedgraActionStyle::text,
-                                             content);
+        m_useOrvane =
+            new LedgraActionButton(ledgraIcon(LedgraAppIcon::account), QStringLiteral("Utiliser mon compte Orvane"),
+                                   LedgraActionStyle::text, content);
         m_useOrvane->setObjectName(QStringLiteral("loginUseOrvaneAccountButton"));
         column->addWidget(m_useOrvane, 0, Qt::AlignHCenter);
-        QLabel *note = plainLabel(QStringLiteral("Le même e-mail et mot de passe Orvane fonctionnent ici."), content,
-                                  "loginOrvaneNote");
-        note->setAlignment(Qt::AlignCenter);
-        note->setProperty("ledgraRole", QStringLiteral("note"));
-        column->addWidget(note);
+        column->addWidget(ledgraPlainLabel(
+            QStringLiteral("Le même e-mail et mot de passe Orvane fonctionnent ici."), content,
+            {.objectName = QStringLiteral("loginOrvaneNote"), .alignment = Qt::AlignCenter, .role = LedgraRole::note}));
 
         m_downloads = new LedgraAndroidUpdatesButton(true, m_services.releases, m_services.launcher, content);
         column->addWidget(m_downloads, 0, Qt::AlignHCenter);
@@ -230,15 +251,13 @@ LedgraNativeLoginApp::LedgraNativeLoginApp(LedgraNativeLoginClient client, Ledgr
     auto *shell = brightness ? new LedgraAuthShell(build, *brightness, this) : new LedgraAuthShell(build, this);
     root->addWidget(shell);
     m_theme = LedgraTheme::forBrightness(shell->brightness());
-    shell->setStyleSheet(shell->styleSheet() + styleSheetFor(m_theme.colors()));
-    // The frame's style sheet would leave the widgets below it on the application's palette.
-    ledgraApplyPaletteToTree(this, m_theme.palette());
+    setFocusProxy(m_email);
 
     m_spinnerTimer = new QTimer(this);
     m_spinnerTimer->setInterval(60);
     connect(m_spinnerTimer, &QTimer::timeout, this, [this] {
         m_spinnerAngle = (m_spinnerAngle + 30) % 360;
-        m_submit->content()->setIcon(ledgraSpinnerIcon(Qt::black, m_spinnerAngle));
+        m_submit->content()->setIcon(ledgraSpinnerIcon(m_spinnerAngle));
     });
     setPasswordHidden(true);
     render();
@@ -257,9 +276,33 @@ void LedgraNativeLoginApp::switchMode(bool passwordMode) {
     m_message.reset();
     m_password->clear();
     m_code->clear();
+    showError(m_emailError, std::nullopt);
     showError(m_passwordError, std::nullopt);
     showError(m_codeError, std::nullopt);
     render();
+    // The control that ran the switch may have gone (the code block hides).
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !focused->isVisible() || !isAncestorOf(focused)) {
+        m_email->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void LedgraNativeLoginApp::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_email->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void LedgraNativeLoginApp::focusFailingField() {
+    for (QLabel *error : {m_emailError, m_passwordError, m_codeError}) {
+        if (!error->isHidden() && error->parentWidget()->isVisible()) {
+            QLineEdit *edit = error == m_emailError ? m_email : error == m_passwordError ? m_password : m_code;
+            edit->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 bool LedgraNativeLoginApp::validate() {
@@ -279,7 +322,11 @@ bool LedgraNativeLoginApp::validate() {
 }
 
 void LedgraNativeLoginApp::submit() {
-    if (m_busy || !validate()) {
+    if (m_busy) {
+        return;
+    }
+    if (!validate()) {
+        focusFailingField();
         return;
     }
     m_busy = true;
@@ -287,13 +334,26 @@ void LedgraNativeLoginApp::submit() {
     render();
     const bool passwordMode = m_passwordMode;
     const QString email = m_email->text();
+    const bool codeSent = m_codeSent;
     spawnGuarded(
         m_alive.token(), run(passwordMode, m_codeSent, Texts{email, m_password->text(), m_code->text()}),
         [this, passwordMode, email](const std::exception_ptr &failure) { showFailure(failure, passwordMode, email); },
-        [this] {
+        [this, passwordMode, codeSent] {
             m_busy = false;
             render();
+            focusAfterAttempt(passwordMode, codeSent);
         });
+}
+
+void LedgraNativeLoginApp::focusAfterAttempt(bool passwordMode, bool codeWasSent) {
+    // Back to the field the user has to change, or on to the one that comes next.
+    if (passwordMode) {
+        m_password->setFocus(Qt::OtherFocusReason);
+    } else if (codeWasSent || m_codeSent) {
+        m_code->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_email->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QCoro::Task<void> LedgraNativeLoginApp::run(bool passwordMode, bool codeSent, Texts texts) {
@@ -333,7 +393,8 @@ void LedgraNativeLoginApp::setPasswordHidden(bool hidden) {
     const QString tip = hidden ? QStringLiteral("Afficher le mot de passe") : QStringLiteral("Masquer le mot de passe");
     m_passwordToggle->setToolTip(tip);
     m_passwordToggle->setAccessibleName(tip);
-    m_passwordToggle->setIcon(ledgraVisibilityIcon(m_theme.colors().muted, !hidden));
+    m_passwordToggle->setIcon(
+        ledgraIcon(hidden ? LedgraAppIcon::visibilityOff : LedgraAppIcon::visibility, m_theme.colors().muted));
 }
 
 void LedgraNativeLoginApp::render() {
@@ -349,6 +410,7 @@ void LedgraNativeLoginApp::render() {
     m_code->setEnabled(!m_busy);
     m_changeAddress->setEnabled(!m_busy);
     m_messageLabel->setText(m_message.value_or(QString()));
+    ledgraSetRole(m_messageLabel, m_message == kFailure ? LedgraRole::failure : LedgraRole::information);
     m_messageLabel->setVisible(m_message.has_value());
     m_submit->setLabel(m_passwordMode || m_codeSent ? QStringLiteral("Se connecter")
                                                     : QStringLiteral("Recevoir un code"));
@@ -357,14 +419,14 @@ void LedgraNativeLoginApp::render() {
         m_useOrvane->setOnPressed({});
         if (!m_spinnerTimer->isActive()) {
             m_spinnerAngle = 0;
-            m_submit->content()->setIcon(ledgraSpinnerIcon(Qt::black, 0));
+            m_submit->content()->setIcon(ledgraSpinnerIcon(0));
             m_spinnerTimer->start();
         }
     } else {
         m_submit->setOnPressed([this] { submit(); });
         m_useOrvane->setOnPressed([this] { switchMode(true); });
         m_spinnerTimer->stop();
-        m_submit->content()->setIcon(ledgraAppIcon(LedgraAppIcon::signIn));
+        m_submit->content()->setIcon(ledgraIcon(LedgraAppIcon::signIn));
     }
 }
 

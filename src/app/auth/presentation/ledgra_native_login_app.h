@@ -47,6 +47,9 @@ public:
     void submit();
     void switchMode(bool passwordMode);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct Texts {
         QString email;
@@ -58,6 +61,8 @@ private:
     bool validate();
     void render();
     void setPasswordHidden(bool hidden);
+    void focusFailingField();
+    void focusAfterAttempt(bool passwordMode, bool codeWasSent);
 
     LedgraNativeLoginClient m_client;
     LedgraNativeLoginServices m_services;
@@ -87,6 +92,7 @@ private:
     LedgraAndroidUpdatesButton *m_downloads = nullptr;
     QTimer *m_spinnerTimer = nullptr;
     int m_spinnerAngle = 0;
+    bool m_focusedOnce = false;
     AliveGuard m_alive;
 };
 

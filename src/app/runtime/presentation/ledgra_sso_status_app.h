@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/presentation/ledgra_app_icons.h"
+#include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_auth_shell.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #include "features/android_updates/presentation/ledgra_android_updates_button.h"
 
+#include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
-#include "features/android_updates/presentation/ledgra_android_updates_style.h"
+#include "core/widgets/ledgra_overlay.h"
 #include "features/android_updates/presentation/ledgra_android_updates_page.h"
-#include "features/android_updates/presentation/ledgra_android_updates_style.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -51,8 +51,7 @@ void LedgraAndroidUpdatesButton::setVisible(bool visible) {
 
 void LedgraAndroidUpdatesButton::render() {
     const bool available = updateAvailable();
-    m_button->content()->setIcon(ledgraSystemUpdateIcon(palette().color(QPalette::ButtonText), available,
-                                                        palette().color(QPalette::Link)));
+    m_button->content()->setIcon(ledgraSystemUpdateIcon(available, palette().color(QPalette::Link)));
     m_button->setLabel(available ? QStringLiteral("Mise à jour Ledgra disponible")
                                 : QStringLiteral("Téléchargements Android"));
 }
@@ -66,23 +65,20 @@ void LedgraAndroidUpdatesButton::check(bool force) {
 void LedgraAndroidUpdatesButton::openPage() {
     if (m_page) {
         m_page->raise();
-        m_page->activateWindow();
         return;
     }
-    QWidget *host = window();
-    auto *page = new LedgraAndroidUpdatesPage(m_loader, m_launcher, LedgraPageTitle::own, host);
-    page->setWindowFlag(Qt::Window);
-    const LedgraTheme theme = LedgraTheme::isDark(host->palette()) ? LedgraTheme::dark() : LedgraTheme::light();
+    // Inside the program's window, over the screen that opened it, in that
+    // screen's theme (the sign-in screen may be drawn in another one).
+    auto *page = new LedgraAndroidUpdatesPage(m_loader, m_launcher, LedgraPageTitle::own);
+    const LedgraTheme theme = LedgraTheme::isDark(palette()) ? LedgraTheme::dark() : LedgraTheme::light();
     theme.applyTo(page);
+    page->setStyleSheet(theme.styleSheet());
     ledgraApplyPaletteToTree(page, theme.palette());
-    page->setWindowModality(Qt::WindowModal);
     page->setAttribute(Qt::WA_DeleteOnClose);
-    page->setWindowTitle(QStringLiteral("Téléchargements Ledgra"));
-    page->resize(host->size().expandedTo(QSize(480, 560)));
     connect(page, &LedgraAndroidUpdatesPage::closeRequested, page, &QWidget::close);
     connect(page, &QObject::destroyed, this, [this] { check(true); });
     m_page = page;
-    page->show();
+    LedgraOverlay::open(this, page, LedgraOverlay::Backdrop::none, LedgraOverlay::Placement::fill);
 }
 
 } // namespace ledgra

@@ -2,14 +2,13 @@
 #include "core/widgets/ledgra_labels.h"
 
 #include "core/platform/ledgra_url_launcher.h"
-#include "core/presentation/ledgra_app_icons.h"
+#include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_theme.h"
 #include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
 #include "core/widgets/ledgra_action_bar.h"
 #include "core/widgets/ledgra_action_button.h"
-#include "features/android_updates/presentation/ledgra_android_updates_style.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -29,10 +28,6 @@ namespace ledgra {
 namespace {
 
 const QString kUnavailable = QStringLiteral("Versions indisponibles. Réessayez.");
-
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name) {
-    return ledgraPlainLabel(text, parent, QString::fromLatin1(name));
-}
 
 // A flat card with the theme's radius and border. The active release's card is
 // tinted: the theme has no primary container colour, so a tint of its seed.
@@ -94,14 +89,15 @@ LedgraAndroidUpdatesPage::LedgraAndroidUpdatesPage(LedgraAndroidReleaseLoader lo
         auto *barLayout = new QHBoxLayout(bar);
         barLayout->setContentsMargins(8, 8, 16, 8);
         // Icon only: the label gives the tooltip and the accessible name.
-        auto *back = new LedgraActionButton(ledgraBackIcon(Qt::black), QStringLiteral("Retour"),
+        auto *back = new LedgraActionButton(ledgraIcon(LedgraAppIcon::back), QStringLiteral("Retour"),
                                             LedgraActionStyle::text, bar);
         back->setObjectName(QStringLiteral("androidUpdatesBackButton"));
         back->setFixedWidth(LedgraActionButton::kMinimumExtent);
         back->setOnPressed([this] { emit closeRequested(); });
-        auto *heading = m_title = plainLabel(QStringLiteral("Téléchargements Ledgra"), bar, "androidUpdatesTitle");
-        heading->setWordWrap(false);
-        heading->setFont(LedgraTypography::font(LedgraTextRole::titleLarge));
+        auto *heading = m_title = ledgraPlainLabel(QStringLiteral("Téléchargements Ledgra"), bar,
+                                                   {.objectName = QStringLiteral("androidUpdatesTitle"),
+                                                    .font = LedgraTypography::font(LedgraTextRole::titleLarge),
+                                                    .wrap = false});
         barLayout->addWidget(back);
         barLayout->addWidget(heading, 1);
         root->addWidget(bar);
@@ -117,21 +113,23 @@ LedgraAndroidUpdatesPage::LedgraAndroidUpdatesPage(LedgraAndroidReleaseLoader lo
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
 
-    m_installed = plainLabel({}, content, "androidUpdatesInstalled");
+    m_installed = ledgraPlainLabel({}, content, {.objectName = QStringLiteral("androidUpdatesInstalled")});
     column->addWidget(m_installed);
-    column->addWidget(plainLabel(QStringLiteral("Ledgra vérifie les nouvelles versions à l’ouverture. Vous choisissez "
-                                                "quand télécharger et confirmer leur installation."),
-                                 content, "androidUpdatesIntroduction"));
+    column->addWidget(
+        ledgraPlainLabel(QStringLiteral("Ledgra vérifie les nouvelles versions à l’ouverture. Vous choisissez "
+                                        "quand télécharger et confirmer leur installation."),
+                         content, {.objectName = QStringLiteral("androidUpdatesIntroduction")}));
     m_progress = new QProgressBar(content);
     m_progress->setObjectName(QStringLiteral("androidUpdatesProgress"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(4);
     column->addWidget(m_progress);
-    m_errorLabel = plainLabel({}, content, "androidUpdatesError");
+    m_errorLabel =
+        ledgraPlainLabel({}, content, {.objectName = QStringLiteral("androidUpdatesError"), .role = LedgraRole::error});
     column->addWidget(m_errorLabel);
 
-    m_refresh = new LedgraActionButton(ledgraAppIcon(LedgraAppIcon::refresh), QStringLiteral("Actualiser les versions"),
+    m_refresh = new LedgraActionButton(ledgraIcon(LedgraAppIcon::refresh), QStringLiteral("Actualiser les versions"),
                                        LedgraActionStyle::outlined, content);
     m_refresh->setObjectName(QStringLiteral("androidUpdatesRefreshButton"));
     auto *refreshRow = new QHBoxLayout();
@@ -147,9 +145,11 @@ LedgraAndroidUpdatesPage::LedgraAndroidUpdatesPage(LedgraAndroidReleaseLoader lo
     scroll->setWidget(content);
     root->addWidget(scroll, 1);
 
-    m_snack = plainLabel({}, this, "androidUpdatesSnack");
-    m_snack->setWordWrap(false);
-    m_snack->setAlignment(Qt::AlignCenter);
+    m_snack = ledgraPlainLabel({}, this,
+                               {.objectName = QStringLiteral("androidUpdatesSnack"),
+                                .alignment = Qt::AlignCenter,
+                                .role = LedgraRole::snack,
+                                .wrap = false});
     m_snack->hide();
 
     render();
@@ -190,8 +190,6 @@ void LedgraAndroidUpdatesPage::render() {
                               ? QStringLiteral("non applicable sur cet appareil")
                               : m_installedVersion + QStringLiteral(" (") + QString::number(m_installedBuild) + u')'));
     m_progress->setVisible(m_loading);
-    const LedgraThemeColors &colours = themeColours();
-    m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colours.error.name()));
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
     if (m_loading) {
@@ -220,25 +218,27 @@ QWidget *LedgraAndroidUpdatesPage::releaseCard(const LedgraAndroidRelease &relea
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(6);
     if (release.isActive()) {
-        auto *badge = plainLabel(QStringLiteral("Dernière version active"), card, "androidReleaseActive");
+        auto *badge = ledgraPlainLabel(QStringLiteral("Dernière version active"), card,
+                                       {.objectName = QStringLiteral("androidReleaseActive")});
         QFont bold = badge->font();
         bold.setBold(true);
         badge->setFont(bold);
         layout->addWidget(badge);
     }
-    auto *title = plainLabel(release.version() + QStringLiteral(" (") + QString::number(release.build()) + u')', card,
-                             "androidReleaseTitle");
-    title->setFont(LedgraTypography::font(LedgraTextRole::titleMedium));
+    auto *title =
+        ledgraPlainLabel(release.version() + QStringLiteral(" (") + QString::number(release.build()) + u')', card,
+                         {.objectName = QStringLiteral("androidReleaseTitle"),
+                          .font = LedgraTypography::font(LedgraTextRole::titleMedium)});
     layout->addWidget(title);
-    layout->addWidget(plainLabel(ledgraReleaseStatusText(release.build(), m_installedBuild), card,
-                                 "androidReleaseStatus"));
-    layout->addWidget(plainLabel(ledgraReleaseSizeText(release.sizeBytes()), card, "androidReleaseSize"));
+    layout->addWidget(ledgraPlainLabel(ledgraReleaseStatusText(release.build(), m_installedBuild), card,
+                                       {.objectName = QStringLiteral("androidReleaseStatus")}));
+    layout->addWidget(ledgraPlainLabel(ledgraReleaseSizeText(release.sizeBytes()), card,
+                                       {.objectName = QStringLiteral("androidReleaseSize")}));
 
-    const QColor iconColour = palette().color(QPalette::ButtonText);
-    auto *open = new LedgraActionButton(ledgraOpenLinkIcon(iconColour), QStringLiteral("Ouvrir le lien"),
+    auto *open = new LedgraActionButton(ledgraIcon(LedgraAppIcon::openLink), QStringLiteral("Ouvrir le lien"),
                                         LedgraActionStyle::text, card);
     open->setObjectName(QStringLiteral("androidReleaseOpenLink"));
-    auto *copy = new LedgraActionButton(ledgraCopyIcon(iconColour), QStringLiteral("Copier le lien"),
+    auto *copy = new LedgraActionButton(ledgraIcon(LedgraAppIcon::copy), QStringLiteral("Copier le lien"),
                                         LedgraActionStyle::text, card);
     copy->setObjectName(QStringLiteral("androidReleaseCopyLink"));
     const QUrl address = release.downloadUrl();
@@ -260,16 +260,6 @@ QWidget *LedgraAndroidUpdatesPage::releaseCard(const LedgraAndroidRelease &relea
     return card;
 }
 
-void LedgraAndroidUpdatesPage::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_errorLabel) {
-        m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(themeColours().error.name()));
-        if (m_title) {
-            m_title->setStyleSheet(QStringLiteral("color: %1;").arg(themeColours().appBarForeground.name()));
-        }
-    }
-}
-
 const LedgraThemeColors &LedgraAndroidUpdatesPage::themeColours() const {
     static const LedgraThemeColors light = LedgraTheme::light().colors();
     static const LedgraThemeColors dark = LedgraTheme::dark().colors();
@@ -277,9 +267,6 @@ const LedgraThemeColors &LedgraAndroidUpdatesPage::themeColours() const {
 }
 
 void LedgraAndroidUpdatesPage::showSnack(const QString &text) {
-    const LedgraThemeColors &colours = themeColours();
-    m_snack->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 10px 18px;")
-                               .arg(colours.onSurface.name(), colours.surface.name()));
     m_snack->setText(text);
     m_snack->adjustSize();
     const QSize size = m_snack->sizeHint().expandedTo(QSize(160, 40));

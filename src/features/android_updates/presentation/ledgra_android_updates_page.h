@@ -40,9 +40,6 @@ public:
     // Loads the releases again (the refresh button).
     void reload();
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 signals:
     // The page's own title bar asks to leave (when shown as a screen of its own).
     void closeRequested();

@@ -25,10 +25,6 @@ constexpr int kPanelGap = 24;
 const QColor kSecondaryYellow(0xF2, 0xB4, 0x41);
 const QColor kOnSecondary(0x17, 0x21, 0x2B);
 
-QLabel *plainLabel(const QString &text, QWidget *parent, const QFont &font) {
-    return ledgraPlainLabel(text, parent, {}, font);
-}
-
 void paintWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour) {
     QPalette palette = widget->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -40,7 +36,7 @@ void paintWith(QWidget *widget, QPalette::ColorRole role, const QColor &colour) 
 // A card in the theme's surface colour with its border (the theme's style sheet).
 QFrame *card(QWidget *parent) {
     auto *frame = new QFrame(parent);
-    frame->setProperty("ledgraCard", true);
+    ledgraSetRole(frame, LedgraRole::card);
     frame->setAttribute(Qt::WA_StyledBackground);
     return frame;
 }
@@ -68,10 +64,11 @@ QWidget *metricCard(const MetricData &metric, int index, QWidget *parent) {
     QFont valueFont = LedgraTypography::font(LedgraTextRole::titleLarge);
     valueFont.setFamily(LedgraTypography::textFamily());
     valueFont.setBold(true);
-    auto *value = plainLabel(QStringLiteral("Non disponible"), frame, valueFont);
+    auto *value = ledgraPlainLabel(QStringLiteral("Non disponible"), frame, {.font = valueFont});
     value->setObjectName(QStringLiteral("dashboardMetricValue"));
     layout->addWidget(value);
-    auto *label = plainLabel(QString::fromUtf16(metric.label), frame, LedgraTypography::font(LedgraTextRole::bodyMedium));
+    auto *label = ledgraPlainLabel(QString::fromUtf16(metric.label), frame,
+                                   {.font = LedgraTypography::font(LedgraTextRole::bodyMedium)});
     label->setObjectName(QStringLiteral("dashboardMetricLabel"));
     label->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(label);
@@ -98,14 +95,15 @@ DashboardWelcomePanel::DashboardWelcomePanel(std::function<void()> createInvoice
     textLayout->setSpacing(10);
     QFont headingFont = LedgraTypography::font(LedgraTextRole::headlineSmall);
     headingFont.setBold(true);
-    auto *heading = plainLabel(QStringLiteral("Votre facturation, rapide et connectée"), m_text, headingFont);
+    auto *heading =
+        ledgraPlainLabel(QStringLiteral("Votre facturation, rapide et connectée"), m_text, {.font = headingFont});
     heading->setObjectName(QStringLiteral("dashboardWelcomeHeading"));
     paintWith(heading, QPalette::WindowText, Qt::white);
     textLayout->addWidget(heading);
-    auto *body = plainLabel(QStringLiteral("Préparez une facture pour une boutique, un service, une formation ou un "
-                                           "abonnement. Les factures validées sont enregistrées dans votre espace de "
-                                           "travail."),
-                            m_text, LedgraTypography::font(LedgraTextRole::bodyLarge));
+    auto *body = ledgraPlainLabel(QStringLiteral("Préparez une facture pour une boutique, un service, une formation ou "
+                                                 "un abonnement. Les factures validées sont enregistrées dans votre "
+                                                 "espace de travail."),
+                                  m_text, {.font = LedgraTypography::font(LedgraTextRole::bodyLarge)});
     body->setObjectName(QStringLiteral("dashboardWelcomeText"));
     // Our own fixed sentence: rich text only for its line height.
     body->setAccessibleName(body->text());
@@ -302,7 +300,7 @@ QWidget *OwnerOverviewSection::buildContent() {
 
     QFont titleFont = LedgraTypography::font(LedgraTextRole::titleLarge);
     titleFont.setBold(true);
-    auto *title = plainLabel(QStringLiteral("Vue d’ensemble"), content, titleFont);
+    auto *title = ledgraPlainLabel(QStringLiteral("Vue d’ensemble"), content, {.font = titleFont});
     title->setObjectName(QStringLiteral("dashboardOwnerOverviewTitle"));
     layout->addWidget(title);
 
@@ -318,9 +316,9 @@ QWidget *OwnerOverviewSection::buildContent() {
                         .pixmap(QSize(22, 22), devicePixelRatioF()));
     icon->setFixedSize(22, 22);
     noticeLayout->addWidget(icon, 0, Qt::AlignTop);
-    auto *text = plainLabel(QStringLiteral("Les indicateurs agrégés ne sont pas encore disponibles. Consultez "
-                                           "l’historique pour les soldes des factures."),
-                            notice, LedgraTypography::font(LedgraTextRole::bodyMedium));
+    auto *text = ledgraPlainLabel(QStringLiteral("Les indicateurs agrégés ne sont pas encore disponibles. Consultez "
+                                                 "l’historique pour les soldes des factures."),
+                                  notice, {.font = LedgraTypography::font(LedgraTextRole::bodyMedium)});
     text->setObjectName(QStringLiteral("dashboardPrototypeNoticeText"));
     text->setForegroundRole(QPalette::PlaceholderText);
     noticeLayout->addWidget(text, 1);

@@ -2,9 +2,9 @@
 
 #include "core/domain/exact_integer.h"
 #include "core/persistence/ledgra_remote_value_codec.h"
+#include "features/invoices/domain/invoice_json_values.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace ledgra {
 
@@ -16,30 +16,6 @@ constexpr std::size_t kPageLimit = 100;
 
 [[noreturn]] void fail(const char *message) {
     throw FormatException(QString::fromUtf8(message));
-}
-
-const Json &field(const Json &object, const char *key) {
-    static const Json missing;
-    if (!object.is_object()) {
-        return missing;
-    }
-    const auto found = object.find(key);
-    return found == object.end() ? missing : *found;
-}
-
-// A JSON integer that fits 64 bits; 3.0 is not one.
-std::optional<qint64> integerOf(const Json &value) {
-    if (value.is_number_unsigned()) {
-        const auto unsignedValue = value.get<std::uint64_t>();
-        if (unsignedValue > std::uint64_t(std::numeric_limits<qint64>::max())) {
-            return std::nullopt;
-        }
-        return qint64(unsignedValue);
-    }
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    return std::nullopt;
 }
 
 const Json &objectEntry(const Json &entry) {
@@ -54,14 +30,14 @@ QString cursorOf(const Json &entry) {
 }
 
 bool isHistoricalProduct(const Json &entry) {
-    const Json &code = field(entry, "physical_product_code");
+    const Json &code = jsonMember(entry, "physical_product_code");
     return code.is_string() && code.get<std::string>().starts_with("H-");
 }
 
 } // namespace
 
 qint64 invoiceCatalogMinorUnits(const Json &value) {
-    if (const std::optional<qint64> integer = integerOf(value)) {
+    if (const std::optional<qint64> integer = jsonInteger(value)) {
         return *integer;
     }
     if (value.is_string()) {
@@ -83,28 +59,28 @@ qint64 invoiceCatalogMinorUnits(const Json &value) {
 ConnectedImportCatalogItem invoiceCatalogItemFromRow(const Json &row, const InvoiceDraftTarget &target) {
     const QString workspaceId = Codec::rowUuid(row, "workspace_id");
     const QString businessProfileId = Codec::rowUuid(row, "business_profile_id");
-    const qint64 salePrice = invoiceCatalogMinorUnits(field(row, "sale_price_minor"));
+    const qint64 salePrice = invoiceCatalogMinorUnits(jsonMember(row, "sale_price_minor"));
     if (workspaceId != target.workspaceId().value() || businessProfileId != target.businessProfileId().value() ||
         !Codec::boolean(row, "is_active") || salePrice < 0 || salePrice > kMaxExactInteger) {
         fail("Article catalogue hors destination.");
     }
 
     Json setup;
-    if (const Json &metadata = field(row, "metadata_safe"); metadata.is_object()) {
-        if (const Json &bill = field(metadata, "setup_bill_v1"); bill.is_object()) {
+    if (const Json &metadata = jsonMember(row, "metadata_safe"); metadata.is_object()) {
+        if (const Json &bill = jsonMember(metadata, "setup_bill_v1"); bill.is_object()) {
             setup = bill;
         }
     }
     std::optional<qint64> installmentCount;
-    if (const Json &count = field(setup, "installment_count"); !count.is_null()) {
-        installmentCount = integerOf(count);
+    if (const Json &count = jsonMember(setup, "installment_count"); !count.is_null()) {
+        installmentCount = jsonInteger(count);
         if (!installmentCount || *installmentCount < 1 ||
             *installmentCount > ConnectedImportCatalogItem::kMaxInstallmentCount) {
             fail("Quantité catalogue invalide.");
         }
     }
     std::optional<qint64> installmentPrice;
-    if (const Json &price = field(setup, "installment_price_minor"); !price.is_null()) {
+    if (const Json &price = jsonMember(setup, "installment_price_minor"); !price.is_null()) {
         installmentPrice = invoiceCatalogMinorUnits(price);
     }
     if (installmentCount) {
@@ -118,7 +94,7 @@ ConnectedImportCatalogItem invoiceCatalogItemFromRow(const Json &row, const Invo
     const QString id = Codec::rowUuid(row, "id");
     const QString name = Codec::text(row, "name");
     const QString currency = Codec::text(row, "currency_code");
-    const Json &sku = field(row, "sku");
+    const Json &sku = jsonMember(row, "sku");
     return ConnectedImportCatalogItem({.id = CatalogItemId(id),
                                        .workspaceId = target.workspaceId(),
                                        .businessProfileId = target.businessProfileId(),
@@ -128,7 +104,7 @@ ConnectedImportCatalogItem invoiceCatalogItemFromRow(const Json &row, const Invo
                                        .sku = sku.is_string() ? std::optional(jsonToQString(sku)) : std::nullopt,
                                        .installmentCount = installmentCount.value_or(1),
                                        .installmentPriceMinor = installmentPrice,
-                                       .sourceRow = integerOf(field(setup, "source_row"))});
+                                       .sourceRow = jsonInteger(jsonMember(setup, "source_row"))});
 }
 
 InvoiceCatalogPage decodeInvoiceCatalogPage(InvoiceCatalogRead read, const Json &reply,
@@ -136,10 +112,10 @@ InvoiceCatalogPage decodeInvoiceCatalogPage(InvoiceCatalogRead read, const Json 
     if (!reply.is_object()) {
         fail("Objet catalogue attendu.");
     }
-    const Json &items = field(reply, "items");
+    const Json &items = jsonMember(reply, "items");
     InvoiceCatalogPage page;
     if (read == InvoiceCatalogRead::scoped) {
-        const Json &hasMore = field(reply, "has_more");
+        const Json &hasMore = jsonMember(reply, "has_more");
         if (!items.is_array() || items.size() > kPageLimit || !hasMore.is_boolean()) {
             fail("Pagination catalogue invalide.");
         }
@@ -155,7 +131,7 @@ InvoiceCatalogPage decodeInvoiceCatalogPage(InvoiceCatalogRead read, const Json 
         return page;
     }
 
-    if (field(reply, "can_manage") != Json(true)) {
+    if (jsonMember(reply, "can_manage") != Json(true)) {
         throw InvoiceCatalogManagementRefused(QStringLiteral("Pagination catalogue invalide."));
     }
     // No has_more here: a 101st entry says that more follow.
@@ -168,7 +144,7 @@ InvoiceCatalogPage decodeInvoiceCatalogPage(InvoiceCatalogRead read, const Json 
         if (isHistoricalProduct(entry)) {
             continue;
         }
-        if (const Json &code = field(entry, "physical_product_code"); !code.is_null()) {
+        if (const Json &code = jsonMember(entry, "physical_product_code"); !code.is_null()) {
             Json row = entry;
             row["sku"] = code;
             page.items.push_back(invoiceCatalogItemFromRow(row, target));

@@ -14,16 +14,6 @@
 
 namespace ledgra {
 
-namespace {
-
-QLabel *centredLabel(const QString &text, QWidget *parent, const QFont &font) {
-    QLabel *label = ledgraPlainLabel(text, parent, {}, font);
-    label->setAlignment(Qt::AlignHCenter);
-    return label;
-}
-
-} // namespace
-
 FeaturePlaceholderPage::FeaturePlaceholderPage(const QString &iconName, const QString &title,
                                                const QString &message, QWidget *parent)
     : QWidget(parent) {
@@ -43,7 +33,7 @@ FeaturePlaceholderPage::FeaturePlaceholderPage(const QString &iconName, const QS
 
     auto *card = new QFrame(canvas);
     card->setObjectName(QStringLiteral("featurePlaceholderCard"));
-    card->setProperty("ledgraCard", true);
+    ledgraSetRole(card, LedgraRole::card);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setMaximumWidth(kCardMaxWidth);
     auto *column = new QVBoxLayout(card);
@@ -53,20 +43,22 @@ FeaturePlaceholderPage::FeaturePlaceholderPage(const QString &iconName, const QS
 
     QFont titleFont = LedgraTypography::font(LedgraTextRole::titleLarge);
     titleFont.setBold(true);
-    auto *titleLabel = centredLabel(title, nullptr, titleFont);
+    auto *titleLabel = ledgraPlainLabel(title, nullptr, {.font = titleFont, .alignment = Qt::AlignHCenter});
     titleLabel->setObjectName(QStringLiteral("featurePlaceholderTitle"));
     m_heading = new LedgraPageHeading(titleLabel, card);
     column->addWidget(m_heading);
 
-    m_message = centredLabel(message, card, LedgraTypography::font(LedgraTextRole::bodyLarge));
+    m_message = ledgraPlainLabel(
+        message, card, {.font = LedgraTypography::font(LedgraTextRole::bodyLarge), .alignment = Qt::AlignHCenter});
     m_message->setObjectName(QStringLiteral("featurePlaceholderMessage"));
     m_message->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_message);
 
     QFont planFont = LedgraTypography::font(LedgraTextRole::bodyMedium);
     planFont.setBold(true);
-    auto *plan = centredLabel(QStringLiteral("Cette fonctionnalité est prévue pour une prochaine livraison validée."),
-                              card, planFont);
+    auto *plan =
+        ledgraPlainLabel(QStringLiteral("Cette fonctionnalité est prévue pour une prochaine livraison validée."), card,
+                         {.font = planFont, .alignment = Qt::AlignHCenter});
     plan->setObjectName(QStringLiteral("featurePlaceholderPlan"));
     column->addWidget(plan);
 

@@ -1,9 +1,10 @@
 #include "features/shell/presentation/ledgra_app_bar.h"
 
-#include "core/presentation/ledgra_app_icons.h"
 #include "features/shell/presentation/ledgra_theme_cycle_button.h"
 #include "features/shell/presentation/ledgra_zoom_menu.h"
 #include "core/presentation/ledgra_icons.h"
+#include "core/theme/ledgra_theme.h"
+#include "core/theme/ledgra_typography.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "features/shell/presentation/ledgra_brand.h"
 #include "core/widgets/ledgra_resizable_columns.h"
@@ -69,7 +70,7 @@ LedgraAppBar::LedgraAppBar(LedgraDestination destination, InvoiceSectionControll
     m_picker = new LedgraWorkspacePicker(workspaces, m_toolbar);
     m_pickerSlot->addWidget(m_picker);
 
-    m_refresh = new LedgraActionButton(ledgraAppIcon(LedgraAppIcon::refresh), QStringLiteral("Actualiser"),
+    m_refresh = new LedgraActionButton(ledgraIcon(LedgraAppIcon::refresh), QStringLiteral("Actualiser"),
                                        LedgraActionStyle::text, m_toolbar);
     m_refresh->setObjectName(QStringLiteral("ledgra-header-refresh"));
     m_toolbarLayout->addWidget(m_refresh);
@@ -93,8 +94,7 @@ LedgraAppBar::LedgraAppBar(LedgraDestination destination, InvoiceSectionControll
     bold.setBold(true);
     bold.setPixelSize(13);
     m_avatar->setFont(bold);
-    m_avatar->setStyleSheet(QStringLiteral("QLabel#ledgra-header-avatar { border-radius: 18px;"
-                                           " background: palette(highlight); color: palette(highlighted-text); }"));
+    ledgraSetRole(m_avatar, LedgraRole::avatar);
     m_toolbarLayout->addSpacing(4);
     m_toolbarLayout->addWidget(m_avatar);
 
@@ -111,7 +111,7 @@ LedgraAppBar::LedgraAppBar(LedgraDestination destination, InvoiceSectionControll
     buildMenu();
     m_overflow->setMenu(m_menu);
     m_overflow->setPopupMode(QToolButton::InstantPopup);
-    m_overflow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    ledgraSetRole(m_overflow, LedgraRole::menuButton);
     m_toolbarLayout->addWidget(m_overflow);
 
     m_compactRow = new QWidget(this);
@@ -152,9 +152,6 @@ QToolButton *LedgraAppBar::iconButton(const QString &objectName, const QString &
 
 void LedgraAppBar::buildMenu() {
     m_menu->clear();
-    m_menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0px 24px 0px 12px; }"
-                                         "QMenu::icon { padding-left: 12px; }")
-                              .arg(kMenuEntryHeight));
     const auto entry = [this](const QString &value, const QString &icon, const QString &label) {
         QAction *action = m_menu->addAction(ledgraIcon(icon), label);
         action->setObjectName(QStringLiteral("ledgra-header-menu-") + value);
@@ -206,7 +203,8 @@ void LedgraAppBar::applyLayout(const LedgraScaffoldLayout &layout, bool railColl
     m_brand->setVisible(layout.wide);
     m_brand->setCompact(layout.compactBrand);
 
-    QFont titleFont = m_title->font();
+    // The large title face: the text face's cedilla is a thin stroke apart from its letter at this size.
+    QFont titleFont = LedgraTypography::font(LedgraTextRole::titleLarge);
     titleFont.setBold(true);
     titleFont.setPixelSize(layout.compact ? 18 : 22);
     m_title->setFont(titleFont);

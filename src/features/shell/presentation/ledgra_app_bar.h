@@ -33,7 +33,6 @@ class LedgraAppBar : public QWidget {
 public:
     static constexpr int kToolbarHeight = 72;
     static constexpr int kCompactRowHeight = 44;
-    static constexpr int kMenuEntryHeight = 48;
 
     struct Actions {
         std::function<void()> toggleRail;

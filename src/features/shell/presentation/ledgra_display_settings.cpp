@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace ledgra {
@@ -54,7 +55,13 @@ void LedgraDisplaySettings::setScale(double scale) {
         return;
     }
     m_scale = scale;
-    embed();
+    // The change may come from inside the zoomed view (a menu entry, a button):
+    // moving the child in or out of the view deletes the proxy that is still
+    // delivering that event, so the move waits until the event has returned.
+    if (!m_embedPending) {
+        m_embedPending = true;
+        QMetaObject::invokeMethod(this, &LedgraDisplaySettings::embed, Qt::QueuedConnection);
+    }
     emit scaleChanged(m_scale);
 }
 
@@ -63,15 +70,18 @@ QSize LedgraDisplaySettings::layoutSize() const {
 }
 
 void LedgraDisplaySettings::embed() {
+    m_embedPending = false;
     if (!m_child) {
         return;
     }
     const bool zoomed = !qFuzzyCompare(m_scale, 1.0);
     if (!zoomed) {
         if (m_proxy) {
-            m_proxy->setWidget(nullptr);
-            delete m_proxy;
-            m_proxy = nullptr;
+            QGraphicsProxyWidget *proxy = std::exchange(m_proxy, nullptr);
+            proxy->setWidget(nullptr);
+            m_scene->removeItem(proxy);
+            // A nested event loop may still hold it on its stack.
+            proxy->deleteLater();
             m_view->hide();
         }
         if (m_child->parentWidget() != this) {

@@ -19,7 +19,8 @@ namespace ledgra {
 // from the top-left corner, clipped to the area. At 1.0 the child sits in the
 // widget tree directly; other scales hold it in a graphics view as a proxy
 // widget under a scale transform. Style sheets set on ancestors do not reach a
-// proxied child: the theme is applied to the whole application.
+// proxied child: the theme is applied to the whole application. A new scale
+// takes effect on the next turn of the event loop.
 class LedgraDisplaySettings : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +65,7 @@ private:
     QGraphicsView *m_view = nullptr;
     QGraphicsProxyWidget *m_proxy = nullptr;
     double m_scale = 1.0;
+    bool m_embedPending = false;
 };
 
 } // namespace ledgra

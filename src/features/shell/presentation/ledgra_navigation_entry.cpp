@@ -1,6 +1,7 @@
 #include "features/shell/presentation/ledgra_navigation_entry.h"
 
 #include "core/presentation/ledgra_icons.h"
+#include "core/theme/ledgra_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -115,7 +116,7 @@ void LedgraNavigationEntry::paintEvent(QPaintEvent *) {
     const bool dark = isDarkPalette(pal);
 
     const QRectF plate = m_shape == Shape::icon ? QRectF(rect()).adjusted(2, 2, -2, -2) : QRectF(rect());
-    const qreal radius = m_shape == Shape::icon ? plate.height() / 2 : 12;
+    const qreal radius = m_shape == Shape::icon ? plate.height() / 2 : qreal(LedgraTheme::kIndicatorRadius);
     if (m_highlighted || (m_hovered && enabled) || (hasFocus() && enabled)) {
         QColor fill = m_highlighted ? ledgraPrimaryContainer(pal) : pal.color(QPalette::Active, QPalette::AlternateBase);
         if (!enabled) {

@@ -1,6 +1,6 @@
 #include "features/shell/presentation/ledgra_theme_cycle_button.h"
 
-#include "core/presentation/ledgra_app_icons.h"
+#include "core/presentation/ledgra_icons.h"
 
 #include <QEvent>
 
@@ -48,8 +48,7 @@ void LedgraThemeCycleButton::press() {
 
 void LedgraThemeCycleButton::refresh() {
     const bool dark = showsDark();
-    const QColor colour = palette().color(QPalette::WindowText);
-    setIcon(ledgraAppIcon(dark ? LedgraAppIcon::darkMode : LedgraAppIcon::lightMode, colour));
+    setIcon(ledgraIcon(dark ? LedgraAppIcon::darkMode : LedgraAppIcon::lightMode));
     const QString tip = dark ? QStringLiteral("Thème foncé") : QStringLiteral("Thème clair");
     setToolTip(tip);
     setAccessibleName(tip);

@@ -1,6 +1,9 @@
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
 
 #include "core/presentation/ledgra_icons.h"
+#include "core/theme/ledgra_theme.h"
+#include "core/widgets/ledgra_labels.h"
+#include "core/widgets/ledgra_overlay.h"
 
 #include <QAction>
 #include <QFrame>
@@ -19,7 +22,6 @@ namespace ledgra {
 
 namespace {
 
-constexpr int kRadius = 24;
 constexpr int kPadding = 20;
 constexpr int kRowHeight = 24;
 
@@ -35,28 +37,22 @@ public:
         setFixedHeight(kRowHeight);
         setAccessibleName(choice.label);
         setFocusPolicy(Qt::StrongFocus);
-        setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"
-                                     "QPushButton:checked { background: transparent; }"
-                                     "QPushButton:hover { background: palette(alternate-base); }"));
+        ledgraSetRole(this, LedgraRole::choiceRow);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(8, 0, 8, 0);
         layout->setSpacing(6);
-        m_label = new QLabel(this);
-        m_label->setTextFormat(Qt::PlainText);
-        m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QFont font = m_label->font();
+        QFont font = this->font();
         font.setPixelSize(14);
-        m_label->setFont(font);
+        m_label = ledgraPlainLabel({}, this, {.font = font, .wrap = false});
+        m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_full = choice.label;
         layout->addWidget(m_label, 1);
         if (current) {
-            // A style sheet, not a palette: the application's sheet would override the latter.
-            const QString primary = QStringLiteral("color: palette(highlight);");
-            m_label->setStyleSheet(primary);
+            ledgraSetRole(m_label, LedgraRole::current);
             auto *check = new QLabel(ledgraIconGlyph(QStringLiteral("check")), this);
             check->setObjectName(QStringLiteral("ledgra-workspace-current-check"));
             check->setFont(ledgraIconFont(16));
-            check->setStyleSheet(primary);
+            ledgraSetRole(check, LedgraRole::current);
             check->setAttribute(Qt::WA_TransparentForMouseEvents);
             layout->addWidget(check);
         }
@@ -75,26 +71,16 @@ private:
     QString m_full;
 };
 
-// A cheap blur of about sigma 2: down to half size and back, smoothly.
-QImage softened(const QImage &image) {
-    if (image.isNull()) {
-        return image;
-    }
-    const QSize size = image.size();
-    QImage small = image.scaled(qMax(1, size.width() / 3), qMax(1, size.height() / 3), Qt::IgnoreAspectRatio,
-                                Qt::SmoothTransformation);
-    return small.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 } // namespace
 
 LedgraWorkspaceDialog::LedgraWorkspaceDialog(QList<LedgraWorkspaceChoice> choices, std::optional<WorkspaceId> current,
                                              QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_choices(std::move(choices)),
-      m_current(std::move(current)) {
+    // Owned by the real window, not by a widget inside a zoomed view: the view
+    // would take a window of its children into its scene.
+    : QDialog(LedgraOverlay::hostWindowOf(parent), Qt::Dialog | Qt::FramelessWindowHint), m_choices(std::move(choices)),
+      m_current(std::move(current)), m_anchor(parent) {
     setObjectName(QStringLiteral("ledgra-workspace-dialog"));
     setWindowTitle(QStringLiteral("Choisir un espace"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -146,7 +132,7 @@ LedgraWorkspaceDialog::LedgraWorkspaceDialog(QList<LedgraWorkspaceChoice> choice
     m_rows->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
-    const QWidget *host = parent != nullptr ? parent->window() : nullptr;
+    const QWidget *host = LedgraOverlay::hostWindowOf(parent);
     const int hostHeight = host != nullptr ? host->height()
                            : screen() != nullptr ? screen()->availableGeometry().height()
                                                  : 720;
@@ -204,16 +190,17 @@ void LedgraWorkspaceDialog::choose(const WorkspaceId &id) {
     accept();
 }
 
+void LedgraWorkspaceDialog::open() {
+    if (m_anchor && !LedgraOverlay::of(this)) {
+        LedgraOverlay::open(m_anchor, this, LedgraOverlay::Backdrop::glass, LedgraOverlay::Placement::centred);
+        return;
+    }
+    QDialog::open();
+}
+
 void LedgraWorkspaceDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     m_search->setFocus(Qt::OtherFocusReason);
-    if (QWidget *host = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
-        if (!isVisible() || host == window()) {
-            return;
-        }
-        const QPoint origin = host->mapFromGlobal(mapToGlobal(QPoint(0, 0)));
-        m_backdrop = softened(host->grab(QRect(origin, size())).toImage());
-    }
 }
 
 void LedgraWorkspaceDialog::paintEvent(QPaintEvent *) {
@@ -221,16 +208,13 @@ void LedgraWorkspaceDialog::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, kRadius, kRadius);
-    painter.setClipPath(shape);
-    if (!m_backdrop.isNull()) {
-        painter.drawImage(rect(), m_backdrop);
-    }
+    shape.addRoundedRect(box, LedgraTheme::kDialogRadius, LedgraTheme::kDialogRadius);
     QColor surface = palette().color(QPalette::Base);
-    // Over the blurred window the surface stays see-through; alone it must not.
-    surface.setAlphaF(m_backdrop.isNull() ? 1.0 : 0.75);
+    // Over the softened window the surface lets it show; alone it must not.
+    const LedgraOverlay *overlay = LedgraOverlay::of(this);
+    const bool onGlass = overlay && overlay->backdrop() == LedgraOverlay::Backdrop::glass;
+    surface.setAlphaF(onGlass ? 0.75f : 1.0f);
     painter.fillPath(shape, surface);
-    painter.setClipping(false);
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.drawPath(shape);
 }

@@ -3,7 +3,7 @@
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 
 #include <QDialog>
-#include <QImage>
+#include <QPointer>
 #include <QList>
 
 #include <optional>
@@ -18,6 +18,10 @@ namespace ledgra {
 // dialog with its workspace; the close button closes it without one. The
 // search keeps, in choice order, the rows whose label in lower case contains
 // the trimmed, lower-cased query (accents are not folded).
+//
+// open() shows it inside the window of its parent, over a softened picture of
+// that window, rather than as a window of its own: a translucent window has
+// black corners and lets the page show through without a compositor.
 class LedgraWorkspaceDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +34,8 @@ public:
     const std::optional<WorkspaceId> &chosenWorkspaceId() const noexcept { return m_chosen; }
     // The query as the filter reads it.
     const QString &query() const noexcept { return m_query; }
+
+    void open() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,7 +53,7 @@ private:
     QLineEdit *m_search;
     QWidget *m_rows;
     QVBoxLayout *m_rowsLayout;
-    QImage m_backdrop;
+    QPointer<QWidget> m_anchor;
 };
 
 } // namespace ledgra

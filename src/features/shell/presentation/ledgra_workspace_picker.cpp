@@ -2,6 +2,7 @@
 
 #include "core/async/guarded_boundary.h"
 #include "core/presentation/ledgra_icons.h"
+#include "core/theme/ledgra_theme.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
 
 #include <QHBoxLayout>
@@ -14,9 +15,7 @@ LedgraWorkspacePicker::LedgraWorkspacePicker(LedgraWorkspaceController &controll
     setObjectName(QStringLiteral("ledgra-header-workspace"));
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QPushButton#ledgra-header-workspace { border: none; border-radius: 10px;"
-                                 " padding: 0px; background: transparent; }"
-                                 "QPushButton#ledgra-header-workspace:hover { background: palette(alternate-base); }"));
+    ledgraSetRole(this, LedgraRole::headerPicker);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 4, 6, 4);
     layout->setSpacing(4);

@@ -1,6 +1,6 @@
 #include "features/shell/presentation/ledgra_zoom_menu.h"
 
-#include "core/presentation/ledgra_app_icons.h"
+#include "core/presentation/ledgra_icons.h"
 #include "features/shell/presentation/ledgra_display_settings.h"
 
 #include <QActionGroup>
@@ -16,13 +16,16 @@ LedgraZoomMenu::LedgraZoomMenu(QWidget *parent)
     setAutoRaise(true);
     setIconSize(QSize(24, 24));
     setFixedSize(40, 40);
-    setIcon(ledgraAppIcon(LedgraAppIcon::zoomIn, palette().color(QPalette::WindowText)));
+    // Drawn at paint time in the palette's colour, so it follows a change of theme.
+    setIcon(ledgraIcon(LedgraAppIcon::zoomIn));
     setToolTip(QStringLiteral("Zoom de l’interface"));
     setAccessibleName(QStringLiteral("Zoom de l’interface"));
-    setPopupMode(QToolButton::InstantPopup);
-    setMenu(m_menu);
+    setCursor(Qt::PointingHandCursor);
+    // Opened with popup(), not as the button's menu: a button menu runs a nested
+    // event loop inside the press, and choosing a step re-embeds the zoomed view
+    // that is still delivering that press.
+    connect(this, &QToolButton::clicked, this, &LedgraZoomMenu::openMenu);
     m_menu->setObjectName(QStringLiteral("ledgraZoomMenuEntries"));
-    m_menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0px 24px 0px 32px; }"));
     m_group->setExclusive(true);
     for (const double step : LedgraDisplaySettings::kZoomSteps) {
         QAction *entry = m_menu->addAction(entryLabel(step));
@@ -43,6 +46,15 @@ LedgraZoomMenu::LedgraZoomMenu(QWidget *parent)
         refresh();
     });
     refresh();
+}
+
+void LedgraZoomMenu::openMenu() {
+    attach();
+    refresh();
+    m_menu->popup(mapToGlobal(QPoint(0, height())));
+    if (QAction *current = m_group->checkedAction()) {
+        m_menu->setActiveAction(current);
+    }
 }
 
 QString LedgraZoomMenu::entryLabel(double step) {

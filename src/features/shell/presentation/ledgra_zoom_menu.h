@@ -26,6 +26,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void openMenu();
     void attach();
     void refresh();
     double currentScale() const;

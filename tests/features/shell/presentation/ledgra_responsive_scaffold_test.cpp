@@ -1,6 +1,7 @@
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 
 #include "core/persistence/ledgra_write_generation.h"
+#include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_page_heading.h"
 #include "features/shell/presentation/ledgra_app_bar.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPainter>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -298,6 +300,66 @@ TEST(LedgraResponsiveScaffoldTest, ThePageKnowsTheHeaderShowsItsTitle) {
         EXPECT_TRUE(LedgraHeaderOwnsTitle::isAbove(page)) << zoom;
         EXPECT_TRUE(heading->isSuppressed()) << zoom;
         EXPECT_FALSE(heading->isVisible()) << zoom;
+    }
+}
+
+} // namespace
+} // namespace ledgra
+
+namespace ledgra {
+namespace {
+
+// How many separate marks of solid ink a text leaves when drawn in a font: a
+// cedilla too thin at the size, or apart from its letter, makes a mark of its own.
+int inkPieces(const QString &text, const QFont &font) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 8, QImage::Format_Grayscale8);
+    image.fill(255);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(4, 4 + metrics.ascent(), text);
+    }
+    const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+    QVector<bool> seen(image.width() * image.height(), false);
+    int pieces = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inked(x, y) || seen[y * image.width() + x]) {
+                continue;
+            }
+            ++pieces;
+            QVector<QPoint> stack{{x, y}};
+            seen[y * image.width() + x] = true;
+            while (!stack.isEmpty()) {
+                const QPoint p = stack.takeLast();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx, ny = p.y() + dy;
+                        if (nx < 0 || ny < 0 || nx >= image.width() || ny >= image.height() ||
+                            seen[ny * image.width() + nx] || !inked(nx, ny)) {
+                            continue;
+                        }
+                        seen[ny * image.width() + nx] = true;
+                        stack.append({nx, ny});
+                    }
+                }
+            }
+        }
+    }
+    return pieces;
+}
+
+TEST(LedgraResponsiveScaffoldTest, TheTitleFaceKeepsTheCedillaOnItsLetter) {
+    // In the program's faces, as the program starts.
+    LedgraTheme::light().applyToApplication();
+    for (const int width : {1280, 560}) {
+        test::ShellFixture fixture(LedgraDestination::overview);
+        fixture.showAt(width);
+        const auto *title = fixture.scaffold->appBar()->title();
+        ASSERT_EQ(title->text(), QStringLiteral("Aperçu"));
+        EXPECT_EQ(inkPieces(QStringLiteral("ç"), title->font()), 1) << width;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/shell/presentation/ledgra_workspace_picker.h"
 
 #include "workspace_test_fixtures.h"
+#include "core/theme/ledgra_theme.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,56 @@ TEST(LedgraWorkspacePickerTest, ARowChosenInTheDialogIsSelected) {
     QApplication::processEvents();
     EXPECT_EQ(controller.selectedWorkspaceId(), WorkspaceId(kWorkspaceB));
     EXPECT_EQ(notified, 1);
+}
+
+TEST(LedgraWorkspaceDialogTest, OpensInsideTheWindowOverASoftenedPictureOfIt) {
+    for (const LedgraTheme &theme : {LedgraTheme::light(), LedgraTheme::dark()}) {
+        theme.applyToApplication();
+        LedgraWorkspaceController controller({}, {workspaceNamed(kWorkspaceA, QStringLiteral("Atelier"))}, QString());
+        QWidget window;
+        window.resize(900, 700);
+        // Large dark text behind where the dialog opens: it must not read through.
+        auto *page = new QLabel(QString(40, QChar(u'W')).repeated(1), &window);
+        page->setWordWrap(true);
+        QFont big = page->font();
+        big.setPixelSize(40);
+        page->setFont(big);
+        page->setGeometry(window.rect());
+        auto *picker = new LedgraWorkspacePicker(controller, &window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        picker->click();
+        LedgraWorkspaceDialog *dialog = picker->openDialog();
+        ASSERT_NE(dialog, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->window(), &window);
+        EXPECT_FALSE(picker->isEnabled()) << "the page behind stays out of reach while the dialog is open";
+
+        const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect box = dialog->geometry().translated(dialog->parentWidget()->mapTo(&window, QPoint(0, 0)));
+        // A rounded corner shows what lies behind it, not a black square.
+        const QColor corner = shot.pixelColor(box.topLeft() + QPoint(1, 1));
+        const QColor outside = shot.pixelColor(box.topLeft() + QPoint(-3, -3));
+        if (theme.brightness() == LedgraBrightness::light) {
+            EXPECT_GT(corner.lightness(), 60) << corner.name().toStdString();
+        }
+        EXPECT_LT(std::abs(corner.lightness() - outside.lightness()), 40);
+        // Under the rows the surface is even: the text behind is softened away.
+        int darkest = 255, lightest = 0;
+        for (int y = box.bottom() - 80; y < box.bottom() - 30; ++y) {
+            for (int x = box.left() + 40; x < box.right() - 40; ++x) {
+                const int l = shot.pixelColor(x, y).lightness();
+                darkest = std::min(darkest, l);
+                lightest = std::max(lightest, l);
+            }
+        }
+        EXPECT_LT(lightest - darkest, 24) << "text reads through the surface";
+        dialog->reject();
+        QApplication::processEvents();
+        EXPECT_TRUE(picker->isEnabled());
+    }
+    LedgraTheme::light().applyToApplication();
 }
 
 } // namespace

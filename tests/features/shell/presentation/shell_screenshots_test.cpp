@@ -4,17 +4,34 @@
 #include "features/shell/presentation/ledgra_drawer.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
 #include "features/shell/presentation/ledgra_workspace_picker.h"
+#include "features/shell/presentation/ledgra_zoom_menu.h"
 #include "shell_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
 namespace ledgra {
 namespace {
+
+// The widget as it draws itself and, on a real display, the screen where its
+// window stands, popups and all, as a user sees it.
+void saveShot(QWidget *widget, const QString &path) {
+    widget->grab().save(path);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QWidget *window = widget->window();
+        QTest::qWait(150);
+        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+        window->screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .save(QString(path).replace(QStringLiteral(".png"), QStringLiteral("-screen.png")));
+    }
+}
 
 TEST(ShellScreenshots, RenderTheFrameAtItsWidths) {
     const QString folder = qEnvironmentVariable("LEDGRA_SCREENSHOT_DIR");
@@ -28,7 +45,15 @@ TEST(ShellScreenshots, RenderTheFrameAtItsWidths) {
         for (const int width : {1280, 900, 560}) {
             test::ShellFixture fixture(LedgraDestination::invoices, InvoiceSection::edit, true);
             fixture.showAt(width, 1.0, 760);
-            fixture.scaffold->grab().save(QStringLiteral("%1/shell-%2-%3.png").arg(folder, theme).arg(width));
+            saveShot(fixture.scaffold.get(), QStringLiteral("%1/shell-%2-%3.png").arg(folder, theme).arg(width));
+            if (width == 1280) {
+                LedgraZoomMenu *zoom = fixture.scaffold->findChild<LedgraZoomMenu *>();
+                zoom->click();
+                test::ShellFixture::settle();
+                zoom->zoomMenu()->grab().save(QStringLiteral("%1/zoom-menu-%2.png").arg(folder, theme));
+                saveShot(fixture.scaffold.get(), QStringLiteral("%1/zoom-menu-open-%2.png").arg(folder, theme));
+                zoom->zoomMenu()->hide();
+            }
             if (width == 560) {
                 QMenu *menu = fixture.scaffold->appBar()->overflowMenu();
                 menu->popup(fixture.scaffold->mapToGlobal(QPoint(300, 60)));
@@ -51,8 +76,19 @@ TEST(ShellScreenshots, RenderTheFrameAtItsWidths) {
         picker.scaffold->appBar()->picker()->click();
         test::ShellFixture::settle();
         if (LedgraWorkspaceDialog *dialog = picker.scaffold->appBar()->picker()->openDialog()) {
-            dialog->grab().save(QStringLiteral("%1/workspace-dialog-%2.png").arg(folder, theme));
+            saveShot(picker.scaffold.get(), QStringLiteral("%1/workspace-dialog-%2.png").arg(folder, theme));
             dialog->reject();
+            test::ShellFixture::settle();
+        }
+        // Zoomed: the dialog still covers the whole window, unscaled.
+        picker.scaffold->displaySettings()->setScale(1.25);
+        test::ShellFixture::settle();
+        picker.scaffold->appBar()->picker()->click();
+        test::ShellFixture::settle();
+        if (LedgraWorkspaceDialog *dialog = picker.scaffold->appBar()->picker()->openDialog()) {
+            saveShot(picker.scaffold.get(), QStringLiteral("%1/workspace-dialog-zoom125-%2.png").arg(folder, theme));
+            dialog->reject();
+            test::ShellFixture::settle();
         }
     }
     LedgraTheme::light().applyToApplication();

@@ -6,12 +6,36 @@
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 
 #include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QList>
+#include <QTest>
+#include <QWindow>
 
 #include <memory>
 
 namespace ledgra::test {
+
+// Clicks a point of a widget as the mouse would: on the native window that
+// shows it, across zoomed views, so that the press travels the whole way down.
+inline void clickThroughWindow(QWidget *widget, QPoint local) {
+    QWidget *current = widget;
+    QPoint point = local;
+    for (;;) {
+        QWidget *top = current->window();
+        point = current->mapTo(top, point);
+        const QGraphicsProxyWidget *proxy = top->graphicsProxyWidget();
+        if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty()) {
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, point);
+            return;
+        }
+        QGraphicsView *view = proxy->scene()->views().constFirst();
+        point = view->mapFromScene(proxy->mapToScene(QPointF(point)));
+        current = view->viewport();
+    }
+}
 
 // One route's frame with what the shell would hand it, recording every action.
 struct ShellFixture {

@@ -579,7 +579,7 @@ LaidOutBox LayoutEngine::layoutBox(const Element &element, const BoxNode &node, 
     const double padX = style.padding.horizontal();
     const double padY = style.padding.vertical();
     LaidOutBox child;
-    QSizeF childSize;
+    QSizeF childSize(0, 0); // without a child the padding alone
     if (node.child) {
         const bool widthPassed = style.align == HAlign::left && !style.expand;
         const Constraints inner{widthPassed ? std::max(0.0, minWidth - padX) : 0, std::max(0.0, maxWidth - padX),

@@ -1,6 +1,9 @@
 #include "features/documents/infrastructure/renderer/pdf_content_builder.h"
 
+#include "features/documents/infrastructure/renderer/pdf_retail_layout.h"
+#include "features/documents/infrastructure/renderer/pdf_retail_pos.h"
 #include "features/documents/infrastructure/renderer/pdf_standard_flow.h"
+#include "features/documents/infrastructure/renderer/pdf_training_layout.h"
 
 namespace ledgra {
 
@@ -28,20 +31,18 @@ PdfLayoutChoice PdfContentBuilder::choose(const BillDocumentRenderRequest &reque
 }
 
 QList<pdf::Element> PdfContentBuilder::build() const {
-    const PdfStandardFlow standard(m_context);
     // A marker of no size at the top of the first page names the layout.
     const auto tagged = [](QList<pdf::Element> content, const QString &tag) {
         content.prepend(pdf::verticalGap(0).withTag(tag));
         return content;
     };
     switch (layoutChoice()) {
-    // The retail and training layouts draw the standard flow until they exist.
-    case PdfLayoutChoice::retailA4: return tagged(standard.build(), u"layout:retail-a4"_s);
-    case PdfLayoutChoice::retailPos: return tagged(standard.build(), u"layout:retail-pos"_s);
-    case PdfLayoutChoice::training: return tagged(standard.build(), u"layout:training"_s);
+    case PdfLayoutChoice::retailA4: return tagged(PdfRetailLayout(m_context).build(), u"layout:retail-a4"_s);
+    case PdfLayoutChoice::retailPos: return tagged(PdfRetailPos(m_context).build(), u"layout:retail-pos"_s);
+    case PdfLayoutChoice::training: return tagged(PdfTrainingLayout(m_context).build(), u"layout:training"_s);
     case PdfLayoutChoice::standard: break;
     }
-    return tagged(standard.build(), u"layout:standard"_s);
+    return tagged(PdfStandardFlow(m_context).build(), u"layout:standard"_s);
 }
 
 pdf::Element PdfContentBuilder::footer(const pdf::PageContext &page) const { return pdfRunningFooter(m_context, page); }

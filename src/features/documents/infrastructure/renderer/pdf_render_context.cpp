@@ -1,5 +1,6 @@
 #include "features/documents/infrastructure/renderer/pdf_render_context.h"
 
+#include "core/domain/ledgra_errors.h"
 #include "features/documents/infrastructure/renderer/pdf_measure.h"
 
 #include <algorithm>
@@ -21,15 +22,22 @@ pdf::PageFormat pageFormatOf(const BillDocumentSnapshot &snapshot, const BillDoc
 } // namespace
 
 PdfRenderContext::PdfRenderContext(BillDocumentRenderRequest renderRequest, pdf::FontSet documentFonts,
-                                   const QString &darkIdentityWorkspaceId)
-    : request(std::move(renderRequest)), fonts(std::move(documentFonts)),
+                                   const QString &darkIdentityWorkspace)
+    : request(std::move(renderRequest)), fonts(std::move(documentFonts)), darkIdentityWorkspaceId(darkIdentityWorkspace),
       isPos(request.documentTemplate().layout().surface() == DocumentSurfaceKind::pos),
-      colors(request, darkIdentityWorkspaceId),
+      colors(request, darkIdentityWorkspace),
       pageFormat(pageFormatOf(request.snapshot(), request.documentTemplate().layout())),
       singlePage(isPos && request.documentTemplate().presentation().has_value()) {
     if (singlePage) {
         pageFormat.height = std::nullopt;
     }
+}
+
+const DocumentPresentation &PdfRenderContext::requirePresentation() const {
+    if (!presentation()) {
+        throw StateException(u"Présentation documentaire requise"_s);
+    }
+    return *presentation();
 }
 
 double PdfRenderContext::flowContentHeight() const {

@@ -17,6 +17,8 @@ struct PdfRenderContext {
 
     BillDocumentRenderRequest request;
     pdf::FontSet fonts;
+    // The one workspace whose identity band is dark and framed by its bottom rule alone.
+    QString darkIdentityWorkspaceId;
     bool isPos;
     PdfInvoiceColors colors;
     // Margins from the layout's insets; the height is the layout's, else the
@@ -29,6 +31,8 @@ struct PdfRenderContext {
     const std::optional<DocumentPresentation> &presentation() const {
         return request.documentTemplate().presentation();
     }
+    // The presentation of a layout that cannot do without one; StateException otherwise.
+    const DocumentPresentation &requirePresentation() const;
     // A size of the roll / A4 pair.
     double size(double roll, double a4) const { return isPos ? roll : a4; }
     double contentWidth() const { return pageFormat.width - pageFormat.margins.horizontal(); }

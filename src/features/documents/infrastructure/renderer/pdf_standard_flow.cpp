@@ -1,5 +1,7 @@
 #include "features/documents/infrastructure/renderer/pdf_standard_flow.h"
 
+#include "features/documents/infrastructure/renderer/pdf_brand_closing.h"
+#include "features/documents/infrastructure/renderer/pdf_brand_sections.h"
 #include "features/documents/infrastructure/renderer/pdf_financial_sections.h"
 #include "features/documents/infrastructure/renderer/pdf_formatters.h"
 
@@ -25,11 +27,21 @@ QList<Element> PdfStandardFlow::build() const {
     const double sectionGap = c.size(8, 14);
     const double lineGap = c.size(6, 10);
     QList<Element> flow;
-    // The brand header and customer table of presented documents stand in
-    // the plain ones' places until they are drawn.
-    flow.append(plainHeader());
-    flow.append(pdf::verticalGap(sectionGap));
-    flow.append(partiesBox());
+    const auto &presentation = c.presentation();
+    if (presentation) {
+        const PdfBrandSections brand(c);
+        flow.append(brand.header());
+        if (const auto &original = c.snapshot().originalDocumentNumber()) {
+            flow.append(pdf::text(u"Référence : "_s + *original, c.colors.bodyStyle(c.size(7, 9), true))
+                            .withTag(u"reference"_s));
+        }
+        flow.append(pdf::verticalGap(sectionGap));
+        flow.append(brand.customerTable());
+    } else {
+        flow.append(plainHeader());
+        flow.append(pdf::verticalGap(sectionGap));
+        flow.append(partiesBox());
+    }
     flow.append(pdf::verticalGap(sectionGap));
     flow.append(financial.lineTable());
     flow.append(pdf::verticalGap(sectionGap));
@@ -44,6 +56,9 @@ QList<Element> PdfStandardFlow::build() const {
     if (c.snapshot().notes()) {
         flow.append(pdf::verticalGap(lineGap));
         flow.append(financial.notes());
+    }
+    if (presentation) {
+        flow.append(PdfBrandClosing(c).build());
     }
     return flow;
 }
@@ -115,11 +130,10 @@ Element PdfStandardFlow::partiesBox() const {
         content.append(pdf::text(u"Échéance: "_s + PdfFormatters::date(*c.snapshot().dueAt()),
                                  c.colors.bodyStyle(c.size(7, 9), true)));
     }
-    // An empty child rather than emptyBox: the engine's empty box comes out a
-    // point short of its padding.
-    const pdf::Element inside = content.isEmpty() ? pdf::Element()
-                                                  : pdf::column(content, {.gap = 1, .cross = pdf::CrossAxis::start});
-    return pdf::box(inside, frame).withTag(u"parties"_s);
+    if (content.isEmpty()) {
+        return pdf::emptyBox(frame).withTag(u"parties"_s);
+    }
+    return pdf::box(pdf::column(content, {.gap = 1, .cross = pdf::CrossAxis::start}), frame).withTag(u"parties"_s);
 }
 
 } // namespace ledgra

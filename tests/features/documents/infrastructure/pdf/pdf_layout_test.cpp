@@ -86,6 +86,15 @@ TEST(PdfLayout, AlignmentsPaddingAndSizeLimits) {
     EXPECT_NEAR(found(page, "c").pageRect.center().x(), 30 + (right - 30) / 2, 1e-6);
 }
 
+TEST(PdfLayout, AnEmptyBoxIsAsLargeAsItsPadding) {
+    BoxStyle padded;
+    padded.padding = {2, 10, 6, 4};
+    const auto laid = layOut({row({emptyBox(padded).withTag("empty"), box(Element(), padded).withTag("blank")})});
+    for (const char *tag : {"empty", "blank"}) {
+        EXPECT_EQ(found(laid.pages.front(), tag).size, QSizeF(14, 8)) << tag;
+    }
+}
+
 TEST(PdfLayout, BoundedColumnPushesGroupsApartAndStretchesRowChildren) {
     const Element left = column({text(QStringLiteral("haut"), body).withTag("top"),
                                  text(QStringLiteral("bas"), body).withTag("bottom")},

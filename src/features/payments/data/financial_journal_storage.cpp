@@ -1,0 +1,7 @@
+#include "features/payments/data/financial_journal_storage.h"
+
+namespace ledgra {
+
+FinancialJournalStorage::~FinancialJournalStorage() = default;
+
+} // namespace ledgra
