@@ -13,15 +13,15 @@ QCoro::Task<IssuedInvoiceDocument> readDocument(std::shared_ptr<LedgraRemoteTran
                                                 WorkspaceId workspaceId, InvoiceId invoiceId) {
     const Json parameters{{"p_workspace_id", workspaceId.value().toStdString()},
                           {"p_invoice_id", invoiceId.value().toStdString()}};
-    const QString schema = u"ledgra"_s;
+    const auto function = [](const QString &name) { return RemoteFunction{u"ledgra"_s, name}; };
     // All four are on their way before the first answer is awaited; each runs
     // to its end even when an earlier one has already failed the read.
-    const auto document = SharedResult<Json>::start(transport->rpc(u"read_invoice_document_v1"_s, parameters, schema));
-    const auto author = SharedResult<Json>::start(transport->rpc(u"read_invoice_author_v1"_s, parameters, schema));
+    const auto document = SharedResult<Json>::start(transport->rpc(function(u"read_invoice_document_v1"_s), parameters));
+    const auto author = SharedResult<Json>::start(transport->rpc(function(u"read_invoice_author_v1"_s), parameters));
     const auto presentation =
-        SharedResult<Json>::start(transport->rpc(u"read_invoice_presentation_v1"_s, parameters, schema));
+        SharedResult<Json>::start(transport->rpc(function(u"read_invoice_presentation_v1"_s), parameters));
     const auto shopIdentity =
-        SharedResult<Json>::start(transport->rpc(u"read_invoice_shop_identity_v1"_s, parameters, schema));
+        SharedResult<Json>::start(transport->rpc(function(u"read_invoice_shop_identity_v1"_s), parameters));
     const Json documentReply = co_await document;
     const Json authorReply = co_await author;
     const Json presentationReply = co_await presentation;

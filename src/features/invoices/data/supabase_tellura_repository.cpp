@@ -16,9 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kSchema = u"ledgra"_s;
-const QString kAccessFunction = u"read_tellura_history_access_v2"_s;
-const QString kListFunction = u"list_tellura_history_v2"_s;
+const RemoteFunction kAccessFunction{u"ledgra"_s, u"read_tellura_history_access_v2"_s};
+const RemoteFunction kListFunction{u"ledgra"_s, u"list_tellura_history_v2"_s};
 
 // A JSON integer (never 2.0) within 64 bits.
 std::optional<qint64> integerOf(const Json &value) {
@@ -133,7 +132,7 @@ QCoro::Task<TelluraPage> listPage(std::shared_ptr<LedgraRemoteTransport> transpo
     const Json accessParameters{{"p_workspace_id", parameters.at("p_workspace_id")},
                                 {"p_business_profile_id", parameters.at("p_business_profile_id")},
                                 {"p_store_id", parameters.at("p_store_id")}};
-    QCoro::Task<Json> accessCall = withTimeout(transport->rpc(kAccessFunction, accessParameters, kSchema),
+    QCoro::Task<Json> accessCall = withTimeout(transport->rpc(kAccessFunction, accessParameters),
                                                SupabaseTelluraRepository::kAccessLimit,
                                                u"L’accès à l’historique Tellura met trop de temps à répondre."_s, clock);
     const Json access = co_await std::move(accessCall);
@@ -154,7 +153,7 @@ QCoro::Task<TelluraPage> listPage(std::shared_ptr<LedgraRemoteTransport> transpo
         page = std::move(*cached);
     } else {
         TelluraRequestPool::Fetch fetch = [transport, parameters]() {
-            return transport->rpc(kListFunction, parameters, kSchema);
+            return transport->rpc(kListFunction, parameters);
         };
         QCoro::Task<Json> pooled =
             TelluraRequestPool::shared().read(QString::number(generation) + u':' + pageKey, std::move(fetch), clock);
