@@ -10,6 +10,7 @@ void registerAuthArea(SampleRegistry &registry);         // /auth/v1: codes, pas
 void registerStartupArea(SampleRegistry &registry);      // runtime configuration, release catalog
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
 void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
+void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions
 void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product history, issued invoice documents
 
 } // namespace ledgra::sample
