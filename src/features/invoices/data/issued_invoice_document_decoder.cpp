@@ -6,6 +6,7 @@
 #include "features/documents/domain/bill_document_template.h"
 #include "features/documents/domain/document_operating_terms.h"
 #include "features/documents/domain/document_presentation.h"
+#include "features/documents/domain/milliunit_quantity.h"
 #include "features/invoices/data/issued_document_mapping_decoder.h"
 
 #include <QRegularExpression>
@@ -162,16 +163,7 @@ std::optional<QString> IssuedInvoiceDocumentDecoder::storeName(const Json &reply
     return optional(field(identity, "store_name"));
 }
 
-QString IssuedInvoiceDocumentDecoder::quantityLabel(qint64 milliunits) {
-    // The magnitude in unsigned arithmetic, the sign written once in front.
-    const bool negative = milliunits < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(milliunits) : quint64(milliunits);
-    QString label = (negative ? u"-"_s : QString()) + QString::number(magnitude / 1000);
-    if (const quint64 rest = magnitude % 1000; rest != 0) {
-        label += u',' + u"%1"_s.arg(rest, 3, 10, QLatin1Char('0'));
-    }
-    return label;
-}
+QString IssuedInvoiceDocumentDecoder::quantityLabel(qint64 milliunits) { return milliunitQuantityText(milliunits); }
 
 BillDocumentLineSnapshot IssuedInvoiceDocumentDecoder::line(const Json &value, const Currency &currency) {
     const Json element = object(value);

@@ -3,6 +3,7 @@
 #include "core/domain/exact_integer.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/formatters/currency_amount_formatter.h"
+#include "features/documents/domain/milliunit_quantity.h"
 
 #include <QRegularExpression>
 
@@ -146,15 +147,7 @@ void VeyraHistoricalCopyPdfRenderer::checkNonPayable(const VeyraHistoricalCopy &
     }
 }
 
-QString VeyraHistoricalCopyPdfRenderer::quantityText(qint64 milliunits) {
-    const bool negative = milliunits < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(milliunits) : quint64(milliunits);
-    QString text = (negative ? u"-"_s : QString()) + QString::number(magnitude / 1000);
-    if (const quint64 rest = magnitude % 1000; rest != 0) {
-        text += u',' + u"%1"_s.arg(rest, 3, 10, QLatin1Char('0'));
-    }
-    return text;
-}
+QString VeyraHistoricalCopyPdfRenderer::quantityText(qint64 milliunits) { return milliunitQuantityText(milliunits); }
 
 pdf::Document VeyraHistoricalCopyPdfRenderer::document(const VeyraHistoricalCopy &copy, const pdf::FontSet &fonts) {
     checkNonPayable(copy);
