@@ -143,7 +143,8 @@ TEST(InvoiceDraftController, EveryOperationStoresOnceOrNotAtAll) {
     for (const auto &operation : operations) {
         SCOPED_TRACE(operation.name);
         CountingClock clock;
-        InvoiceDraftController controller(clock, operation.start());
+        FixedSecureRandom random;
+        InvoiceDraftController controller(clock, random, operation.start());
         // A later day than the controller's creation, so that the change step
         // runs on a clock that has moved.
         clock.setWall(clock.now().plus(std::chrono::hours(50)));
@@ -176,7 +177,8 @@ TEST(InvoiceDraftController, EveryOperationStoresOnceOrNotAtAll) {
 
 TEST(InvoiceDraftController, StartsFromTheDefaultDraftWithItsTermsResolved) {
     CountingClock clock;
-    InvoiceDraftController controller(clock);
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random);
     EXPECT_EQ(controller.nextLineId(), 2);
     EXPECT_EQ(controller.draft().lines(), InvoiceDraft::defaultDraft().lines());
     EXPECT_FALSE(controller.draft().target());
@@ -184,14 +186,15 @@ TEST(InvoiceDraftController, StartsFromTheDefaultDraftWithItsTermsResolved) {
     EXPECT_EQ(controller.draft().paymentTerms().documentAt(), clock.localNow());
     expectResolvedTerms(controller.draft(), clock.localNow());
 
-    InvoiceDraftController given(clock, withTarget({line(3, 1, 100), line(7, 1, 100)}));
+    InvoiceDraftController given(clock, random, withTarget({line(3, 1, 100), line(7, 1, 100)}));
     EXPECT_EQ(given.nextLineId(), 8);
     EXPECT_EQ(given.draft().target()->key(), target().key());
 }
 
 TEST(InvoiceDraftController, ARemovedLineIdIsNeverGivenAgain) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, manual());
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, manual());
     controller.addLine();
     controller.removeLine(3);
     controller.addLine();
@@ -201,8 +204,9 @@ TEST(InvoiceDraftController, ARemovedLineIdIsNeverGivenAgain) {
 
 TEST(InvoiceDraftController, TheChangeStepKeepsAnExplicitDueDateWithinTheNewDelay) {
     CountingClock clock;
+    FixedSecureRandom random;
     // Half paid: 15 days allowed.
-    InvoiceDraftController controller(clock, formDraft(line(1, 1, 100000), 50000, 50000));
+    InvoiceDraftController controller(clock, random, formDraft(line(1, 1, 100000), 50000, 50000));
     const QDate day = controller.draft().paymentTerms().paymentAt()->date();
     const QDateTime fifteenDays = startOfLocalDay(day.addDays(15), *controller.draft().paymentTerms().paymentAt());
     controller.updatePaymentTerms(controller.draft().paymentTerms().copyWith({.dueAt = fifteenDays}));
@@ -216,12 +220,13 @@ TEST(InvoiceDraftController, TheChangeStepKeepsAnExplicitDueDateWithinTheNewDela
 
 TEST(InvoiceDraftController, ATargetWithTheSameKeyChangesNothing) {
     CountingClock clock;
+    FixedSecureRandom random;
     InvoiceDraftFields fields = manual().fields();
     fields.author = authorIn(target().workspaceId().value());
     fields.presentation = DocumentPresentation::defaults();
     fields.priceAdjustmentReason = u"Geste commercial"_s;
     fields.expectedSourceSha256 = QString(64, u'a');
-    InvoiceDraftController controller(clock, InvoiceDraft(fields));
+    InvoiceDraftController controller(clock, random, InvoiceDraft(fields));
     QSignalSpy spy(&controller, &InvoiceDraftController::changed);
 
     const auto &t = target();
@@ -246,7 +251,8 @@ TEST(InvoiceDraftController, ATargetWithTheSameKeyChangesNothing) {
 
 TEST(InvoiceDraftController, ACatalogueLineRefusesEveryOtherTarget) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, withTarget({line(1, 1, 100), catalogLine(2, 1, 500)}));
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, withTarget({line(1, 1, 100), catalogLine(2, 1, 500)}));
     // Same workspace, another brand and shop.
     EXPECT_EQ(messageOf<StateException>([&] { controller.updateTarget(otherTarget()); }),
               u"La destination des articles catalogue est immuable."_s);
@@ -255,11 +261,12 @@ TEST(InvoiceDraftController, ACatalogueLineRefusesEveryOtherTarget) {
 
 TEST(InvoiceDraftController, AnAuthorMustBelongToTheTargetWorkspace) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, manual());
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, manual());
     EXPECT_EQ(messageOf<StateException>(
                   [&] { controller.updateAuthor(authorIn(u"eeeeeeee-0000-4000-8000-000000000005"_s)); }),
               u"Auteur hors workspace."_s);
-    InvoiceDraftController untargeted(clock);
+    InvoiceDraftController untargeted(clock, random);
     EXPECT_EQ(messageOf<StateException>(
                   [&] { untargeted.updateAuthor(authorIn(target().workspaceId().value())); }),
               u"Auteur hors workspace."_s);
@@ -269,7 +276,8 @@ TEST(InvoiceDraftController, AnAuthorMustBelongToTheTargetWorkspace) {
 
 TEST(InvoiceDraftController, DeclaredInstallmentCountsAreForTrainingFromOneToFive) {
     CountingClock clock;
-    InvoiceDraftController training(clock, withTarget({line(1, 1, 90000)}, InvoiceTemplateType::training));
+    FixedSecureRandom random;
+    InvoiceDraftController training(clock, random, withTarget({line(1, 1, 90000)}, InvoiceTemplateType::training));
     training.updatePaymentTerms(training.draft().paymentTerms().copyWith({.nextAmountMinor = 1000}));
     ASSERT_TRUE(training.draft().paymentTerms().nextAmountMinor());
 
@@ -281,7 +289,7 @@ TEST(InvoiceDraftController, DeclaredInstallmentCountsAreForTrainingFromOneToFiv
     EXPECT_EQ(training.draft().declaredInstallmentCount(), 5);
     EXPECT_FALSE(training.draft().paymentTerms().nextAmountMinor());
 
-    InvoiceDraftController retail(clock, withTarget({line(1, 1, 90000)}, InvoiceTemplateType::retail));
+    InvoiceDraftController retail(clock, random, withTarget({line(1, 1, 90000)}, InvoiceTemplateType::retail));
     EXPECT_EQ(argumentFailureOf([&] { retail.updateDeclaredInstallmentCount(1); }).name, u"installmentCount"_s);
 
     // Leaving training drops the declared count.
@@ -291,7 +299,8 @@ TEST(InvoiceDraftController, DeclaredInstallmentCountsAreForTrainingFromOneToFiv
 
 TEST(InvoiceDraftController, DiscountsStayWithinZeroAndTheExactLimit) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, manual());
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, manual());
     controller.updateDiscountMinor(-10);
     EXPECT_EQ(controller.draft().discountMinor(), 0);
     const auto failure = argumentFailureOf([&] { controller.updateDiscountMinor(kMaxExactInteger + 1); });
@@ -299,7 +308,7 @@ TEST(InvoiceDraftController, DiscountsStayWithinZeroAndTheExactLimit) {
     EXPECT_EQ(failure.name, u"value"_s);
 
     // A form draft keeps its advance; a discount below it fails.
-    InvoiceDraftController form(clock, formDraft(line(1, 1, 50000), 20000, 30000));
+    InvoiceDraftController form(clock, random, formDraft(line(1, 1, 50000), 20000, 30000));
     form.updateDiscountMinor(10000);
     EXPECT_EQ(form.draft().declaredPaidMinor(), 20000);
     EXPECT_EQ(form.draft().declaredRemainingMinor(), 20000);
@@ -310,9 +319,10 @@ TEST(InvoiceDraftController, DiscountsStayWithinZeroAndTheExactLimit) {
 
 TEST(InvoiceDraftController, APresentationTakesTheTemplateNameAsModel) {
     CountingClock clock;
+    FixedSecureRandom random;
     InvoiceDraftFields fields = manual().fields();
     fields.customerProfile = DocumentTextMap{{u"first_name"_s, u"Awa"_s}};
-    InvoiceDraftController controller(clock, InvoiceDraft(fields));
+    InvoiceDraftController controller(clock, random, InvoiceDraft(fields));
 
     controller.updatePresentation(DocumentPresentation::defaults());
     EXPECT_EQ(controller.draft().presentation()->model(), u"service"_s);
@@ -330,7 +340,8 @@ TEST(InvoiceDraftController, APresentationTakesTheTemplateNameAsModel) {
 
 TEST(InvoiceDraftController, ANewRateReReadsAUsdFormDraft) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, usdForm());
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, usdForm());
     controller.updatePaymentTerms(controller.draft().paymentTerms().copyWith({.xafPerUsd = 600}));
     EXPECT_EQ(controller.draft().declaredPaidMinor(), 30000);
     EXPECT_EQ(controller.draft().declaredRemainingMinor(), 18000);
@@ -348,14 +359,15 @@ TEST(InvoiceDraftController, ANewRateReReadsAUsdFormDraft) {
 
 TEST(InvoiceDraftController, Queries) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, withTarget({line(1, 1, 1000), catalogLine(2, 2, 400, 500)}));
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, withTarget({line(1, 1, 1000), catalogLine(2, 2, 400, 500)}));
     EXPECT_EQ(controller.maximumQuantityForLine(2), 999999);
     EXPECT_TRUE(controller.hasPriceReduction());
     EXPECT_FALSE(controller.declaredAmountsError());
     controller.updateLine(2, {.unitPriceMinor = 500});
     EXPECT_FALSE(controller.hasPriceReduction());
 
-    InvoiceDraftController form(clock, formDraft(line(1, 1, 50000), 100, 100));
+    InvoiceDraftController form(clock, random, formDraft(line(1, 1, 50000), 100, 100));
     EXPECT_EQ(form.declaredAmountsError(), u"L’avance + le reste doivent être égaux au total de la facture."_s);
 }
 
