@@ -2,6 +2,7 @@
 
 #include "app/ledgra_launch.h"
 #include "app/presentation/ledgra_startup_trace.h"
+#include "app/runtime/ledgra_message_redaction.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -87,6 +88,8 @@ bool startEngine(const LedgraEngineProject *project) {
     }
     process.argv.push_back(nullptr);
     process.argc = int(process.storage.size());
+    // Before the application exists: Qt's first messages go through it too.
+    ledgra::installLedgraMessageRedaction();
     FontconfigWarmUp fonts;
     fonts.start();
     process.application = std::make_unique<QApplication>(process.argc, process.argv.data());

@@ -28,9 +28,9 @@ QCoro::Task<Json> FakeBackendClient::select(BackendSelectRequest request) {
     co_return onSelect ? onSelect(request) : Json::array();
 }
 
-QCoro::Task<Json> FakeBackendClient::rpc(QString schema, QString function, Json arguments,
+QCoro::Task<Json> FakeBackendClient::rpc(RemoteFunction function, Json arguments,
                                          std::optional<std::chrono::milliseconds> timeout) {
-    RpcCall call{std::move(schema), std::move(function), std::move(arguments), timeout};
+    RpcCall call{std::move(function), std::move(arguments), timeout};
     rpcCalls.append(call);
     co_return onRpc ? onRpc(call) : Json();
 }

@@ -16,8 +16,7 @@ class FakeBackendClient final : public LedgraBackendClient {
     Q_OBJECT
 public:
     struct RpcCall {
-        QString schema;
-        QString function;
+        RemoteFunction function;
         Json arguments;
         std::optional<std::chrono::milliseconds> timeout;
     };
@@ -40,7 +39,7 @@ public:
     void announceSignedOut();
 
     QCoro::Task<Json> select(BackendSelectRequest request) override;
-    QCoro::Task<Json> rpc(QString schema, QString function, Json arguments,
+    QCoro::Task<Json> rpc(RemoteFunction function, Json arguments,
                           std::optional<std::chrono::milliseconds> timeout = std::nullopt) override;
     QCoro::Task<BackendFunctionReply> invokeFunction(QString name, Json body) override;
     std::optional<BackendSession> currentSession() const override { return m_session; }

@@ -108,14 +108,14 @@ QCoro::Task<RemoteRows> FakeLedgraTransport::select(RemoteSelectRequest request)
     co_return remoteRowsOf(rows);
 }
 
-QCoro::Task<Json> FakeLedgraTransport::rpc(QString name, Json parameters, QString schema) {
-    Call call{CallKind::rpc, schema, name, parameters, std::nullopt, ledgraWriteGeneration()};
-    if (!m_countsWrites || (m_signedIn && ledgraRpcIsCached(schema, name))) {
+QCoro::Task<Json> FakeLedgraTransport::rpc(RemoteFunction function, Json parameters) {
+    Call call{CallKind::rpc, function.schema, function.name, parameters, std::nullopt, ledgraWriteGeneration()};
+    if (!m_countsWrites || (m_signedIn && ledgraRpcIsCached(function))) {
         QCoro::Task<Json> direct = reply(std::move(call));
         co_return co_await std::move(direct);
     }
     const std::function<QCoro::Task<Json>()> send = [this, call]() { return reply(call); };
-    QCoro::Task<Json> counted = ledgraCountWrites(name, send);
+    QCoro::Task<Json> counted = ledgraCountWrites(function.name, send);
     co_return co_await std::move(counted);
 }
 

@@ -84,7 +84,7 @@ public:
     static std::exception_ptr restError(const QString &code, const QString &message, int httpStatus = 400);
 
     QCoro::Task<RemoteRows> select(RemoteSelectRequest request) override;
-    QCoro::Task<Json> rpc(QString name, Json parameters, QString schema) override;
+    QCoro::Task<Json> rpc(RemoteFunction function, Json parameters) override;
 
 private:
     struct Held {

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace ledgra::test {
 
 ScriptedReply ScriptedReply::json(int status, const QByteArray &body) {
@@ -19,6 +21,18 @@ ScriptedReply ScriptedReply::json(int status, const QByteArray &body) {
 ScriptedReply ScriptedReply::dropped() {
     ScriptedReply reply;
     reply.dropConnection = true;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::dripping(const QByteArray &body, std::chrono::milliseconds every) {
+    ScriptedReply reply = json(200, body);
+    reply.dripEvery = every;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::silentAfter(const QByteArray &body, qsizetype sent) {
+    ScriptedReply reply = json(200, body);
+    reply.silenceAfter = sent;
     return reply;
 }
 
@@ -108,7 +122,23 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const RecordedRequest &reque
         }
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "Connection: keep-alive\r\n\r\n";
-        out += reply.body;
+        if (reply.dripEvery.count() > 0) {
+            target->write(out);
+            target->flush();
+            auto *drip = new QTimer(target);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(drip, &QTimer::timeout, target, [target, drip, sent, body = reply.body] {
+                if (*sent >= body.size()) {
+                    drip->stop();
+                    return;
+                }
+                target->write(body.mid((*sent)++, 1));
+                target->flush();
+            });
+            drip->start(reply.dripEvery);
+            return;
+        }
+        out += reply.silenceAfter ? reply.body.left(*reply.silenceAfter) : reply.body;
         target->write(out);
         target->flush();
     };

@@ -29,9 +29,15 @@ struct ScriptedReply {
     QByteArray body;
     std::chrono::milliseconds delay{0};
     bool dropConnection = false; // close without answering
+    // Hostile peers: the body one byte per interval after the headers, or the
+    // headers and only this many body bytes, then silence on an open connection.
+    std::chrono::milliseconds dripEvery{0};
+    std::optional<qsizetype> silenceAfter;
 
     static ScriptedReply json(int status, const QByteArray &body);
     static ScriptedReply dropped();
+    static ScriptedReply dripping(const QByteArray &body, std::chrono::milliseconds every);
+    static ScriptedReply silentAfter(const QByteArray &body, qsizetype sent);
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for wire tests: records every request
@@ -71,7 +77,7 @@ private:
     QList<ScriptedReply> m_queue;
     QMap<QByteArray, ScriptedReply> m_routes;
     std::function<std::optional<ScriptedReply>(const RecordedRequest &)> m_handler;
-    ScriptedReply m_default{404, "Not Found", {{"Content-Type", "application/json"}}, "{}", {}, false};
+    ScriptedReply m_default{404, "Not Found", {{"Content-Type", "application/json"}}, "{}", {}, false, {}, {}};
 };
 
 } // namespace ledgra::test

@@ -3,7 +3,6 @@
 #include "app/runtime/ledgra_callback_guard.h"
 #include "ledgra_build_settings.h"
 
-#include <QRegularExpression>
 
 namespace ledgra {
 
@@ -47,18 +46,6 @@ bool anyTokenName(const QString &rawQuery) {
         }
     }
     return false;
-}
-
-// "k=" at the start of the text or right after "?", "&" or "#".
-bool rawTextAssignsTokenKey(const QString &text) {
-    static const QRegularExpression pattern = [] {
-        QStringList alternatives;
-        for (const QString &key : LedgraCallbackGuard::tokenKeys()) {
-            alternatives << QRegularExpression::escape(key);
-        }
-        return QRegularExpression(QStringLiteral("(?:^|[?&#])(?:%1)=").arg(alternatives.join(u'|')));
-    }();
-    return pattern.match(text.toLower()).hasMatch();
 }
 
 } // namespace
@@ -179,7 +166,7 @@ bool LedgraSsoContract::hasForbiddenTokenParameters(const QUrl &address) {
     if (const auto inner = fragmentAddress(address); inner && anyTokenName(inner->query(QUrl::FullyEncoded))) {
         return true;
     }
-    return rawTextAssignsTokenKey(address.fragment(QUrl::FullyEncoded));
+    return LedgraCallbackGuard::assignsTokenKey(address.fragment(QUrl::FullyEncoded));
 }
 
 void LedgraSsoContract::requireCallbackParameters(const QUrl &source) {

@@ -69,18 +69,6 @@ bool namesHoldTokenKey(const QStringList &names) {
     return false;
 }
 
-bool rawHoldsTokenKey(const QString &raw) {
-    const QString lowered = raw.toLower();
-    for (const QString &key : LedgraCallbackGuard::tokenKeys()) {
-        const QRegularExpression pattern(QStringLiteral("(?:^|[?&#])") + QRegularExpression::escape(key) +
-                                         QStringLiteral("="));
-        if (pattern.match(lowered).hasMatch()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 QString normalisedRoute(QString text) {
     if (text.startsWith(u'#')) {
         text.remove(0, 1);
@@ -107,6 +95,17 @@ const QSet<QString> &LedgraCallbackGuard::tokenKeys() {
     return keys;
 }
 
+bool LedgraCallbackGuard::assignsTokenKey(const QString &raw) {
+    static const QRegularExpression pattern = [] {
+        QStringList alternatives;
+        for (const QString &key : tokenKeys()) {
+            alternatives << QRegularExpression::escape(key);
+        }
+        return QRegularExpression(QStringLiteral("(?:^|[?&#])(?:%1)=").arg(alternatives.join(u'|')));
+    }();
+    return pattern.match(raw.toLower()).hasMatch();
+}
+
 bool LedgraCallbackGuard::carriesTokenKey(const QUrl &address) {
     const QString query = address.query(QUrl::FullyEncoded);
     const QString fragment = address.fragment(QUrl::FullyEncoded);
@@ -114,15 +113,12 @@ bool LedgraCallbackGuard::carriesTokenKey(const QUrl &address) {
         return true;
     }
     if (const qsizetype question = fragment.indexOf(u'?'); question >= 0) {
-        const auto names = queryNames(fragment.mid(question + 1));
-        if (!names) {
-            return rawHoldsTokenKey(fragment);
-        }
-        if (namesHoldTokenKey(*names)) {
+        if (const auto names = queryNames(fragment.mid(question + 1)); names && namesHoldTokenKey(*names)) {
             return true;
         }
     }
-    return rawHoldsTokenKey(query) || rawHoldsTokenKey(fragment);
+    // Undecodable parts are searched as written; the query as well as the fragment.
+    return assignsTokenKey(query) || assignsTokenKey(fragment);
 }
 
 std::optional<QString> LedgraCallbackGuard::blockedReason(const QUrl &address) {

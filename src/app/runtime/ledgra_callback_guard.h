@@ -18,6 +18,9 @@ public:
     // Names compared in lower case; shared with the sign-on contract.
     static const QSet<QString> &tokenKeys();
     static bool carriesTokenKey(const QUrl &address);
+    // "key=" for a token key, at the start of the raw text or right after
+    // "?", "&" or "#", in any case; for texts that cannot be decoded.
+    static bool assignsTokenKey(const QString &raw);
 };
 
 } // namespace ledgra

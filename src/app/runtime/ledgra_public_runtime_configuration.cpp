@@ -179,10 +179,12 @@ QCoro::Task<LedgraSupabaseConfiguration> LedgraPublicRuntimeConfiguration::load(
 
 LedgraSupabaseConfiguration LedgraPublicRuntimeConfiguration::decode(const QByteArray &body,
                                                                      const LedgraSupabaseConfiguration &fallback) {
-    const Json reply = Json::parse(body.begin(), body.end(), nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) {
+    // The configuration names the backend and its key: a repeated key is refused.
+    const std::optional<Json> parsed = tryParseJson(body, JsonDuplicateKeys::refuse);
+    if (!parsed || !parsed->is_object()) {
         return fallback;
     }
+    const Json &reply = *parsed;
     const auto config = reply.find("config");
     if (config == reply.end() || !config->is_object()) {
         return fallback;

@@ -16,7 +16,7 @@ constexpr qsizetype kPublishableKeyMaxLength = 256;
 constexpr qsizetype kLegacyTokenMaxLength = 4096;
 
 bool isBase64UrlText(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9_-]+\\z"));
     return pattern.match(text).hasMatch();
 }
 
@@ -27,12 +27,12 @@ std::optional<Json> decodedObject(const QString &part) {
     if (!decoded || part.size() % 4 == 1) {
         return std::nullopt;
     }
-    const QByteArray &bytes = decoded.decoded;
-    Json value = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (value.is_discarded()) {
+    // A claim given twice is ambiguous (which "role" does the backend read?): refused.
+    const std::optional<Json> value = tryParseJson(decoded.decoded, JsonDuplicateKeys::refuse);
+    if (!value) {
         return std::nullopt;
     }
-    return value.is_object() ? value : Json::object();
+    return value->is_object() ? *value : Json::object();
 }
 
 bool isMakerOrigin(const QUrl &url, const LedgraSupabaseConfiguration::Policy &policy) {

@@ -9,6 +9,18 @@ namespace ledgra {
 namespace {
 using namespace std::chrono;
 
+// The instants whose text, in UTC, has the four-digit year that the reader
+// requires: an offset or a zone must not carry one past year 9999 or before 0000.
+std::optional<Instant> withinWritableYears(Instant instant) {
+    static const auto first = sys_days(year(0) / January / 1);
+    static const auto pastLast = sys_days(year(10000) / January / 1);
+    const auto point = instant.timePoint();
+    if (point < first || point >= pastLast) {
+        return std::nullopt;
+    }
+    return instant;
+}
+
 qint64 floorDiv(qint64 a, qint64 b) {
     qint64 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) {
@@ -20,7 +32,7 @@ qint64 floorDiv(qint64 a, qint64 b) {
 
 std::optional<Instant> Instant::parseIso8601(const QString &text, const std::optional<QTimeZone> &localZone) {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?(Z|[+-]\\d{2}:?\\d{2})?$"));
+        "\\A(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d{1,9}))?(Z|[+-]\\d{2}:?\\d{2})?\\z"));
     const auto match = pattern.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -51,8 +63,8 @@ std::optional<Instant> Instant::parseIso8601(const QString &text, const std::opt
         if (!local.isValid()) {
             return std::nullopt;
         }
-        return Instant(time_point_cast<microseconds>(sys_seconds(seconds(local.toSecsSinceEpoch()))) +
-                       microseconds(micros));
+        const auto whole = time_point_cast<microseconds>(sys_seconds(seconds(local.toSecsSinceEpoch())));
+        return withinWritableYears(Instant(whole + microseconds(micros)));
     }
     qint64 offsetMinutes = 0;
     if (zone != QLatin1String("Z")) {
@@ -68,7 +80,7 @@ std::optional<Instant> Instant::parseIso8601(const QString &text, const std::opt
             offsetMinutes = -offsetMinutes;
         }
     }
-    return Instant(time_point_cast<microseconds>(localPoint - minutes(offsetMinutes)));
+    return withinWritableYears(Instant(time_point_cast<microseconds>(localPoint - minutes(offsetMinutes))));
 }
 
 Instant Instant::parseIso8601OrThrow(const QString &text, const QString &message) {

@@ -8,7 +8,7 @@ namespace ledgra {
 
 namespace {
 QString normalisedCode(const QString &rawCode) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Z]{3}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Z]{3}\\z"));
     const QString code = rawCode.trimmed().toUpper();
     if (!pattern.match(code).hasMatch()) {
         throw ArgumentException(QStringLiteral("Code ISO 4217 invalide"), QStringLiteral("rawCode"), rawCode);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace ledgra {
@@ -80,12 +81,74 @@ std::string canonicalJson(const Json &value) {
     return out;
 }
 
-Json parseJson(const QByteArray &bytes, const QString &message) {
+namespace {
+
+struct RefusedJson {};
+
+// Watches the parser's events: refuses a container past the depth limit and,
+// when asked, a key seen twice in one object. The parser itself is iterative,
+// so a refused text never recurses however deep it goes.
+class JsonDoorkeeper {
+public:
+    explicit JsonDoorkeeper(JsonDuplicateKeys duplicates)
+        : m_refuseDuplicates(duplicates == JsonDuplicateKeys::refuse) {}
+
+    bool operator()(int depth, Json::parse_event_t event, Json &parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start:
+            if (depth >= kJsonMaxDepth) {
+                throw RefusedJson{};
+            }
+            if (m_refuseDuplicates) {
+                m_keys.emplace_back();
+            }
+            break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            if (m_refuseDuplicates && !m_keys.empty()) {
+                m_keys.pop_back();
+            }
+            break;
+        case Json::parse_event_t::key:
+            // A key always belongs to the innermost open container, an object.
+            if (m_refuseDuplicates && !m_keys.back().insert(parsed.get_ref<const std::string &>()).second) {
+                throw RefusedJson{};
+            }
+            break;
+        case Json::parse_event_t::value:
+            break;
+        }
+        return true;
+    }
+
+private:
+    bool m_refuseDuplicates;
+    std::vector<std::unordered_set<std::string>> m_keys;
+};
+
+} // namespace
+
+std::optional<Json> tryParseJson(const QByteArray &bytes, JsonDuplicateKeys duplicates) {
     try {
-        return Json::parse(bytes.constBegin(), bytes.constEnd());
+        Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), JsonDoorkeeper(duplicates), true);
+        if (parsed.is_discarded()) {
+            return std::nullopt;
+        }
+        return parsed;
     } catch (const Json::exception &) {
+        return std::nullopt;
+    } catch (const RefusedJson &) {
+        return std::nullopt;
+    }
+}
+
+Json parseJson(const QByteArray &bytes, const QString &message, JsonDuplicateKeys duplicates) {
+    std::optional<Json> parsed = tryParseJson(bytes, duplicates);
+    if (!parsed) {
         throw FormatException(message);
     }
+    return std::move(*parsed);
 }
 
 } // namespace ledgra

@@ -16,7 +16,7 @@ bool ledgraRpcIsFreshRead(const QString &name) {
            name == QLatin1String("catalog_creation_currency_v1");
 }
 
-bool ledgraRpcIsCached(const QString &schema, const QString &name) {
+bool ledgraRpcIsCached(const RemoteFunction &function) {
     static const QSet<QString> cached{
         QStringLiteral("ledgra.list_catalog_admin_v1"),
         QStringLiteral("ledgra.list_catalog_admin_by_shop_v1"),
@@ -37,7 +37,7 @@ bool ledgraRpcIsCached(const QString &schema, const QString &name) {
         QStringLiteral("public.ledgra_pixel_read_v1"),
         QStringLiteral("public.ledgra_vantro_settings_read_v1"),
     };
-    return cached.contains(schema + QLatin1Char('.') + name);
+    return cached.contains(function.qualifiedName());
 }
 
 QCoro::Task<Json> ledgraCountWrites(QString name, std::function<QCoro::Task<Json>()> call) {

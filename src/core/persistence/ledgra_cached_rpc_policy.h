@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/canonical_json.h"
+#include "core/persistence/ledgra_remote_function.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,9 +15,8 @@ namespace ledgra {
 // or "owner_", and two fixed names. Every other name counts as a write.
 bool ledgraRpcIsFreshRead(const QString &name);
 
-// Whether schema + "." + name is one of the functions whose replies the read
-// cache keeps.
-bool ledgraRpcIsCached(const QString &schema, const QString &name);
+// Whether the function is one of those whose replies the read cache keeps.
+bool ledgraRpcIsCached(const RemoteFunction &function);
 
 // Runs one uncached remote call and moves the write generation around it: a
 // write raises it before and after (+2), or +3 when it fails; a fresh read

@@ -68,9 +68,9 @@ LedgraReadCache &LedgraReadCache::attachedTo(QObject &owner, LedgraClock &clock)
     return *new LedgraReadCache(clock, &owner);
 }
 
-QByteArray LedgraReadCache::keyOf(const QString &schema, const QString &name, const Json &parameters) {
+QByteArray LedgraReadCache::keyOf(const RemoteFunction &function, const Json &parameters) {
     return QByteArray::fromStdString(
-        canonicalJson(Json::array({schema.toStdString(), name.toStdString(), parameters})));
+        canonicalJson(Json::array({function.schema.toStdString(), function.name.toStdString(), parameters})));
 }
 
 qsizetype LedgraReadCache::entryCount() const {
@@ -81,8 +81,8 @@ qsizetype LedgraReadCache::inFlightCount() const {
     return m_state->inFlight.pendingCount();
 }
 
-QCoro::Task<LedgraReadCache::SharedJson> LedgraReadCache::read(QString name, Loader loader, Json parameters,
-                                                              QString schema, QString scope) {
+QCoro::Task<LedgraReadCache::SharedJson> LedgraReadCache::read(RemoteFunction function, Loader loader, Json parameters,
+                                                              QString scope) {
     // No await until the load is shared: the scope check, the key and the hit
     // test see one consistent state.
     State &state = *m_state;
@@ -92,7 +92,7 @@ QCoro::Task<LedgraReadCache::SharedJson> LedgraReadCache::read(QString name, Loa
         state.empty();
     }
     const qint64 generation = state.generation;
-    const QByteArray key = keyOf(schema, name, parameters);
+    const QByteArray key = keyOf(function, parameters);
     state.dropExpired();
     if (const auto found = state.index.constFind(key); found != state.index.constEnd()) {
         // A new reference: QCoro's co_return moves from a non-const lvalue.

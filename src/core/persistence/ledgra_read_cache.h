@@ -3,6 +3,7 @@
 #include "core/async/shared_pending.h"
 #include "core/domain/clock.h"
 #include "core/json/canonical_json.h"
+#include "core/persistence/ledgra_remote_function.h"
 #include "core/persistence/ledgra_write_generation.h"
 
 #include <qcoro/qcorotask.h>
@@ -43,14 +44,14 @@ public:
     static LedgraReadCache &attachedTo(QObject &owner, LedgraClock &clock = systemClock());
 
     // Never null.
-    QCoro::Task<SharedJson> read(QString name, Loader loader, Json parameters, QString schema, QString scope);
+    QCoro::Task<SharedJson> read(RemoteFunction function, Loader loader, Json parameters, QString scope);
 
     // Raises the write generation: every cache empties itself at its next read.
     static void invalidateAll() noexcept { raiseLedgraWriteGeneration(); }
 
     // The key of a call: compact JSON of [schema, name, parameters] with the
     // keys of every map sorted, so key order never matters.
-    static QByteArray keyOf(const QString &schema, const QString &name, const Json &parameters);
+    static QByteArray keyOf(const RemoteFunction &function, const Json &parameters);
 
     qsizetype entryCount() const;
     qsizetype inFlightCount() const;

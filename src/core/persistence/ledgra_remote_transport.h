@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/canonical_json.h"
+#include "core/persistence/ledgra_remote_function.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -51,9 +52,9 @@ public:
     virtual QCoro::Task<RemoteRows> select(RemoteSelectRequest request) = 0;
 
     // Calls a remote function with named arguments (a JSON object, keys by
-    // convention "p_…") in `schema`: a list of rows for a set-returning
-    // function, the value of a scalar one, null for one that returns nothing.
-    virtual QCoro::Task<Json> rpc(QString name, Json parameters, QString schema) = 0;
+    // convention "p_…"): a list of rows for a set-returning function, the value
+    // of a scalar one, null for one that returns nothing.
+    virtual QCoro::Task<Json> rpc(RemoteFunction function, Json parameters) = 0;
 };
 
 } // namespace ledgra

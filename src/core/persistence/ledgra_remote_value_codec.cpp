@@ -60,7 +60,7 @@ std::optional<QString> LedgraRemoteValueCodec::optionalText(const Json &row, std
 
 QString LedgraRemoteValueCodec::uuid(const QString &text, const QString &label) {
     static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+        "\\A[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\z"));
     const QString normalized = text.trimmed().toLower();
     if (!pattern.match(normalized).hasMatch()) {
         fail(QStringLiteral("UUID invalide pour ") + label);
@@ -176,7 +176,7 @@ qint64 LedgraRemoteValueCodec::revision(qint64 value, const QString &label, bool
 }
 
 QString LedgraRemoteValueCodec::reasonCode(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Z][A-Z0-9_]{2,63}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Z][A-Z0-9_]{2,63}\\z"));
     const QString code = text.trimmed().toUpper();
     if (!pattern.match(code).hasMatch()) {
         fail(QStringLiteral("Code motif invalide"));

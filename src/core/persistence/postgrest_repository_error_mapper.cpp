@@ -12,7 +12,7 @@ namespace {
 using Kind = RepositoryException::Kind;
 
 QString serverToken(const QString &message) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9_]{1,100}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[a-z0-9_]{1,100}\\z"));
     const QString token = message.trimmed().toLower();
     return pattern.match(token).hasMatch() ? token : QString();
 }

@@ -75,12 +75,12 @@ QCoro::Task<RemoteRows> ReadOnlyLedgraRemoteTransport::select(RemoteSelectReques
     co_return co_await std::move(rows);
 }
 
-QCoro::Task<Json> ReadOnlyLedgraRemoteTransport::rpc(QString name, Json parameters, QString schema) {
-    if (!allowsFunction(schema, name, parameters)) {
+QCoro::Task<Json> ReadOnlyLedgraRemoteTransport::rpc(RemoteFunction function, Json parameters) {
+    if (!allowsFunction(function.schema, function.name, parameters)) {
         throw UnsupportedException(QStringLiteral("RPC interdite en consultation DB02."));
     }
     co_await m_probe.requireValidSession();
-    QCoro::Task<Json> reply = m_inner.rpc(std::move(name), std::move(parameters), std::move(schema));
+    QCoro::Task<Json> reply = m_inner.rpc(std::move(function), std::move(parameters));
     co_return co_await std::move(reply);
 }
 

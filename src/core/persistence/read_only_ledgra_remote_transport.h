@@ -13,7 +13,7 @@ public:
     ReadOnlyLedgraRemoteTransport(LedgraRemoteTransport &inner, LedgraSessionProbe &probe);
 
     QCoro::Task<RemoteRows> select(RemoteSelectRequest request) override;
-    QCoro::Task<Json> rpc(QString name, Json parameters, QString schema) override;
+    QCoro::Task<Json> rpc(RemoteFunction function, Json parameters) override;
 
     static bool allowsRelation(const QString &schema, const QString &table);
     static bool allowsFunction(const QString &schema, const QString &name, const Json &parameters);

@@ -3,6 +3,7 @@
 #include "core/domain/instant.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/json/canonical_json.h"
+#include "core/persistence/ledgra_remote_function.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -130,7 +131,8 @@ private:
     Reason m_reason;
 };
 
-// A call past its whole-response deadline raises the foundation's TimeoutException.
+// A call past its whole-response deadline, or idle past the transfer's idle
+// limit, raises the foundation's TimeoutException.
 
 // ---------------------------------------------------------------------------
 // The client of the hosted backend: REST tables and remote functions, edge
@@ -143,9 +145,9 @@ public:
 
     // Rows as a JSON array, in the backend's order.
     virtual QCoro::Task<Json> select(BackendSelectRequest request) = 0;
-    // POST /rest/v1/rpc/<function> with a JSON object of named arguments.
+    // POST /rest/v1/rpc/<name> with a JSON object of named arguments.
     // The reply decoded: a list, a scalar, or null for an empty body or 204.
-    virtual QCoro::Task<Json> rpc(QString schema, QString function, Json arguments,
+    virtual QCoro::Task<Json> rpc(RemoteFunction function, Json arguments,
                                   std::optional<std::chrono::milliseconds> timeout = std::nullopt) = 0;
     // POST /functions/v1/<name>; needs a valid session (StateException otherwise).
     virtual QCoro::Task<BackendFunctionReply> invokeFunction(QString name, Json body) = 0;

@@ -1,6 +1,8 @@
 #include "integrations/supabase/supabase_backend_client.h"
 
 #include "core/async/with_timeout.h"
+#include "integrations/supabase/backend_json_fields.h"
+#include "integrations/supabase/backend_session_codec.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -10,6 +12,9 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslSocket>
+
+#include <algorithm>
+#include <limits>
 
 namespace ledgra {
 
@@ -30,14 +35,14 @@ bool matches(const QRegularExpression &pattern, const QString &text) {
 }
 
 void checkName(const QString &name, const QString &argument) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9_]+$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[a-z0-9_]+\\z"));
     if (!matches(pattern, name)) {
         throw ArgumentException(QStringLiteral("Nom distant invalide."), argument, name);
     }
 }
 
 void checkColumns(const QString &columns) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9_,]+$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[a-z0-9_,]+\\z"));
     if (!matches(pattern, columns)) {
         throw ArgumentException(QStringLiteral("Liste de colonnes distante invalide."),
                                 QStringLiteral("columns"), columns);
@@ -52,7 +57,7 @@ void checkSchema(const QString &schema) {
 }
 
 void checkFunctionName(const QString &name) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9_-]*$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[a-z0-9][a-z0-9_-]*\\z"));
     if (!matches(pattern, name)) {
         throw ArgumentException(QStringLiteral("Nom de fonction distante invalide."), QStringLiteral("name"),
                                 name);
@@ -71,20 +76,18 @@ bool isSuccess(int status) {
     return status >= 200 && status < 300;
 }
 
+// An error body: read when it is JSON within the reader's limits, else only
+// its status counts.
 std::optional<Json> tolerantJson(const QByteArray &body) {
-    Json parsed = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (parsed.is_discarded()) {
-        return std::nullopt;
-    }
-    return parsed;
+    return tryParseJson(body);
 }
 
 // A 2xx body: null when empty, else strict JSON.
-Json decodeReplyBody(const QByteArray &body) {
+Json decodeReplyBody(const QByteArray &body, JsonDuplicateKeys duplicates = JsonDuplicateKeys::lastWins) {
     if (body.trimmed().isEmpty()) {
         return nullptr;
     }
-    return parseJson(body, QStringLiteral("Réponse du serveur Ledgra illisible"));
+    return parseJson(body, QStringLiteral("Réponse du serveur Ledgra illisible"), duplicates);
 }
 
 std::optional<QString> textField(const Json &object, const char *key) {
@@ -96,18 +99,6 @@ std::optional<QString> textField(const Json &object, const char *key) {
         return QString::fromStdString(found->get<std::string>());
     }
     return QString::fromStdString(found->dump());
-}
-
-std::optional<QString> stringField(const Json &object, const char *key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    QString text = QString::fromStdString(found->get<std::string>());
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    return text;
 }
 
 QString statusText(const HttpAnswer &answer) {
@@ -126,13 +117,13 @@ BackendRestException restErrorOf(const HttpAnswer &answer) {
 
 BackendRestException functionErrorOf(const HttpAnswer &answer) {
     if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        std::optional<QString> code = stringField(*body, "code");
+        std::optional<QString> code = nonEmptyStringField(*body, "code");
         if (!code) {
-            code = stringField(*body, "error");
+            code = nonEmptyStringField(*body, "error");
         }
-        std::optional<QString> message = stringField(*body, "message");
+        std::optional<QString> message = nonEmptyStringField(*body, "message");
         if (!message) {
-            message = stringField(*body, "msg");
+            message = nonEmptyStringField(*body, "msg");
         }
         if (code) {
             return BackendRestException(answer.status, *code, message.value_or(statusText(answer)));
@@ -149,12 +140,12 @@ BackendAuthException authErrorOf(const HttpAnswer &answer) {
     std::optional<QString> code;
     QString message;
     if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        code = stringField(*body, "error_code");
+        code = nonEmptyStringField(*body, "error_code");
         if (!code) {
-            code = stringField(*body, "code");
+            code = nonEmptyStringField(*body, "code");
         }
         for (const char *key : {"msg", "message", "error_description", "error"}) {
-            if (auto text = stringField(*body, key)) {
+            if (auto text = nonEmptyStringField(*body, key)) {
                 message = *text;
                 break;
             }
@@ -168,69 +159,6 @@ BackendAuthException authErrorOf(const HttpAnswer &answer) {
 
 bool isRefusal(const BackendAuthException &error) {
     return error.httpStatus() >= 400 && error.httpStatus() < 500 && error.httpStatus() != 429;
-}
-
-std::optional<qint64> integralSeconds(const Json &object, const char *key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer()) {
-        return std::nullopt;
-    }
-    return found->get<qint64>();
-}
-
-// The session of an authentication reply; none when the reply carries none.
-std::optional<BackendSession> sessionOfReply(const QByteArray &body, Instant now) {
-    const QString invalid = QStringLiteral("Session du serveur Ledgra invalide");
-    const Json reply = parseJson(body, invalid);
-    if (!reply.is_object()) {
-        throw FormatException(invalid);
-    }
-    if (!reply.contains("access_token") || reply.at("access_token").is_null()) {
-        return std::nullopt;
-    }
-    const auto access = stringField(reply, "access_token");
-    const auto refresh = stringField(reply, "refresh_token");
-    const auto user = reply.find("user");
-    if (!access || !refresh || user == reply.end() || !user->is_object()) {
-        throw FormatException(invalid);
-    }
-    const auto userId = stringField(*user, "id");
-    if (!userId || userId->trimmed().isEmpty()) {
-        throw FormatException(invalid);
-    }
-    std::optional<qint64> expiresAt = integralSeconds(reply, "expires_at");
-    if (!expiresAt) {
-        if (const auto expiresIn = integralSeconds(reply, "expires_in")) {
-            expiresAt = now.secondsSinceEpoch() + *expiresIn;
-        }
-    }
-    return BackendSession{*userId, *access, *refresh, expiresAt};
-}
-
-QByteArray encodeStoredSession(const BackendSession &session) {
-    Json stored = {{"version", 1},
-                   {"user_id", session.userId.toStdString()},
-                   {"access_token", session.accessToken.toStdString()},
-                   {"refresh_token", session.refreshToken.toStdString()},
-                   {"expires_at", nullptr}};
-    if (session.expiresAt) {
-        stored["expires_at"] = *session.expiresAt;
-    }
-    return QByteArray::fromStdString(stored.dump());
-}
-
-std::optional<BackendSession> decodeStoredSession(const QByteArray &secret) {
-    const auto stored = tolerantJson(secret);
-    if (!stored || !stored->is_object() || stored->value("version", Json()) != Json(1)) {
-        return std::nullopt;
-    }
-    const auto userId = stringField(*stored, "user_id");
-    const auto access = stringField(*stored, "access_token");
-    const auto refresh = stringField(*stored, "refresh_token");
-    if (!userId || !access || !refresh) {
-        return std::nullopt;
-    }
-    return BackendSession{*userId, *access, *refresh, integralSeconds(*stored, "expires_at")};
 }
 
 BackendNetworkException::Reason reasonOf(QNetworkReply::NetworkError error) {
@@ -283,7 +211,7 @@ QCoro::Task<HttpAnswer> transfer(QPointer<QNetworkAccessManager> network, QByteA
         reply->abort();
     };
     auto drain = [reply, progress, cap, refuse] {
-        if (progress->tooLarge) {
+        if (progress->tooLarge || !reply->isOpen()) { // closed once aborted
             return;
         }
         const QByteArray chunk = reply->readAll();
@@ -326,7 +254,9 @@ QCoro::Task<HttpAnswer> transfer(QPointer<QNetworkAccessManager> network, QByteA
         throw BackendNetworkException(Reason::malformedReply);
     }
     if (!status.isValid() || transportFailed) {
-        if (error == QNetworkReply::TimeoutError) {
+        // The only abort of ours is for size (handled above), so a cancelled
+        // transfer is the idle limit: Qt reports it as cancelled, not timed out.
+        if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError) {
             throw TimeoutException(timeoutMessage(), idle);
         }
         throw BackendNetworkException(reasonOf(error));
@@ -358,7 +288,7 @@ QByteArray checkedBase(const QUrl &url) {
 }
 
 QByteArray checkedKey(const QString &key) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9._-]+\\z"));
     if (!matches(pattern, key)) {
         throw ArgumentException(QStringLiteral("Clé publique du serveur Ledgra invalide."),
                                 QStringLiteral("publicKey"));
@@ -418,7 +348,7 @@ QCoro::Task<void> SupabaseBackendClient::restore(SharedResult<void> done) {
         done.setValue({});
         co_return;
     }
-    const std::optional<BackendSession> session = secret ? decodeStoredSession(*secret) : std::nullopt;
+    const std::optional<BackendSession> session = secret ? decodeStoredBackendSession(*secret) : std::nullopt;
     if (!session) {
         if (secret) {
             queueStore([](BackendSessionStore &target) { return target.clear(); });
@@ -467,10 +397,11 @@ QCoro::Task<SupabaseBackendClient::HttpAnswer> SupabaseBackendClient::exchange(
     LedgraClock &clock = m_clock;
     auto task = transfer(QPointer<QNetworkAccessManager>(m_network), std::move(method), std::move(url),
                          std::move(headers), std::move(body), cap, m_options.idleTimeout);
-    if (deadline) {
-        co_return co_await withTimeout(std::move(task), *deadline, timeoutMessage(), clock);
-    }
-    co_return co_await std::move(task);
+    // Every byte resets the idle limit, so a body that drips would never end
+    // without a bound on the whole response; a caller's shorter deadline wins.
+    const std::chrono::milliseconds limit = deadline ? std::min(*deadline, m_options.responseBackstop)
+                                                     : m_options.responseBackstop;
+    co_return co_await withTimeout(std::move(task), limit, timeoutMessage(), clock);
 }
 
 QCoro::Task<QByteArray> SupabaseBackendClient::bearerForCall(bool sessionRequired) {
@@ -544,15 +475,16 @@ QCoro::Task<Json> SupabaseBackendClient::select(BackendSelectRequest request) {
     co_return rows;
 }
 
-QCoro::Task<Json> SupabaseBackendClient::rpc(QString schema, QString function, Json arguments,
+QCoro::Task<Json> SupabaseBackendClient::rpc(RemoteFunction function, Json arguments,
                                              std::optional<std::chrono::milliseconds> timeout) {
+    const QString schema = function.schema;
     checkSchema(schema);
-    checkName(function, QStringLiteral("function"));
+    checkName(function.name, QStringLiteral("function"));
     if (!arguments.is_object()) {
         throw ArgumentException(QStringLiteral("Paramètres distants invalides."), QStringLiteral("arguments"));
     }
     QByteArray body = jsonBytes(arguments);
-    const QUrl url = endpoint(QStringLiteral("rest/v1/rpc/") + function);
+    const QUrl url = endpoint(QStringLiteral("rest/v1/rpc/") + function.name);
 
     const QByteArray bearer = co_await bearerForCall(false);
     Headers headers = baseHeaders(bearer);
@@ -568,7 +500,9 @@ QCoro::Task<Json> SupabaseBackendClient::rpc(QString schema, QString function, J
     if (answer.status == 204) {
         co_return Json();
     }
-    co_return decodeReplyBody(answer.body);
+    const JsonDuplicateKeys duplicates =
+        remoteReplyRefusesDuplicateKeys(function) ? JsonDuplicateKeys::refuse : JsonDuplicateKeys::lastWins;
+    co_return decodeReplyBody(answer.body, duplicates);
 }
 
 QCoro::Task<BackendFunctionReply> SupabaseBackendClient::invokeFunction(QString name, Json body) {
@@ -629,7 +563,7 @@ QCoro::Task<std::optional<BackendSession>> SupabaseBackendClient::authSignIn(QBy
     if (!isSuccess(answer.status)) {
         throw authErrorOf(answer);
     }
-    std::optional<BackendSession> session = sessionOfReply(answer.body, m_clock.now());
+    std::optional<BackendSession> session = backendSessionOfReply(answer.body, m_clock.now());
     if (!session) {
         co_return std::nullopt;
     }
@@ -686,7 +620,7 @@ QCoro::Task<BackendSession> SupabaseBackendClient::runRefresh(BackendSession fro
         }
         throw error;
     }
-    const std::optional<BackendSession> session = sessionOfReply(answer.body, m_clock.now());
+    const std::optional<BackendSession> session = backendSessionOfReply(answer.body, m_clock.now());
     if (!session) {
         throw FormatException(QStringLiteral("Session du serveur Ledgra invalide"));
     }
@@ -723,14 +657,17 @@ void SupabaseBackendClient::scheduleRefreshForExpiry() {
     }
     const qint64 dueSeconds = *m_session->expiresAt - m_options.refreshMargin.count();
     const qint64 delayMs = dueSeconds * 1000 - m_clock.now().millisecondsSinceEpoch();
-    scheduleRefresh(std::chrono::milliseconds(std::max<qint64>(delayMs, 0)));
+    // Qt's timers count milliseconds in an int: a far expiry is refreshed early
+    // rather than at a wrapped-around delay.
+    constexpr qint64 kLongestDelayMs = std::numeric_limits<int>::max();
+    scheduleRefresh(std::chrono::milliseconds(std::clamp<qint64>(delayMs, 0, kLongestDelayMs)));
 }
 
 // Both announce last: a listener may do anything, even end this client.
 SharedResult<void> SupabaseBackendClient::installSession(BackendSession session, BackendAuthEvent event) {
     m_session = session;
     scheduleRefreshForExpiry();
-    const QByteArray secret = encodeStoredSession(session);
+    const QByteArray secret = encodeStoredBackendSession(session);
     SharedResult<void> stored = queueStore([secret](BackendSessionStore &target) { return target.save(secret); });
     publishAuthState({event, session});
     return stored;

@@ -28,6 +28,9 @@ struct SupabaseClientOptions {
     std::chrono::milliseconds revokeTimeout{10'000};
     // Idle limit of every transfer (whole-response deadlines are our own timers).
     std::chrono::milliseconds idleTimeout{60'000};
+    // Whole-response bound of every request, on the client's clock; shorter
+    // deadlines of a call apply on top.
+    std::chrono::milliseconds responseBackstop{60'000};
     qint64 restBodyCap = 32 * 1024 * 1024;
     qint64 authBodyCap = 256 * 1024;
 };
@@ -49,7 +52,7 @@ public:
     QCoro::Task<void> start();
 
     QCoro::Task<Json> select(BackendSelectRequest request) override;
-    QCoro::Task<Json> rpc(QString schema, QString function, Json arguments,
+    QCoro::Task<Json> rpc(RemoteFunction function, Json arguments,
                           std::optional<std::chrono::milliseconds> timeout = std::nullopt) override;
     QCoro::Task<BackendFunctionReply> invokeFunction(QString name, Json body) override;
 

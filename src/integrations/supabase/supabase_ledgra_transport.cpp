@@ -18,8 +18,8 @@ QCoro::Task<Json> mappable(QCoro::Task<Json> call) {
     }
 }
 
-QCoro::Task<Json> callFunction(LedgraBackendClient &client, QString schema, QString name, Json parameters) {
-    QCoro::Task<Json> reply = mappable(client.rpc(std::move(schema), std::move(name), std::move(parameters)));
+QCoro::Task<Json> callFunction(LedgraBackendClient &client, RemoteFunction function, Json parameters) {
+    QCoro::Task<Json> reply = mappable(client.rpc(std::move(function), std::move(parameters)));
     co_return co_await std::move(reply);
 }
 
@@ -65,24 +65,24 @@ QCoro::Task<RemoteRows> SupabaseLedgraTransport::select(RemoteSelectRequest requ
     co_return remoteRowsOf(reply);
 }
 
-QCoro::Task<Json> SupabaseLedgraTransport::rpc(QString name, Json parameters, QString schema) {
+QCoro::Task<Json> SupabaseLedgraTransport::rpc(RemoteFunction function, Json parameters) {
     LedgraBackendClient &client = m_client;
     const std::optional<BackendSession> session = client.currentSession();
-    if (session && !session->isExpiredAt(m_clock.now()) && ledgraRpcIsCached(schema, name)) {
+    if (session && !session->isExpiredAt(m_clock.now()) && ledgraRpcIsCached(function)) {
         // Neither a hit nor a load through the cache moves the write generation.
         const QString scope = session->userId + QLatin1Char(':') + session->accessToken;
-        const LedgraReadCache::Loader loader = [&client, name, parameters, schema] {
-            return callFunction(client, schema, name, parameters);
+        const LedgraReadCache::Loader loader = [&client, function, parameters] {
+            return callFunction(client, function, parameters);
         };
-        QCoro::Task<LedgraReadCache::SharedJson> cached = readCache().read(name, loader, parameters, schema, scope);
+        QCoro::Task<LedgraReadCache::SharedJson> cached = readCache().read(function, loader, parameters, scope);
         const LedgraReadCache::SharedJson reply = co_await std::move(cached);
         // The transport hands out values its callers own.
         co_return Json(*reply);
     }
-    const std::function<QCoro::Task<Json>()> call = [&client, name, parameters, schema] {
-        return callFunction(client, schema, name, parameters);
+    const std::function<QCoro::Task<Json>()> call = [&client, function, parameters] {
+        return callFunction(client, function, parameters);
     };
-    QCoro::Task<Json> counted = ledgraCountWrites(name, call);
+    QCoro::Task<Json> counted = ledgraCountWrites(function.name, call);
     co_return co_await std::move(counted);
 }
 

@@ -31,7 +31,7 @@ public:
     explicit SupabaseLedgraTransport(LedgraBackendClient &client, LedgraClock &clock = systemClock());
 
     QCoro::Task<RemoteRows> select(RemoteSelectRequest request) override;
-    QCoro::Task<Json> rpc(QString name, Json parameters, QString schema) override;
+    QCoro::Task<Json> rpc(RemoteFunction function, Json parameters) override;
 
     // The read cache shared by every transport over this client.
     LedgraReadCache &readCache();

@@ -140,6 +140,13 @@ TEST_F(RuntimeConfigurationFetch, EveryFailedFetchYieldsTheBuiltInConfiguration)
                                              R"("SUPABASE_ANON_KEY":")" + anonToken() + '"'))},
         {"no key at all", ScriptedReply::json(200, configBody(R"("SUPABASE_URL":")" + origin + '"'))},
         {"body over the cap", oversized},
+        {"a member given twice", ScriptedReply::json(200, configBody(R"("SUPABASE_URL":"https://elsewhere.example",)"
+                                                                     R"("SUPABASE_URL":")" + origin +
+                                                                     R"(","SUPABASE_PUBLISHABLE_KEY":")" +
+                                                                     publishableKey() + '"'))},
+        {"nested past the limit", ScriptedReply::json(200, good.left(good.size() - 2) + R"(,"x":)" +
+                                                               QByteArray(20'000, '[') + QByteArray(20'000, ']') +
+                                                               "}}")},
         {"connection dropped", ScriptedReply::dropped()},
     };
     for (const Case &c : cases) {

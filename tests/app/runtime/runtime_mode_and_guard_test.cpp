@@ -57,6 +57,10 @@ TEST(LedgraCallbackGuard, RefusesTokenPayloadsAndTheSignOnCallback) {
         {"https://app.example/auth/sso/callback//", none},
         // The payload check comes first.
         {"https://app.example/#/auth/sso/callback?access_token=1", payload},
+        // Undecodable query and fragment: both are searched as written.
+        {"https://app.example/?access_token=abc%FF#?%FF", payload},
+        {"https://app.example/?x=%FF#?%FF&token=1", payload},
+        {"https://app.example/?x=%FF#?%FF", none},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(LedgraCallbackGuard::blockedReason(QUrl(QString::fromUtf8(c.address))), c.reason) << c.address;

@@ -100,6 +100,8 @@ TEST(LedgraSupabaseConfiguration, TellsPublicKeysFromOthers) {
         {"legacy HS512", legacyToken(R"({"alg":"HS512"})", R"({"role":"anon"})"), invalid},
         {"legacy service role", legacyToken(R"({"alg":"HS256"})", R"({"role":"service_role"})"), invalid},
         {"legacy role not a text", legacyToken(R"({"alg":"HS256"})", R"({"role":["anon"]})"), invalid},
+        {"legacy role given twice", legacyToken(R"({"alg":"HS256"})", R"({"role":"service_role","role":"anon"})"),
+         invalid},
         {"legacy claims a list", legacyToken(R"({"alg":"HS256"})", R"(["anon"])"), invalid},
         {"legacy header not JSON", legacyToken("alg=HS256", R"({"role":"anon"})"), invalid},
         {"legacy with padding", part(R"({"alg":"HS256","typ":"JWT"})") + QStringLiteral("==.") +

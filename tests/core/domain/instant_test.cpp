@@ -29,6 +29,12 @@ TEST(Instant, ParsesStrictIso8601) {
         {"2024-3-01T08:05:09Z", nullptr},
         {"2024-03-01T08:05:09.Z", nullptr},
         {"", nullptr},
+        // Found by fuzzing: an offset past the last or the first four-digit year
+        // gave an instant whose own text no longer read back.
+        {"9999-12-31T23:59:59.9-00:02", nullptr},
+        {"0000-01-01T00:00:00+00:01", nullptr},
+        {"9999-12-31T23:59:59.999999Z", "9999-12-31T23:59:59.999999Z"},
+        {"0000-01-01T00:00:00Z", "0000-01-01T00:00:00.000Z"},
     };
     for (const auto &c : cases) {
         const auto parsed = Instant::parseIso8601(QString::fromLatin1(c.text));

@@ -39,3 +39,51 @@ TEST(CanonicalJson, RefusesBadInput) {
     EXPECT_THROW(parseJson(QByteArrayLiteral(""), QStringLiteral("Réponse invalide")), FormatException);
     EXPECT_THROW(canonicalJson(Json(std::string("\xff"))), FormatException);
 }
+
+namespace {
+QByteArray nested(int depth, char open = '[', char close = ']') {
+    return QByteArray(depth, open) + QByteArray(depth, close);
+}
+} // namespace
+
+TEST(JsonReader, RefusesNestingPastTheLimitWithoutRecursing) {
+    EXPECT_TRUE(tryParseJson(nested(kJsonMaxDepth)));
+    EXPECT_FALSE(tryParseJson(nested(kJsonMaxDepth + 1)));
+    // Objects count as levels too, mixed with lists.
+    QByteArray objects;
+    for (int i = 0; i < kJsonMaxDepth; ++i) {
+        objects += i % 2 ? "[" : "{\"k\":";
+    }
+    objects += "1";
+    for (int i = kJsonMaxDepth - 1; i >= 0; --i) {
+        objects += i % 2 ? "]" : "}";
+    }
+    EXPECT_TRUE(tryParseJson(objects));
+    EXPECT_FALSE(tryParseJson("[" + objects + "]"));
+    // A hostile depth, complete or cut short, is refused as fast as a shallow error.
+    EXPECT_FALSE(tryParseJson(nested(100'000)));
+    EXPECT_FALSE(tryParseJson(QByteArray(100'000, '[')));
+    EXPECT_THROW(parseJson(nested(100'000, '{', '}'), QStringLiteral("Réponse invalide")), FormatException);
+}
+
+TEST(JsonReader, RefusesARepeatedKeyOnlyWhenAsked) {
+    struct Case {
+        const char *text;
+        bool repeated;
+    };
+    const std::vector<Case> cases{
+        {R"({"a":1,"a":2})", true},
+        {R"([{"id":"x","n":1},{"id":"y","n":2}])", false}, // the same key in sibling objects
+        {R"({"a":{"b":1},"b":{"a":2}})", false},
+        {R"({"a":[{"b":1,"c":[],"b":2}]})", true},
+        {R"({"a":1,"b":{},"a":1})", true},
+        {R"({"\u0061":1,"a":2})", true}, // compared after unescaping
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<Json> lenient = tryParseJson(c.text);
+        ASSERT_TRUE(lenient);
+        EXPECT_EQ(tryParseJson(c.text, JsonDuplicateKeys::refuse).has_value(), !c.repeated);
+    }
+    EXPECT_EQ(parseJson(R"({"a":1,"a":2})", QStringLiteral("x")), Json({{"a", 2}})); // the last one wins
+}

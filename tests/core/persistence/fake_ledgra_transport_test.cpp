@@ -21,7 +21,8 @@ TEST(FakeLedgraTransport, ScriptsRecordsHoldsAndCountsWrites) {
 
     const Json parameters{{"p_id", "x"}};
     const auto rpc = [&](const char *name, const char *schema = "ledgra") {
-        return test::awaitTask(transport.rpc(QString::fromLatin1(name), parameters, QString::fromLatin1(schema)));
+        const RemoteFunction function{QString::fromLatin1(schema), QString::fromLatin1(name)};
+        return test::awaitTask(transport.rpc(function, parameters));
     };
     EXPECT_EQ(rpc("issue_invoice_v1"), Json({{"n", "once"}}));
     EXPECT_TRUE(rpc("issue_invoice_v1")["n"].is_number_float());

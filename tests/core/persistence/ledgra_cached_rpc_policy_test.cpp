@@ -52,12 +52,13 @@ TEST(LedgraCachedRpcPolicy, TheEighteenCachedFunctionsInTheirSchemas) {
     };
     EXPECT_EQ(cached.size(), 18u);
     for (const auto &[schema, name] : cached) {
-        EXPECT_TRUE(ledgraRpcIsCached(QString::fromLatin1(schema), QString::fromLatin1(name))) << name;
-        EXPECT_FALSE(ledgraRpcIsCached(QStringLiteral("other"), QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(ledgraRpcIsCached(RemoteFunction{QString::fromLatin1(schema), QString::fromLatin1(name)})) << name;
+        EXPECT_FALSE(ledgraRpcIsCached(RemoteFunction{QStringLiteral("other"), QString::fromLatin1(name)})) << name;
     }
-    EXPECT_FALSE(ledgraRpcIsCached(QStringLiteral("kelvro"), QStringLiteral("list_catalog_admin_v1")));
-    EXPECT_FALSE(ledgraRpcIsCached(QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")));
-    EXPECT_FALSE(ledgraRpcIsCached(QStringLiteral("ledgra"), QStringLiteral("read_stock_summary_v2")));
+    EXPECT_FALSE(ledgraRpcIsCached(RemoteFunction{QStringLiteral("kelvro"), QStringLiteral("list_catalog_admin_v1")}));
+    EXPECT_FALSE(
+        ledgraRpcIsCached(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")}));
+    EXPECT_FALSE(ledgraRpcIsCached(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("read_stock_summary_v2")}));
 }
 
 TEST(LedgraCachedRpcPolicy, GenerationDeltasOfUncachedCalls) {

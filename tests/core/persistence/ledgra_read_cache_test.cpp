@@ -16,6 +16,7 @@ namespace {
 
 const QString kSchema = QStringLiteral("ledgra");
 const QString kName = QStringLiteral("list_catalog_admin_v1");
+const RemoteFunction kFunction{kSchema, kName};
 const QString kScope = QStringLiteral("user-1:token-1");
 
 Json parsed(const char *text) {
@@ -56,7 +57,7 @@ struct ReadCacheTest : ::testing::Test {
 
     SharedJson readShared(LedgraReadCache::Loader loader, const Json &parameters = Json::object(),
                           const QString &scope = kScope, const QString &name = kName) {
-        SharedJson reply = test::awaitTask(cache.read(name, std::move(loader), parameters, kSchema, scope));
+        SharedJson reply = test::awaitTask(cache.read(RemoteFunction{kSchema, name}, std::move(loader), parameters, scope));
         EXPECT_TRUE(reply != nullptr);
         return reply;
     }
@@ -66,7 +67,7 @@ struct ReadCacheTest : ::testing::Test {
     }
     SharedResult<SharedJson> start(LedgraReadCache::Loader loader, const Json &parameters = Json::object(),
                                    const QString &scope = kScope) {
-        return SharedResult<SharedJson>::start(cache.read(kName, std::move(loader), parameters, kSchema, scope));
+        return SharedResult<SharedJson>::start(cache.read(kFunction, std::move(loader), parameters, scope));
     }
 };
 
@@ -101,8 +102,8 @@ TEST_F(ReadCacheTest, OverlappingCallsAndHitsShareOneImmutableReplyThatCallersCo
 TEST_F(ReadCacheTest, KeyOrderDoesNotMatterAtAnyDepth) {
     const Json a = parsed(R"({"p_b":1,"p_a":{"y":[{"k2":2,"k1":1}],"x":null}})");
     const Json b = parsed(R"({"p_a":{"x":null,"y":[{"k1":1,"k2":2}]},"p_b":1})");
-    EXPECT_EQ(LedgraReadCache::keyOf(kSchema, kName, a), LedgraReadCache::keyOf(kSchema, kName, b));
-    EXPECT_EQ(LedgraReadCache::keyOf(kSchema, kName, a),
+    EXPECT_EQ(LedgraReadCache::keyOf(kFunction, a), LedgraReadCache::keyOf(kFunction, b));
+    EXPECT_EQ(LedgraReadCache::keyOf(kFunction, a),
               QByteArray(R"(["ledgra","list_catalog_admin_v1",{"p_a":{"x":null,"y":[{"k1":1,"k2":2}]},"p_b":1}])"));
     CountingLoader backend{parsed("[1]")};
     read(backend.loader(), a);
@@ -114,7 +115,8 @@ TEST_F(ReadCacheTest, KeyOrderDoesNotMatterAtAnyDepth) {
     read(backend.loader(), parsed(R"({"p_list":[2,1]})"));
     read(backend.loader(), parsed(R"({"p_list":[1,2]})"));
     EXPECT_EQ(backend.loads, 4);
-    EXPECT_NE(LedgraReadCache::keyOf(QStringLiteral("kelvro"), kName, a), LedgraReadCache::keyOf(kSchema, kName, a));
+    EXPECT_NE(LedgraReadCache::keyOf(RemoteFunction{QStringLiteral("kelvro"), kName}, a),
+              LedgraReadCache::keyOf(kFunction, a));
 }
 
 TEST_F(ReadCacheTest, EntriesExpireAfterThirtySecondsOfMonotonicTime) {

@@ -13,6 +13,9 @@ using test::FakeSessionProbe;
 
 namespace {
 
+const RemoteFunction kListWorkspaces{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")};
+const RemoteFunction kIssueInvoice{QStringLiteral("ledgra"), QStringLiteral("issue_invoice_v1")};
+
 Json parameters(std::initializer_list<const char *> keys) {
     Json map = Json::object();
     for (const char *key : keys) {
@@ -106,7 +109,7 @@ TEST_F(ReadOnlyTest, FunctionsWithExactlyTheirParameterKeys) {
         const QString name = QString::fromLatin1(c.name);
         inner.answer(QString::fromLatin1(c.schema) + QLatin1Char('.') + name, "[]");
         const QString outcome = refusalOf(
-            [&] { test::awaitTask(transport.rpc(name, c.parameters, QString::fromLatin1(c.schema))); });
+            [&] { test::awaitTask(transport.rpc(RemoteFunction{QString::fromLatin1(c.schema), name}, c.parameters)); });
         EXPECT_EQ(outcome, c.allowed ? QStringLiteral("allowed") : QStringLiteral("RPC interdite en consultation DB02."))
             << c.schema << "." << c.name << " " << c.parameters.dump();
     }
@@ -115,8 +118,7 @@ TEST_F(ReadOnlyTest, FunctionsWithExactlyTheirParameterKeys) {
 TEST_F(ReadOnlyTest, ForwardsAllowedCallsUnchanged) {
     inner.answer(QStringLiteral("ledgra.list_accessible_workspaces_v1"), R"({"contract_version":1})");
     const Json sent{{"p_after", nullptr}, {"p_limit", 25}};
-    EXPECT_EQ(test::awaitTask(transport.rpc(QStringLiteral("list_accessible_workspaces_v1"), sent,
-                                            QStringLiteral("ledgra"))),
+    EXPECT_EQ(test::awaitTask(transport.rpc(kListWorkspaces, sent)),
               Json({{"contract_version", 1}}));
     ASSERT_EQ(inner.calls().size(), 1);
     EXPECT_EQ(inner.lastCall().parameters, sent);
@@ -135,7 +137,7 @@ TEST_F(ReadOnlyTest, RefusesBeforeAskingForTheSessionAndNeedsAValidOne) {
     EXPECT_EQ(refusalOf([&] { test::awaitTask(transport.select(selectOf("ledgra", "invoices"))); }),
               QStringLiteral("Relation interdite en consultation DB02."));
     EXPECT_EQ(refusalOf([&] {
-                  test::awaitTask(transport.rpc(QStringLiteral("issue_invoice_v1"), Json::object(), QStringLiteral("ledgra")));
+                  test::awaitTask(transport.rpc(kIssueInvoice, Json::object()));
               }),
               QStringLiteral("RPC interdite en consultation DB02."));
     EXPECT_EQ(probe.snapshotCalls(), 0);
@@ -143,8 +145,7 @@ TEST_F(ReadOnlyTest, RefusesBeforeAskingForTheSessionAndNeedsAValidOne) {
     EXPECT_EQ(refusalOf([&] { test::awaitTask(transport.select(selectOf("ledgra", "stores"))); }),
               QStringLiteral("state: Session Ledgra indisponible."));
     EXPECT_EQ(refusalOf([&] {
-                  test::awaitTask(transport.rpc(QStringLiteral("list_accessible_workspaces_v1"),
-                                                parameters({"p_after", "p_limit"}), QStringLiteral("ledgra")));
+                  test::awaitTask(transport.rpc(kListWorkspaces, parameters({"p_after", "p_limit"})));
               }),
               QStringLiteral("state: Session Ledgra indisponible."));
     // A session within 30 s of its end is no session.

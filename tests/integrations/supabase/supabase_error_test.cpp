@@ -44,8 +44,8 @@ TEST_F(SupabaseClientTest, RestRefusalsKeepTheBackendFields) {
     EXPECT_EQ(denied.message(), QStringLiteral("Le serveur Ledgra a refusé la demande (HTTP 403)."));
 
     server.enqueue(reply(502, "Bad Gateway", "<html>upstream down</html>", "text/html"));
-    const auto gateway = expectFailure<BackendRestException>(
-        failureOf(client->rpc(QStringLiteral("public"), QStringLiteral("ledgra_pixel_read_v1"), Json::object())));
+    const RemoteFunction pixel{QStringLiteral("public"), QStringLiteral("ledgra_pixel_read_v1")};
+    const auto gateway = expectFailure<BackendRestException>(failureOf(client->rpc(pixel, Json::object())));
     EXPECT_EQ(gateway.httpStatus(), 502);
     EXPECT_EQ(gateway.code(), QStringLiteral("Bad Gateway"));
     EXPECT_EQ(gateway.details(), std::nullopt);

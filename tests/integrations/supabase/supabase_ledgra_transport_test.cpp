@@ -58,7 +58,8 @@ struct TransportWireTest : ::testing::Test {
 
     Json rpc(const char *name, Json parameters, const char *schema = "ledgra") {
         return test::awaitTask(
-            transport->rpc(QString::fromLatin1(name), std::move(parameters), QString::fromLatin1(schema)));
+            transport->rpc(RemoteFunction{QString::fromLatin1(schema), QString::fromLatin1(name)},
+                           std::move(parameters)));
     }
 };
 
@@ -143,7 +144,8 @@ TEST_F(TransportWireTest, WritesAndFreshReadsMoveTheGenerationOnTheWire) {
                                            {"read_missing_v1", true, 1}}) {
         const qint64 before = ledgraWriteGeneration();
         Json parameters{{"p_invoice_id", "i-1"}, {"p_amount", 12.0}};
-        auto call = SharedResult<Json>::start(transport->rpc(QString::fromLatin1(c.name), parameters, QStringLiteral("ledgra")));
+        const RemoteFunction function{QStringLiteral("ledgra"), QString::fromLatin1(c.name)};
+        auto call = SharedResult<Json>::start(transport->rpc(function, parameters));
         parameters["p_amount"] = 99; // later changes of the caller's map do not reach the request
         ASSERT_TRUE(test::waitUntil([&] { return call.isDone(); }));
         EXPECT_EQ(ledgraWriteGeneration() - before, c.delta) << c.name;
@@ -164,7 +166,8 @@ TEST_F(TransportWireTest, WritesAndFreshReadsMoveTheGenerationOnTheWire) {
 
     try {
         test::awaitTask(PostgrestRepositoryErrorMapper::guard(QStringLiteral("annulation de facture"), [this] {
-            return transport->rpc(QStringLiteral("void_invoice_v1"), Json::object(), QStringLiteral("ledgra"));
+            const RemoteFunction voiding{QStringLiteral("ledgra"), QStringLiteral("void_invoice_v1")};
+            return transport->rpc(voiding, Json::object());
         }));
         ADD_FAILURE();
     } catch (const RepositoryWriteConflict &e) {
@@ -178,14 +181,15 @@ TEST_F(TransportWireTest, CachedNamesShareOneRequestPerScopeWhileTheSessionHolds
     server.route("POST", "/rest/v1/rpc/ledgra_pixel_read_v1", ScriptedReply::json(200, R"({"pixel":null})"));
     const qint64 before = ledgraWriteGeneration();
     const Json parameters{{"p_workspace_id", "w"}, {"p_filter", {{"b", 1}, {"a", 2}}}};
-    auto first = SharedResult<Json>::start(transport->rpc(QStringLiteral("list_catalog_admin_v1"), parameters, QStringLiteral("ledgra")));
-    auto second = SharedResult<Json>::start(transport->rpc(QStringLiteral("list_catalog_admin_v1"), parameters, QStringLiteral("ledgra")));
+    const RemoteFunction catalog{QStringLiteral("ledgra"), QStringLiteral("list_catalog_admin_v1")};
+    auto first = SharedResult<Json>::start(transport->rpc(catalog, parameters));
+    auto second = SharedResult<Json>::start(transport->rpc(catalog, parameters));
     ASSERT_TRUE(test::waitUntil([&] { return first.isDone() && second.isDone(); }));
     EXPECT_EQ(first.get(), Json::parse(R"([{"id":1}])"));
     EXPECT_EQ(second.get(), first.get());
     // Another transport over the same client shares the cache.
     SupabaseLedgraTransport other(*client, clock);
-    EXPECT_EQ(test::awaitTask(other.rpc(QStringLiteral("list_catalog_admin_v1"), parameters, QStringLiteral("ledgra"))),
+    EXPECT_EQ(test::awaitTask(other.rpc(catalog, parameters)),
               first.get());
     EXPECT_EQ(&other.readCache(), &transport->readCache());
     EXPECT_EQ(server.requests().size(), 1);
@@ -288,8 +292,8 @@ TEST(SupabaseLedgraTransport, ARefreshedTokenOrAnotherUserStartsFromAnEmptyCache
     client.onRpc = [](const test::FakeBackendClient::RpcCall &) { return Json::array({1}); };
     SupabaseLedgraTransport transport(client, clock);
     const auto read = [&] {
-        return test::awaitTask(transport.rpc(QStringLiteral("read_stock_summary_v2"), Json{{"p_workspace_id", "w"}},
-                                             QStringLiteral("kelvro")));
+        const RemoteFunction summary{QStringLiteral("kelvro"), QStringLiteral("read_stock_summary_v2")};
+        return test::awaitTask(transport.rpc(summary, Json{{"p_workspace_id", "w"}}));
     };
     read();
     read();

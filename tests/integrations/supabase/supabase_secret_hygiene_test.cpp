@@ -58,7 +58,8 @@ TEST_F(SupabaseClientTest, NoTokenKeyOrPasswordReachesALogOrAnErrorText) {
     awaitTask(client->signInWithPassword(QStringLiteral("ada@example.com"), password));
     server.enqueue(ScriptedReply::json(200, sessionReply(second))); // the refresh ahead of the call
     server.enqueue(ScriptedReply::json(403, R"({"code":"42501","message":"denied access-SECRET-B"})"));
-    keepText(failureOf(client->rpc(QStringLiteral("ledgra"), QStringLiteral("read_x_v1"), Json::object())));
+    const RemoteFunction read{QStringLiteral("ledgra"), QStringLiteral("read_x_v1")};
+    keepText(failureOf(client->rpc(read, Json::object())));
     server.enqueue(ScriptedReply::json(500, R"({"message":"echo CAPI-SECRET-KEY"})"));
     keepText(failureOf(client->invokeFunction(QStringLiteral("ledgra-meta-connection"),
                                               {{"access_token", capiKey.toStdString()}})));

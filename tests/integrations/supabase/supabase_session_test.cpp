@@ -1,5 +1,7 @@
 #include "supabase_client_fixture.h"
 
+#include "integrations/supabase/backend_session_codec.h"
+
 #include <QTcpServer>
 
 using namespace ledgra;
@@ -55,6 +57,40 @@ TEST_F(SupabaseClientTest, AStartWithoutStoredSessionAnnouncesSignedOut) {
     EXPECT_FALSE(store->stored()); // an unreadable entry is dropped
 }
 
+TEST(BackendStoredSession, IsReadAsStrictlyAsASessionFromAReply) {
+    const BackendSession kept{kUserId, QStringLiteral("a"), QStringLiteral("r"), 1'767'229'200};
+    EXPECT_EQ(decodeStoredBackendSession(encodeStoredBackendSession(kept)), kept);
+    const BackendSession open{kUserId, QStringLiteral("a"), QStringLiteral("r"), std::nullopt};
+    EXPECT_EQ(decodeStoredBackendSession(encodeStoredBackendSession(open)), open);
+
+    const QByteArray user = "\"user_id\":\"6f1c2d3e-0000-4000-8000-00000000abcd\"";
+    const QByteArray tokens = "\"access_token\":\"a\",\"refresh_token\":\"r\"";
+    struct Case {
+        const char *why;
+        QByteArray secret;
+    };
+    const std::vector<Case> refused{
+        {"a decimal version", "{\"version\":1.0," + user + "," + tokens + "}"},
+        {"a text version", "{\"version\":\"1\"," + user + "," + tokens + "}"},
+        {"another version", "{\"version\":2," + user + "," + tokens + "}"},
+        {"no version", "{" + user + "," + tokens + "}"},
+        {"a blank user", "{\"version\":1,\"user_id\":\"  \"," + tokens + "}"},
+        {"an empty token", "{\"version\":1," + user + ",\"access_token\":\"\",\"refresh_token\":\"r\"}"},
+        {"an expiry in text", "{\"version\":1," + user + "," + tokens + ",\"expires_at\":\"1767229200\"}"},
+        {"a fractional expiry", "{\"version\":1," + user + "," + tokens + ",\"expires_at\":1767229200.5}"},
+        {"an expiry past any date", "{\"version\":1," + user + "," + tokens + ",\"expires_at\":9223372036854775807}"},
+        {"a repeated user", "{\"version\":1," + user + ",\"user_id\":\"someone-else\"," + tokens + "}"},
+        {"a repeated token", "{\"version\":1," + user + "," + tokens + ",\"access_token\":\"b\"}"},
+        {"a list", "[{\"version\":1," + user + "," + tokens + "}]"},
+        {"nesting past the limit", "{\"version\":1," + user + "," + tokens + ",\"x\":" +
+                                        QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}"},
+    };
+    for (const Case &c : refused) {
+        EXPECT_EQ(decodeStoredBackendSession(c.secret), std::nullopt) << c.why;
+    }
+    EXPECT_EQ(decodeStoredBackendSession("{\"version\":1," + user + "," + tokens + "}"), open);
+}
+
 TEST_F(SupabaseClientTest, AnExpiredStoredSessionIsRefreshedInTheBackground) {
     const BackendSession expired = session(QStringLiteral("old"), -60);
     const BackendSession renewed = session(QStringLiteral("new"));
@@ -73,6 +109,19 @@ TEST_F(SupabaseClientTest, AnExpiredStoredSessionIsRefreshedInTheBackground) {
     EXPECT_EQ(events, (QList<BackendAuthEvent>{BackendAuthEvent::signedIn, BackendAuthEvent::tokenRefreshed}));
     ASSERT_TRUE(store->stored());
     EXPECT_EQ(Json::parse(store->stored()->toStdString())["access_token"], "access-new");
+}
+
+TEST_F(SupabaseClientTest, AFarExpiryIsRefreshedWithinWhatATimerCanWait) {
+    // Years away: past the int milliseconds of Qt's timers, once 24.8 days.
+    storeSession(session(QStringLiteral("far"), 10LL * 365 * 24 * 3600));
+    server.route("POST", "/auth/v1/token", ScriptedReply::json(200, sessionReply(session(QStringLiteral("new")))));
+    makeClient();
+    clock.advance(std::chrono::milliseconds(std::numeric_limits<int>::max() - 1));
+    processEvents();
+    EXPECT_EQ(countTargets(server, kRefreshTarget), 0);
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(countTargets(server, kRefreshTarget), 1);
 }
 
 TEST_F(SupabaseClientTest, CallsThatFindAnExpiringTokenShareOneRefresh) {

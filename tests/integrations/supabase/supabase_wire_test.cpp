@@ -78,8 +78,8 @@ TEST_F(SupabaseClientTest, RpcPostsNamedArgumentsInTheSchemaAndDecodesEachReplyS
     for (const Case &c : cases) {
         server.clearRequests();
         server.enqueue(c.reply);
-        const Json reply = awaitTask(client->rpc(QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1"),
-                                                 arguments));
+        const RemoteFunction list{QStringLiteral("ledgra"), QStringLiteral("list_accessible_workspaces_v1")};
+        const Json reply = awaitTask(client->rpc(list, arguments));
         EXPECT_EQ(reply, c.expected);
         EXPECT_EQ(reply.is_number_float(), c.expected.is_number_float());
         ASSERT_EQ(server.requests().size(), 1);
@@ -92,6 +92,24 @@ TEST_F(SupabaseClientTest, RpcPostsNamedArgumentsInTheSchemaAndDecodesEachReplyS
         EXPECT_EQ(sent.header("apikey"), kPublicKey.toUtf8());
         EXPECT_EQ(bodyOf(sent), arguments);
     }
+}
+
+TEST_F(SupabaseClientTest, AnIssueReplyWithARepeatedKeyIsRefused) {
+    makeClient();
+    const QByteArray twice = R"([{"issued_invoice_id":"6f1c2d3e-0000-4000-8000-000000000001","invoice_number":"F-1",)"
+                             R"("issued_invoice_id":"6f1c2d3e-0000-4000-8000-000000000002","invoice_revision":1,)"
+                             R"("was_replayed":false}])";
+    for (const char *name : {"create_and_issue_invoice_v5", "create_and_issue_shop_order_v1",
+                             "create_and_issue_veyra_invoice_v6"}) {
+        server.enqueue(ScriptedReply::json(200, twice));
+        const RemoteFunction issue{QStringLiteral("ledgra"), QString::fromLatin1(name)};
+        expectFailure<FormatException>(failureOf(client->rpc(issue, Json::object())));
+    }
+    // Elsewhere the backend's own reading stands: the last one wins.
+    server.enqueue(ScriptedReply::json(200, twice));
+    const RemoteFunction read{QStringLiteral("ledgra"), QStringLiteral("read_invoice_v1")};
+    const Json reply = awaitTask(client->rpc(read, Json::object()));
+    EXPECT_EQ(reply[0]["issued_invoice_id"], "6f1c2d3e-0000-4000-8000-000000000002");
 }
 
 TEST_F(SupabaseClientTest, AuthenticationCallsSpeakTheServiceProtocol) {
@@ -192,9 +210,12 @@ TEST_F(SupabaseClientTest, NamesOutsideTheAllowedFormsAreRefusedBeforeAnyCall) {
     for (const BackendSelectRequest &request : invalid) {
         expectFailure<ArgumentException>(failureOf(client->select(request)));
     }
-    expectFailure<ArgumentException>(failureOf(client->rpc(QStringLiteral("ledgra"), QStringLiteral("Drop"), Json::object())));
-    expectFailure<ArgumentException>(failureOf(client->rpc(QStringLiteral("pg_catalog"), QStringLiteral("f"), Json::object())));
-    expectFailure<ArgumentException>(failureOf(client->rpc(QStringLiteral("ledgra"), QStringLiteral("f"), Json::array())));
+    const RemoteFunction upper{QStringLiteral("ledgra"), QStringLiteral("Drop")};
+    const RemoteFunction catalog{QStringLiteral("pg_catalog"), QStringLiteral("f")};
+    const RemoteFunction plain{QStringLiteral("ledgra"), QStringLiteral("f")};
+    expectFailure<ArgumentException>(failureOf(client->rpc(upper, Json::object())));
+    expectFailure<ArgumentException>(failureOf(client->rpc(catalog, Json::object())));
+    expectFailure<ArgumentException>(failureOf(client->rpc(plain, Json::array())));
     expectFailure<ArgumentException>(failureOf(client->invokeFunction(QStringLiteral("../admin"), Json::object())));
     processEvents();
     EXPECT_TRUE(server.requests().isEmpty());

@@ -13,8 +13,8 @@ QCoro::Task<bool> SupabaseCatalogAdministrationRepository::canViewPrivateFinanci
     const QString id = LedgraRemoteValueCodec::uuid(workspaceId.value(), QStringLiteral("workspace"));
     Json parameters = Json::object();
     parameters["p_workspace_id"] = id.toStdString();
-    const Json reply =
-        co_await m_transport.rpc(QStringLiteral("owner_financial_access_v1"), std::move(parameters), QStringLiteral("ledgra"));
+    const RemoteFunction function{QStringLiteral("ledgra"), QStringLiteral("owner_financial_access_v1")};
+    const Json reply = co_await m_transport.rpc(function, std::move(parameters));
     if (!reply.is_boolean()) {
         throw FormatException(QStringLiteral("Droit financier indisponible."));
     }

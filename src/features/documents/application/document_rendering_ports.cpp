@@ -33,7 +33,7 @@ const BillDocumentSnapshot &checkedRequest(const BillDocumentSnapshot &snapshot,
     if (!documentTemplate.supports(snapshot)) {
         throw ArgumentException(u"Le template ne peut pas rendre ce snapshot"_s);
     }
-    static const QRegularExpression localePattern(u"^[a-z]{2}(?:_[A-Z]{2})?$"_s);
+    static const QRegularExpression localePattern(u"\\A[a-z]{2}(?:_[A-Z]{2})?\\z"_s);
     if (!localePattern.match(locale).hasMatch()) {
         throw ArgumentException(u"Locale invalide"_s, u"locale"_s, locale);
     }
@@ -61,7 +61,7 @@ RenderedPdfDocument::RenderedPdfDocument(Fields fields) : m_fields(std::move(fie
     if (f.bytes.size() < 8 || !f.bytes.startsWith("%PDF-")) {
         throw ArgumentException(u"Le rendu ne possède pas une signature PDF"_s);
     }
-    static const QRegularExpression shaPattern(u"^[0-9a-f]{64}$"_s);
+    static const QRegularExpression shaPattern(u"\\A[0-9a-f]{64}\\z"_s);
     const QString sha = f.sha256Hex.trimmed().toLower();
     if (!shaPattern.match(sha).hasMatch()) {
         throw ArgumentException(u"Empreinte SHA-256 invalide"_s, u"sha256Hex"_s, f.sha256Hex);

@@ -51,7 +51,7 @@ void requireIdentifier(const QString &value, const QString &field) {
 } // namespace
 
 bool isDocumentIdentifier(const QString &text) {
-    static const QRegularExpression pattern(u"^[A-Za-z0-9_-]{1,128}$"_s);
+    static const QRegularExpression pattern(u"\\A[A-Za-z0-9_-]{1,128}\\z"_s);
     return pattern.match(text).hasMatch();
 }
 
@@ -122,7 +122,7 @@ BillDocumentSnapshot::BillDocumentSnapshot(Fields fields) : m_fields(std::move(f
     f.storeName = optionalText(f.storeName, u"storeName"_s, 180);
     f.authorCode = optionalText(f.authorCode, u"authorCode"_s, 32);
     if (f.authorCode) {
-        static const QRegularExpression authorPattern(u"^[A-Za-z0-9][A-Za-z0-9_-]{0,31}$"_s);
+        static const QRegularExpression authorPattern(u"\\A[A-Za-z0-9][A-Za-z0-9_-]{0,31}\\z"_s);
         if (!authorPattern.match(*f.authorCode).hasMatch()) {
             throw ArgumentException(u"Code auteur invalide"_s, u"authorCode"_s, *f.authorCode);
         }

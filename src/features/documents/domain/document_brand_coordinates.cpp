@@ -27,7 +27,7 @@ QString comparable(const QString &address) {
 } // namespace
 
 DocumentPresentation separateBrandWebsites(const DocumentPresentation &presentation) {
-    static const QRegularExpression bareDomain(u"^(https://)?[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)+/?$"_s);
+    static const QRegularExpression bareDomain(u"\\A(https://)?[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)+/?\\z"_s);
     static const QRegularExpression lineBreak(u"\\r?\\n"_s);
     const std::array<QString, 3> slotKeys{u"website"_s, u"website_secondary"_s, u"website_tertiary"_s};
 

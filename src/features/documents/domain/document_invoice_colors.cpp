@@ -26,7 +26,7 @@ DocumentColor brandColor(const DocumentTextMap &brand, const QString &key, const
 } // namespace
 
 bool DocumentInvoiceColors::valid(const QString &text) {
-    static const QRegularExpression pattern(u"^#[0-9A-Fa-f]{6}$"_s);
+    static const QRegularExpression pattern(u"\\A#[0-9A-Fa-f]{6}\\z"_s);
     return text.isEmpty() || pattern.match(text).hasMatch();
 }
 

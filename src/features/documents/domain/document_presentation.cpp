@@ -159,7 +159,7 @@ QByteArray decodeBrandPng(const QString &base64Text) {
     if (base64Text.size() > DocumentPresentation::kMaxImageTextLength) {
         fail(u"Élément de marque trop volumineux"_s);
     }
-    static const QRegularExpression alphabet(u"^[A-Za-z0-9+/]*={0,2}$"_s);
+    static const QRegularExpression alphabet(u"\\A[A-Za-z0-9+/]*={0,2}\\z"_s);
     if (base64Text.size() % 4 != 0 || !alphabet.match(base64Text).hasMatch()) {
         fail(u"Image Base64 invalide"_s);
     }
@@ -220,7 +220,7 @@ DocumentPresentation DocumentPresentation::fromJson(const Json &value) {
         fail(u"Contenu documentaire trop long"_s);
     }
 
-    static const QRegularExpression colorPattern(u"^#[0-9A-Fa-f]{6}$"_s);
+    static const QRegularExpression colorPattern(u"\\A#[0-9A-Fa-f]{6}\\z"_s);
     for (const auto &[key, brandValue] : brand) {
         if (documentBrandColorKeys().contains(key) && !brandValue.isEmpty() &&
             !colorPattern.match(brandValue).hasMatch()) {

@@ -9,7 +9,7 @@ namespace ledgra {
 using namespace Qt::Literals::StringLiterals;
 
 DocumentColor DocumentColor::fromHex(const QString &rawHex) {
-    static const QRegularExpression pattern(u"^(?:[0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"_s);
+    static const QRegularExpression pattern(u"\\A(?:[0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})\\z"_s);
     QString digits = rawHex.trimmed();
     if (digits.startsWith(u'#')) {
         digits.remove(0, 1);

@@ -10,7 +10,7 @@ namespace {
 
 bool isUuid(const QString &text) {
     static const QRegularExpression pattern(
-        QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
+        QStringLiteral("\\A[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\z"));
     return pattern.match(text).hasMatch();
 }
 
@@ -37,9 +37,7 @@ InvoiceAuthorOption InvoiceAuthorOption::withCode(std::optional<QString> code) c
 }
 
 bool InvoiceAuthorOption::isValidAuthorCode(const QString &code) {
-    // Anchored for the whole text: "$" alone would let a final line feed through.
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9][A-Za-z0-9_-]{0,31}")));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9][A-Za-z0-9_-]{0,31}\\z"));
     return pattern.match(code).hasMatch();
 }
 

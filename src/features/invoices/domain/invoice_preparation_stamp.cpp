@@ -23,9 +23,9 @@ InvoicePreparationStamp::InvoicePreparationStamp(QString draftId, QString target
       m_revision(std::move(revision)),
       m_sourceSha256(std::move(sourceSha256)) {
     static const QRegularExpression uuid(
-        QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
-    static const QRegularExpression revisionText(QStringLiteral("^[1-9][0-9]{0,15}$"));
-    static const QRegularExpression sha(QStringLiteral("^[0-9a-f]{64}$"));
+        QStringLiteral("\\A[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\z"));
+    static const QRegularExpression revisionText(QStringLiteral("\\A[1-9][0-9]{0,15}\\z"));
+    static const QRegularExpression sha(QStringLiteral("\\A[0-9a-f]{64}\\z"));
     require(uuid.match(m_draftId).hasMatch(), "Identifiant de préparation invalide", "draftId", m_draftId);
     require(!m_targetKey.isEmpty(), "Destination de préparation invalide", "targetKey", m_targetKey);
     require(revisionText.match(m_revision).hasMatch(), "Révision de préparation invalide", "revision",

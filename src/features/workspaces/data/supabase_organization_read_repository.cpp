@@ -191,7 +191,8 @@ QCoro::Task<RepositoryPage<Workspace>> SupabaseOrganizationReadRepository::readW
     }
     const Json parameters{{"p_after", after ? Json(after->toStdString()) : Json(nullptr)},
                           {"p_limit", request.pageLimit}};
-    QCoro::Task<Json> call = transport.rpc(QStringLiteral("list_accessible_workspaces_v1"), parameters, kLedgra);
+    const RemoteFunction function{kLedgra, QStringLiteral("list_accessible_workspaces_v1")};
+    QCoro::Task<Json> call = transport.rpc(function, parameters);
     const Json reply = co_await std::move(call);
     co_return workspacePage(reply, request, after);
 }

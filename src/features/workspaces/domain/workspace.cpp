@@ -9,7 +9,7 @@ namespace ledgra {
 
 Workspace::Workspace(WorkspaceId id, const QString &name, const QString &slug, bool isActive)
     : m_id(std::move(id)), m_name(requiredOrganizationText(name, QStringLiteral("name"))), m_isActive(isActive) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9]+(?:-[a-z0-9]+)*$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[a-z0-9]+(?:-[a-z0-9]+)*\\z"));
     if (!pattern.match(slug.trimmed().toLower()).hasMatch()) {
         throw ArgumentException(QStringLiteral("Slug invalide"), QStringLiteral("slug"), slug);
     }

@@ -114,8 +114,8 @@ TEST(LedgraWorkspaceControllerTest, RefreshEmptiesTheReadCachesAndRaisesTheRevis
         co_return Json(loads);
     };
     const auto read = [&] {
-        return *test::awaitTask(cache.read(QStringLiteral("list_x_v1"), loader, Json::object(), QStringLiteral("ledgra"),
-                                           QStringLiteral("user|token")));
+        return *test::awaitTask(cache.read(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_x_v1")}, loader,
+                                           Json::object(), QStringLiteral("user|token")));
     };
     LedgraWorkspaceController controller({targetIn(kWorkspaceA, "Alpha", "1")}, {}, QString());
 
