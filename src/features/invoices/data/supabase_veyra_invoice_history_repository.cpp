@@ -17,7 +17,7 @@ QCoro::Task<VeyraInvoiceHistory> readHistory(LedgraRemoteTransport &transport, W
                           {"p_bill_ref", billRef.toStdString()},
                           {"p_before_revision", beforeRevision ? Json(*beforeRevision) : Json(nullptr)},
                           {"p_limit", SupabaseVeyraInvoiceHistoryRepository::kPageLimit}};
-    QCoro::Task<Json> call = transport.rpc(u"read_veyra_invoice_history_v1"_s, parameters, u"ledgra"_s);
+    QCoro::Task<Json> call = transport.rpc({u"ledgra"_s, u"read_veyra_invoice_history_v1"_s}, parameters);
     const Json reply = co_await std::move(call);
     co_return VeyraInvoiceHistory::fromRpc(reply, billRef);
 }
@@ -26,7 +26,7 @@ QCoro::Task<QList<VeyraInvoiceLineage>> readLineage(LedgraRemoteTransport &trans
                                                      QString billRef) {
     const QString workspace = workspaceId.value();
     const Json parameters{{"p_workspace_id", workspace.toStdString()}, {"p_bill_ref", billRef.toStdString()}};
-    QCoro::Task<Json> call = transport.rpc(u"read_veyra_invoice_lineage_v1"_s, parameters, u"ledgra"_s);
+    QCoro::Task<Json> call = transport.rpc({u"ledgra"_s, u"read_veyra_invoice_lineage_v1"_s}, parameters);
     const Json reply = co_await std::move(call);
     if (!reply.is_array()) {
         throw FormatException(u"Liens historiques invalides."_s);
