@@ -4,6 +4,11 @@
 #include "features/invoices/application/invoice_draft_controller.h"
 #include "features/invoices/domain/invoice_declared_balance.h"
 #include "features/invoices/domain/invoice_installment_rules.h"
+#include "features/invoices/domain/invoice_operation_id.h"
+#include "features/invoices/domain/veyra_invoice_replacement_shape.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <QSignalSpy>
 
@@ -21,6 +26,14 @@ InvoiceDraft withTarget(QList<InvoiceLineDraft> lines, InvoiceTemplateType type 
 }
 
 InvoiceDraft manual() { return withTarget({line(1, 1, 10000), line(2, 2, 5000)}); }
+
+// A manual draft with an author and an expected source hash.
+InvoiceDraft withAuthor() {
+    InvoiceDraftFields fields = manual().fields();
+    fields.author = authorIn(target().workspaceId().value());
+    fields.expectedSourceSha256 = QString(64, u'a');
+    return InvoiceDraft(std::move(fields));
+}
 
 InvoiceDraft hundredLines() {
     QList<InvoiceLineDraft> lines;
@@ -139,6 +152,39 @@ TEST(InvoiceDraftController, EveryOperationStoresOnceOrNotAtAll) {
         {"updatePriceAdjustmentReason", manual, [](auto &c) { c.updatePriceAdjustmentReason(u"  Geste  "_s); },
          Outcome::withoutChangeStep,
          [](const InvoiceDraft &d) { EXPECT_EQ(d.priceAdjustmentReason(), u"Geste"_s); }},
+        {"clearAuthor", withAuthor, [](auto &c) { c.clearAuthor(); }, Outcome::changeStep,
+         [](const InvoiceDraft &d) { EXPECT_FALSE(d.author()); }},
+        {"clearAuthor without an author", manual, [](auto &c) { c.clearAuthor(); }, Outcome::noOp},
+        {"updateCustomerName", manual, [](auto &c) { c.updateCustomerName(u" \t Awa Diallo  "_s); },
+         Outcome::changeStep, [](const InvoiceDraft &d) { EXPECT_EQ(d.customerName(), u"Awa Diallo  "_s); }},
+        {"updateCustomerEmail", manual, [](auto &c) { c.updateCustomerEmail(u"  awa@example.com "_s); },
+         Outcome::changeStep, [](const InvoiceDraft &d) { EXPECT_EQ(d.customerEmail(), u"awa@example.com"_s); }},
+        {"updateCustomerPhone", manual, [](auto &c) { c.updateCustomerPhone(u" +237 6 99 "_s); },
+         Outcome::changeStep, [](const InvoiceDraft &d) { EXPECT_EQ(d.customerPhone(), u"+237 6 99"_s); }},
+        {"adoptReplacementReference", withAuthor, [](auto &c) { c.adoptReplacementReference(u"B2"_s); },
+         Outcome::changeStep,
+         [](const InvoiceDraft &d) {
+             EXPECT_EQ(d.sourceReference(), u"tellura:B2"_s);
+             EXPECT_FALSE(d.expectedSourceSha256());
+         }},
+        {"updateExpectedSourceSha256", manual,
+         [](auto &c) { c.updateExpectedSourceSha256(QString(64, u'b')); }, Outcome::withoutChangeStep,
+         [](const InvoiceDraft &d) { EXPECT_EQ(d.expectedSourceSha256(), QString(64, u'b')); }},
+        {"updateExpectedSourceSha256 with none", withAuthor,
+         [](auto &c) { c.updateExpectedSourceSha256(std::nullopt); }, Outcome::withoutChangeStep,
+         [](const InvoiceDraft &d) { EXPECT_FALSE(d.expectedSourceSha256()); }},
+        {"updateShopDraftRevision", manual, [](auto &c) { c.updateShopDraftRevision(u"7"_s); },
+         Outcome::withoutChangeStep, [](const InvoiceDraft &d) { EXPECT_EQ(d.shopDraftRevision(), u"7"_s); }},
+        {"updateDeclaredAdvance", manual, [](auto &c) { c.updateDeclaredAdvance(5000); }, Outcome::changeStep,
+         [](const InvoiceDraft &d) {
+             EXPECT_EQ(d.declaredPaidMinor(), 5000);
+             EXPECT_EQ(d.declaredRemainingMinor(), 15000);
+         }},
+        {"updateDeclaredAdvance below zero", manual, [](auto &c) { c.updateDeclaredAdvance(-1); }, Outcome::fails},
+        {"updateDeclaredRemaining", manual, [](auto &c) { c.updateDeclaredRemaining(12000); }, Outcome::changeStep,
+         [](const InvoiceDraft &d) { EXPECT_EQ(d.declaredRemainingMinor(), 12000); }},
+        {"updateDeclaredRemaining beyond 2^53 - 1", manual,
+         [](auto &c) { c.updateDeclaredRemaining(kMaxExactInteger + 1); }, Outcome::fails},
     };
     for (const auto &operation : operations) {
         SCOPED_TRACE(operation.name);
@@ -175,20 +221,108 @@ TEST(InvoiceDraftController, EveryOperationStoresOnceOrNotAtAll) {
     }
 }
 
-TEST(InvoiceDraftController, StartsFromTheDefaultDraftWithItsTermsResolved) {
+TEST(InvoiceDraftController, StartsFromTheDefaultDraftInitialised) {
     CountingClock clock;
     FixedSecureRandom random;
     InvoiceDraftController controller(clock, random);
     EXPECT_EQ(controller.nextLineId(), 2);
-    EXPECT_EQ(controller.draft().lines(), InvoiceDraft::defaultDraft().lines());
-    EXPECT_FALSE(controller.draft().target());
+    EXPECT_EQ(random.draws(), 1);
+    const InvoiceDraft expected = InvoiceDraft::defaultDraft().copyWith(
+        {.issueOperationId = u"00000000-0000-4000-8000-000000000001"_s,
+         .paymentTerms = resolveInvoiceTerms(InvoiceDraft::defaultDraft(), clock.localNow())});
+    EXPECT_TRUE(controller.draft() == expected);
     // A missing document date becomes today.
     EXPECT_EQ(controller.draft().paymentTerms().documentAt(), clock.localNow());
     expectResolvedTerms(controller.draft(), clock.localNow());
 
-    InvoiceDraftController given(clock, random, withTarget({line(3, 1, 100), line(7, 1, 100)}));
+    // A given draft keeps its operation id; nothing is drawn for it.
+    InvoiceDraftFields fields = withTarget({line(3, 1, 100), line(7, 1, 100)}).fields();
+    fields.issueOperationId = u"6b1f2e3d-4c5b-4a69-8877-665544332211"_s;
+    InvoiceDraftController given(clock, random, InvoiceDraft(fields));
     EXPECT_EQ(given.nextLineId(), 8);
     EXPECT_EQ(given.draft().target()->key(), target().key());
+    EXPECT_EQ(given.draft().issueOperationId(), u"6b1f2e3d-4c5b-4a69-8877-665544332211"_s);
+    EXPECT_EQ(random.draws(), 1);
+
+    InvoiceDraftController empty(clock, random, withTarget({}));
+    EXPECT_EQ(empty.nextLineId(), 2);
+}
+
+TEST(InvoiceDraftController, ADraftTakesThePresentationProfileOnlyWhenItsOwnIsEmpty) {
+    CountingClock clock;
+    FixedSecureRandom random;
+    const DocumentPresentation presentation =
+        DocumentPresentation::defaults().withCustomerProfile({{u"city"_s, u"Douala"_s}});
+    InvoiceDraftFields fields = manual().fields();
+    fields.presentation = presentation;
+    InvoiceDraftController taking(clock, random, InvoiceDraft(fields));
+    EXPECT_EQ(taking.draft().customerProfile(), presentation.customerProfile());
+
+    fields.customerProfile = {{u"region"_s, u"Littoral"_s}};
+    InvoiceDraftController keeping(clock, random, InvoiceDraft(fields));
+    EXPECT_EQ(keeping.draft().customerProfile(), (DocumentTextMap{{u"region"_s, u"Littoral"_s}}));
+
+    fields.customerProfile = {};
+    fields.presentation.reset();
+    InvoiceDraftController without(clock, random, InvoiceDraft(fields));
+    EXPECT_TRUE(without.draft().customerProfile().isEmpty());
+}
+
+TEST(InvoiceDraftController, AHistoricalDraftGetsItsReplacementShapeOnce) {
+    CountingClock clock;
+    FixedSecureRandom random;
+    InvoiceDraftFields fields = withTarget({catalogLine(1, 2, 45000)}, InvoiceTemplateType::training).fields();
+    fields.sourceReference = u"tellura:B1"_s;
+    fields.customerName = u"Awa Diallo"_s;
+    InvoiceDraftController historical(clock, random, InvoiceDraft(fields));
+    const std::optional<QString> shape = historical.draft().replacementSourceShape();
+    ASSERT_TRUE(shape);
+    EXPECT_TRUE(VeyraInvoiceReplacementShape::isOriginal(historical.draft()));
+    historical.updateCustomerName(u"Awa Diallo Ndiaye"_s);
+    EXPECT_EQ(historical.draft().replacementSourceShape(), shape);
+    EXPECT_FALSE(VeyraInvoiceReplacementShape::isOriginal(historical.draft()));
+
+    // A shape already given stays, even when the draft no longer matches it.
+    fields.replacementSourceShape = QString(64, u'c');
+    InvoiceDraftController kept(clock, random, InvoiceDraft(fields));
+    EXPECT_EQ(kept.draft().replacementSourceShape(), QString(64, u'c'));
+
+    fields.replacementSourceShape.reset();
+    fields.sourceReference = u"quorel:sub-1"_s;
+    InvoiceDraftController form(clock, random, InvoiceDraft(fields));
+    EXPECT_FALSE(form.draft().replacementSourceShape());
+}
+
+TEST(InvoiceOperationId, IsAVersionFourUuidOfTheDrawnBytes) {
+    const struct {
+        QByteArray bytes;
+        QString id;
+    } cases[] = {
+        {QByteArray(16, '\0'), u"00000000-0000-4000-8000-000000000000"_s},
+        {QByteArray(16, '\xff'), u"ffffffff-ffff-4fff-bfff-ffffffffffff"_s},
+        {QByteArray::fromHex("0123456789abcdef0123456789abcdef"), u"01234567-89ab-4def-8123-456789abcdef"_s},
+        {QByteArray::fromHex("000000000000c0004000000000000000"), u"00000000-0000-4000-8000-000000000000"_s},
+    };
+    for (const auto &c : cases) {
+        FixedSecureRandom random(c.bytes);
+        EXPECT_EQ(newInvoiceOperationId(random), c.id) << c.bytes.toHex().toStdString();
+    }
+    FixedSecureRandom short_(QByteArray(15, 'a'));
+    EXPECT_EQ(messageOf<StateException>([&] { newInvoiceOperationId(short_); }),
+              u"Source aléatoire indisponible."_s);
+}
+
+TEST(InvoiceOperationId, SystemDrawsNeverRepeatAndKeepTheVersionMarks) {
+    SystemSecureRandom random;
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(u"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"_s));
+    QSet<QString> seen;
+    for (int i = 0; i < 10000; ++i) {
+        const QString id = newInvoiceOperationId(random);
+        ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 10000);
 }
 
 TEST(InvoiceDraftController, ARemovedLineIdIsNeverGivenAgain) {
