@@ -37,7 +37,7 @@ struct Organisation {
     std::vector<std::string> names{"Atelier Nord", "Boutique Sud", "Comptoir Est"};
 
     Json rpc(const FakeBackendClient::RpcCall &call) const {
-        if (call.function != u"list_accessible_workspaces_v1"_s) {
+        if (call.function.name != u"list_accessible_workspaces_v1"_s) {
             return Json::array();
         }
         Json items = Json::array();

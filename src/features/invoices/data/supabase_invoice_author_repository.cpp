@@ -43,7 +43,7 @@ InvoiceAuthorOption decodeAuthor(const Json &row, const QString &workspaceId) {
 
 QCoro::Task<QList<InvoiceAuthorOption>> readAuthors(LedgraRemoteTransport &transport, WorkspaceId workspaceId) {
     const QString id = Codec::uuid(workspaceId.value(), QStringLiteral("workspaceId"));
-    QCoro::Task<Json> call = transport.rpc({QStringLiteral("ledgra"), QStringLiteral("list_invoice_authors_v3")},
+    QCoro::Task<Json> call = transport.rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("list_invoice_authors_v3")},
                                            Json{{"p_workspace_id", id.toStdString()}});
     const Json reply = co_await std::move(call);
     co_return decodeInvoiceAuthors(reply, id);

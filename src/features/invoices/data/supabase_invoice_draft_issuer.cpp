@@ -348,7 +348,7 @@ QCoro::Task<IssueInvoiceResult> SupabaseInvoiceDraftIssuer::issue(InvoiceDraft d
 QCoro::Task<Json> issueInvoiceCreationRpc(LedgraRemoteTransport &transport, QString functionName, Json parameters) {
     std::exception_ptr refusal;
     try {
-        QCoro::Task<Json> call = transport.rpc({u"ledgra"_s, std::move(functionName)}, std::move(parameters));
+        QCoro::Task<Json> call = transport.rpc(RemoteFunction{u"ledgra"_s, std::move(functionName)}, std::move(parameters));
         co_return co_await std::move(call);
     } catch (const RemoteRestFailure &error) {
         refusal = creationRefusal(error);

@@ -9,7 +9,7 @@ QCoro::Task<InvoiceNumberingState> readNumbering(LedgraRemoteTransport &transpor
                           {"p_business_profile_id", target.businessProfileId().value().toStdString()},
                           {"p_store_id", target.storeId().value().toStdString()}};
     QCoro::Task<Json> call =
-        transport.rpc({QStringLiteral("ledgra"), QStringLiteral("read_invoice_numbering_v1")}, parameters);
+        transport.rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("read_invoice_numbering_v1")}, parameters);
     const Json reply = co_await std::move(call);
     co_return InvoiceNumberingState::fromRpc(reply);
 }

@@ -142,7 +142,7 @@ QCoro::Task<QList<ConnectedImportCatalogItem>> readCatalog(LedgraRemoteTransport
     QSet<QString> ids;
     std::optional<QString> cursor;
     for (;;) {
-        QCoro::Task<Json> call = transport.rpc({kLedgra, function}, catalogParameters(read, target, cursor));
+        QCoro::Task<Json> call = transport.rpc(RemoteFunction{kLedgra, function}, catalogParameters(read, target, cursor));
         const Json reply = co_await std::move(call);
         InvoiceCatalogPage page = decodeInvoiceCatalogPage(read, reply, target);
         for (ConnectedImportCatalogItem &item : page.items) {

@@ -97,7 +97,7 @@ QCoro::Task<bool> InvoiceFinancialRows::readAllowed(std::shared_ptr<LedgraRemote
     const Json parameters{{"p_workspace_id", qStringToJson(workspaceId)},
                           {"p_store_id", qStringToJson(storeId)},
                           {"p_permission", qStringToJson(permission)}};
-    QCoro::Task<Json> call = transport->rpc(QStringLiteral("has_permission_v1"), parameters, QStringLiteral("ledgra"));
+    QCoro::Task<Json> call = transport->rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("has_permission_v1")}, parameters);
     const Json answer = co_await std::move(call);
     if (!answer.is_boolean()) {
         fail("Permission invalide");

@@ -32,8 +32,8 @@ void removeQuietly(const Storage &storage, const QString &key) {
 QCoro::Task<void> boundedCall(Transport transport, QString function, Json parameters, LedgraClock *clock,
                               std::shared_ptr<bool> definite) {
     try {
-        QCoro::Task<Json> call = withTimeout(transport->rpc(std::move(function), std::move(parameters),
-                                                            QStringLiteral("ledgra")),
+        QCoro::Task<Json> call = withTimeout(transport->rpc(RemoteFunction{QStringLiteral("ledgra"), std::move(function)},
+                                                            std::move(parameters)),
                                              std::chrono::milliseconds(PendingFinancialJournal::kSendDeadline),
                                              QStringLiteral("Le serveur Ledgra n'a pas répondu à temps."), *clock);
         // Accepted, whatever the body says.

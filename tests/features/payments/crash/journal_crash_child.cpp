@@ -75,9 +75,9 @@ public:
 
     QCoro::Task<RemoteRows> select(RemoteSelectRequest request) override { return m_inner.select(std::move(request)); }
 
-    QCoro::Task<Json> rpc(QString name, Json parameters, QString schema) override {
+    QCoro::Task<Json> rpc(RemoteFunction function, Json parameters) override {
         const bool stops = m_step == u"after-answer" && parameters.value("p_idempotency_key", "") == m_key.toStdString();
-        QCoro::Task<Json> call = m_inner.rpc(std::move(name), std::move(parameters), std::move(schema));
+        QCoro::Task<Json> call = m_inner.rpc(std::move(function), std::move(parameters));
         Json answer = co_await std::move(call);
         if (stops) {
             stopAt(m_step);
