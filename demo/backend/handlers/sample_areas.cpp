@@ -9,6 +9,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerStartupArea(registry);
     registerOrganisationArea(registry);
     registerInvoicesArea(registry);
+    registerVeyraArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -10,5 +10,6 @@ void registerAuthArea(SampleRegistry &registry);         // /auth/v1: codes, pas
 void registerStartupArea(SampleRegistry &registry);      // runtime configuration, release catalog
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
 void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
+void registerVeyraArea(SampleRegistry &registry);        // historical invoice versions, links, replacements, copies
 
 } // namespace ledgra::sample
