@@ -77,13 +77,7 @@ struct Replacing {
                  const QString &bill = u"FA1B2"_s) {
         awaitTask(repository.replace(draft, bill, reason));
     }
-    QStringList targets() const {
-        QStringList names;
-        for (const auto &call : transport.calls()) {
-            names << call.target();
-        }
-        return names;
-    }
+    QStringList targets() const { return callTargets(transport); }
 };
 
 TEST(VeyraInvoiceReplacement, ValidatesThenReplacesWithTheExactParameters) {

@@ -77,13 +77,7 @@ struct Restoring {
     VeyraHistoricalCopy restore(const QString &reason = u"Copie pour le client"_s, qint64 revision = 2) {
         return awaitTask(repository.restore(target(), u"FA1B2"_s, revision, reason));
     }
-    QStringList targets() const {
-        QStringList names;
-        for (const auto &call : transport.calls()) {
-            names << call.target();
-        }
-        return names;
-    }
+    QStringList targets() const { return callTargets(transport); }
 };
 
 TEST(VeyraInvoiceRestoration, ListsTheNonPayableCopiesOfABill) {
