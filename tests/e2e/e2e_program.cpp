@@ -37,6 +37,8 @@ E2eProgram::E2eProgram() {
     LedgraCompositionRootOptions wiring;
     wiring.clock = &clock;
     wiring.launcher = launcher;
+    wiring.documents.printDialog = printDialog;
+    wiring.documents.saveDialog = saveDialog;
     wiring.backendClient = [this](const QUrl &address, const QString &publicKey, LedgraClock &rootClock) {
         configuredAddress = address;
         return std::make_unique<SupabaseBackendClient>(backend->baseUrl(), publicKey,

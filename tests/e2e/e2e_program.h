@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/document_dialog_fakes.h"
 #include "app/runtime/presentation/ledgra_composition_root.h"
 #include "core/platform/ledgra_url_launcher.h"
 #include "fake_clock.h"
@@ -80,6 +81,9 @@ public:
     QStringList console;
     QStringList diagnostics;
     std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
+    // No window opens: the print and save dialogs answer as the test says.
+    std::shared_ptr<AnsweringPrintDialog> printDialog = std::make_shared<AnsweringPrintDialog>();
+    std::shared_ptr<AnsweringSaveDialog> saveDialog = std::make_shared<AnsweringSaveDialog>();
     std::unique_ptr<sample::SampleBackend> backend;
     QUrl configuredAddress; // what the runtime configuration named
     SupabaseBackendClient *client = nullptr;

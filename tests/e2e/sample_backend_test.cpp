@@ -339,7 +339,7 @@ TEST(SampleBackendTest, TablesAnswerTheRestQueriesOfTheProgramWithinTheMembersRe
         {"ilike with %", &owner, "/rest/v1/stores?select=id&name=ilike.KORA%25AKWA", {}, 200,
          {"9d4f1a2b-1111-4c3d-8e5f-0a1b2c3d4001"}, "0-0/*", ""},
         {"an unknown column", &owner, "/rest/v1/stores?select=id,secret", {}, 400, {}, "", "42703"},
-        {"an unknown relation", &owner, "/rest/v1/invoices?select=id", {}, 404, {}, "", "42P01"},
+        {"an unknown relation", &owner, "/rest/v1/shipments?select=id", {}, 404, {}, "", "42P01"},
         {"an unknown schema", &owner, "/rest/v1/stores?select=id", {{"accept-profile", "auth"}}, 406, {}, "", "PGRST106"},
         {"one object asked, several found", &owner, "/rest/v1/stores?select=id",
          {{"accept", "application/vnd.pgrst.object+json"}}, 406, {}, "", "PGRST116"},
@@ -502,7 +502,7 @@ TEST(LoopbackHttpReader, ReadsWholeRequestsAndRefusesWhatItCannotFrame) {
 
 TEST(SampleBackendTest, RefusesASeedThatDoesNotFitTheTables) {
     const std::pair<const char *, const char *> cases[] = {
-        {R"({"tables":{"ledgra.invoices":[]}})", "Table inconnue"},
+        {R"({"tables":{"ledgra.shipments":[]}})", "Table inconnue"},
         {R"({"tables":{"ledgra.stores":[{"id":"a","secret":1}]}})", "Colonne inconnue"},
         {R"({"tables":{"ledgra.workspaces":[{"id":"a","slug":"x"},{"id":"b","slug":"x"}]}})", "Clé en double (slug)"},
         {R"({"users":[{"id":"not-a-uuid","email":"a@b.c","password":"x"}]})", "sans UUID"},

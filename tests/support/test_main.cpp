@@ -5,6 +5,12 @@
 #include <QApplication>
 #include <QLocale>
 
+// The kinetic scrolling of Qt's PDF viewer registers a gesture recogniser
+// that Qt never frees; the leak checker is told so here, whatever its options.
+extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_suppressions() {
+    return "leak:QScroller::grabGesture\n";
+}
+
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

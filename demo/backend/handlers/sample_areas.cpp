@@ -10,6 +10,8 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerOrganisationArea(registry);
     registerInvoicesArea(registry);
     registerVeyraArea(registry);
+    registerPaymentsArea(registry);
+    registerInvoiceCreationArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -23,6 +23,8 @@ const QString kLineage = u"ledgra.veyra_invoice_lineage"_s;
 const QString kCopies = u"ledgra.veyra_historical_copies"_s;
 const QString kValidations = u"ledgra.veyra_validations"_s;
 const QString kStores = u"ledgra.stores"_s;
+// The bill's current hash and total, which the creation context reads too.
+const QString kSourceBills = u"ledgra.veyra_source_bills"_s;
 
 QString text(const Json &row, const char *key) {
     return valueText(row.value(key, Json()));
@@ -52,6 +54,22 @@ QList<Json> versionsOf(const SampleState &state, const QString &workspace, const
     return versions;
 }
 
+// The bill's row of the creation context: what the current version is worth.
+Json &sourceBill(SampleState &state, const QString &workspace, const QString &bill) {
+    for (Json &row : state.rows(kSourceBills)) {
+        if (text(row, "workspace_id") == workspace && text(row, "bill") == bill) {
+            return row;
+        }
+    }
+    throw SampleError::rest(404, u"P0002"_s, u"ledgra_source_bill_not_found"_s);
+}
+
+void requireCurrentHash(SampleState &state, const QString &workspace, const QString &bill, const QString &sha256) {
+    if (sha256 != text(sourceBill(state, workspace, bill), "source_sha256")) {
+        throw SampleError::rest(409, u"40001"_s, u"ledgra_invoice_source_revision_conflict"_s);
+    }
+}
+
 Json latestVersion(const SampleState &state, const QString &workspace, const QString &bill) {
     const QList<Json> versions = versionsOf(state, workspace, bill);
     if (versions.isEmpty()) {
@@ -79,7 +97,7 @@ QString sourceHashOf(const QString &bill, qint64 revision, const QString &operat
 
 Json versionReply(const Json &row) {
     Json reply = row;
-    for (const char *internal : {"id", "workspace_id", "bill_ref", "source_sha256", "restores_confirmed_payments"}) {
+    for (const char *internal : {"id", "workspace_id", "bill_ref", "restores_confirmed_payments", "customer"}) {
         reply.erase(internal);
     }
     return reply;
@@ -128,41 +146,6 @@ Json lineage(SampleCall &call, const Json &arguments) {
     return links;
 }
 
-// The store's next number continues the historical numbers: "FA", a digit,
-// a letter, a digit.
-QString nextNumber(const SampleState &state, const QString &workspace) {
-    qint64 known = 0;
-    QSet<QString> bills;
-    for (const Json &row : state.rows(kVersions)) {
-        if (text(row, "workspace_id") == workspace) {
-            bills.insert(text(row, "bill_ref"));
-        }
-    }
-    known = bills.size() + 1;
-    return u"FB%1%2%3"_s.arg((known / 260) % 10).arg(QChar(u'A' + int((known / 10) % 26))).arg(known % 10);
-}
-
-Json creationContext(SampleCall &call, const Json &arguments) {
-    const QString workspace = uuidArgument(arguments, "p_workspace_id");
-    call.membership(workspace);
-    requireStore(call.state, workspace, uuidArgument(arguments, "p_business_profile_id"),
-                 uuidArgument(arguments, "p_store_id"));
-    const QString bill = textArgument(arguments, "p_source_bill", true);
-    Json reply{{"next_number", nextNumber(call.state, workspace).toStdString()},
-               {"can_change_price", isOwner(call, workspace)},
-               {"source_bill", nullptr},
-               {"source_sha256", nullptr},
-               {"source_total_minor", nullptr},
-               {"legacy_next_number", nullptr}};
-    if (!arguments.at("p_source_bill").is_null()) {
-        const Json latest = latestVersion(call.state, workspace, bill);
-        reply["source_bill"] = bill.toStdString();
-        reply["source_sha256"] = latest.at("source_sha256");
-        reply["source_total_minor"] = std::to_string(latest.value("total_after_minor", qint64(0)));
-    }
-    return reply;
-}
-
 const QStringList &projectionParameters() {
     static const QStringList names{u"p_workspace_id"_s,         u"p_business_profile_id"_s, u"p_store_id"_s,
                                    u"p_source_bill"_s,          u"p_expected_source_sha256"_s,
@@ -179,10 +162,8 @@ Json validate(SampleCall &call, const Json &arguments) {
     requireStore(call.state, workspace, uuidArgument(arguments, "p_business_profile_id"),
                  uuidArgument(arguments, "p_store_id"));
     const QString bill = textArgument(arguments, "p_source_bill");
-    const Json latest = latestVersion(call.state, workspace, bill);
-    if (textArgument(arguments, "p_expected_source_sha256") != text(latest, "source_sha256")) {
-        throw SampleError::rest(409, u"40001"_s, u"ledgra_invoice_source_revision_conflict"_s);
-    }
+    latestVersion(call.state, workspace, bill);
+    requireCurrentHash(call.state, workspace, bill, textArgument(arguments, "p_expected_source_sha256"));
     // A historical advance is no new cash: raising it takes a payment of its own.
     const qint64 paid = integerArgument(arguments, "p_paid_minor", 0, (qint64(1) << 53) - 1);
     if (paid > 0) {
@@ -209,9 +190,7 @@ Json replace(SampleCall &call, const Json &arguments) {
     requireOwner(call, workspace, "ledgra_invoice_replacement_owner_required");
     const QString bill = textArgument(arguments, "p_target_bill");
     const Json latest = latestVersion(call.state, workspace, bill);
-    if (textArgument(arguments, "p_expected_sha256") != text(latest, "source_sha256")) {
-        throw SampleError::rest(409, u"40001"_s, u"ledgra_invoice_source_revision_conflict"_s);
-    }
+    requireCurrentHash(call.state, workspace, bill, textArgument(arguments, "p_expected_sha256"));
     const Json payload = arguments.value("p_payload", Json());
     const QString validationId = payload.is_object() ? textArgument(payload, "validation_id") : QString();
     Json *validation = nullptr;
@@ -245,8 +224,10 @@ Json replace(SampleCall &call, const Json &arguments) {
                      {"can_restore", true},
                      {"financial_quality_before", latest.value("financial_quality_after", Json())},
                      {"financial_quality_after", "verified"},
-                     {"source_sha256", sourceHashOf(bill, revision, u"replace"_s).toStdString()},
                      {"restores_confirmed_payments", false}});
+    Json &current = sourceBill(call.state, workspace, bill);
+    current["source_sha256"] = sourceHashOf(bill, revision, u"replace"_s).toStdString();
+    current["source_total_minor"] = std::to_string(totalAfter);
     call.console(u"Facture %1 : révision %2 enregistrée, l’ancienne est conservée."_s.arg(bill).arg(revision));
     return Json{{"bill", bill.toStdString()}, {"replacement", true}, {"payment_confirmed", false}};
 }
@@ -256,14 +237,14 @@ Json readVersion(SampleCall &call, const Json &arguments) {
     call.membership(workspace);
     const QString bill = textArgument(arguments, "p_bill_ref");
     const qint64 revision = integerArgument(arguments, "p_revision", 1, (qint64(1) << 53) - 1);
-    const Json latest = latestVersion(call.state, workspace, bill);
+    const Json current = sourceBill(call.state, workspace, bill);
     for (const Json &row : versionsOf(call.state, workspace, bill)) {
         if (row.value("revision", qint64(0)) == revision) {
             return Json{{"bill_ref", bill.toStdString()},
                         {"revision", revision},
                         {"can_change_price", isOwner(call, workspace) && row.value("can_restore", false)},
                         {"restores_confirmed_payments", row.value("restores_confirmed_payments", true)},
-                        {"current_source_sha256", latest.at("source_sha256")}};
+                        {"current_source_sha256", current.at("source_sha256")}};
         }
     }
     throw SampleError::rest(404, u"PGRST116"_s, u"ledgra_invoice_version_not_found"_s);
@@ -283,10 +264,7 @@ Json restore(SampleCall &call, const Json &arguments) {
                  uuidArgument(arguments, "p_store_id"));
     const QString bill = textArgument(arguments, "p_source_bill");
     const qint64 revision = integerArgument(arguments, "p_source_revision", 1, (qint64(1) << 53) - 1);
-    const Json latest = latestVersion(call.state, workspace, bill);
-    if (textArgument(arguments, "p_expected_source_sha256") != text(latest, "source_sha256")) {
-        throw SampleError::rest(409, u"40001"_s, u"ledgra_invoice_source_revision_conflict"_s);
-    }
+    requireCurrentHash(call.state, workspace, bill, textArgument(arguments, "p_expected_source_sha256"));
     const QList<Json> versions = versionsOf(call.state, workspace, bill);
     const auto version = std::find_if(versions.cbegin(), versions.cend(), [&](const Json &row) {
         return row.value("revision", qint64(0)) == revision && row.value("can_restore", false);
@@ -371,7 +349,7 @@ void registerVeyraArea(SampleRegistry &registry) {
                           u"field_transfers"_s, u"paid_delta_minor"_s, u"remaining_delta_minor"_s,
                           u"total_before_minor"_s, u"total_after_minor"_s, u"reason"_s, u"captured_at"_s,
                           u"owner_approved"_s, u"can_restore"_s, u"financial_quality_before"_s,
-                          u"financial_quality_after"_s, u"source_sha256"_s, u"restores_confirmed_payments"_s,
+                          u"financial_quality_after"_s, u"restores_confirmed_payments"_s,
                           u"customer"_s}};
     versions.uniqueKeys = {{u"workspace_id"_s, u"bill_ref"_s, u"revision"_s}};
     versions.workspaceColumn = u"workspace_id"_s;
@@ -403,8 +381,6 @@ void registerVeyraArea(SampleRegistry &registry) {
     add(u"read_veyra_invoice_history_v1"_s, {u"p_workspace_id"_s, u"p_bill_ref"_s, u"p_before_revision"_s, u"p_limit"_s},
         history);
     add(u"read_veyra_invoice_lineage_v1"_s, {u"p_workspace_id"_s, u"p_bill_ref"_s}, lineage);
-    add(u"read_veyra_invoice_creation_context_v1"_s,
-        {u"p_workspace_id"_s, u"p_business_profile_id"_s, u"p_store_id"_s, u"p_source_bill"_s}, creationContext);
     // The same operation id with the same projection answers the same validation.
     add(u"validate_veyra_invoice_projection_v1"_s, projectionParameters(), validate, u"p_operation_id"_s);
     add(u"replace_veyra_invoice_version_v1"_s,

@@ -41,6 +41,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("content_paste_go"), 0xea8e}, {QStringLiteral("info_outline"), 0xe88f},
         {QStringLiteral("open_in_new"), 0xe89e},    {QStringLiteral("schedule"), 0xe8b5},
         {QStringLiteral("trending_up"), 0xe8e5},
+        {QStringLiteral("print"), 0xe8ad},          {QStringLiteral("save_alt"), 0xe171},
     };
     return table;
 }

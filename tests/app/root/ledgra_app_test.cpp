@@ -343,6 +343,25 @@ TEST(LedgraAppTest, RouteArgumentsChooseTheInvoiceSection) {
     EXPECT_FALSE(f.pages->last(u"invoiceManagementPage"_s)->invoiceInputs->draft);
 }
 
+TEST(LedgraAppTest, TheInvoicesPageGetsTheDocumentCompositionsOperations) {
+    AppFixture f;
+    f.go(LedgraDestination::invoices);
+    const LedgraDraftDocumentOperations documents = f.pages->last(u"invoiceManagementPage"_s)->invoiceInputs->documents;
+    ASSERT_TRUE(documents.isAvailable());
+    InvoiceDraftFields fields = InvoiceDraft::defaultDraft().fields();
+    fields.target = test::targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s);
+    fields.lines = {InvoiceLineDraft({.id = 1,
+                                      .description = u"Séance"_s,
+                                      .quantity = 1,
+                                      .unitPriceMinor = 15000,
+                                      .catalogItemId = CatalogItemId(u"11111111-1111-4111-8111-111111111111"_s),
+                                      .sku = u"S-1"_s})};
+    // The real renderer, through the application's one composition.
+    const QByteArray bytes = test::awaitTask(documents.previewPdf(InvoiceDraft(fields), std::nullopt));
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    documents.invalidatePreview();
+}
+
 TEST(LedgraAppTest, DestinationChoicesAreIgnoredWhileBusyOrForTheCurrentDestination) {
     AppFixture f;
     f.go(LedgraDestination::invoices);

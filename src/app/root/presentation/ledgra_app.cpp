@@ -1,5 +1,6 @@
 #include "app/root/presentation/ledgra_app.h"
 
+#include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "core/platform/ledgra_url_launcher.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "app/root/presentation/ledgra_keyed_page.h"
@@ -59,10 +60,19 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     if (!m_platform.readClipboardIdentifier) {
         m_platform.readClipboardIdentifier = ledgraReadClipboardIdentifier;
     }
+    if (!m_platform.documents.printDialog) {
+        m_platform.documents.printDialog = std::make_shared<LedgraDesktopPrintDialog>();
+    }
+    if (!m_platform.documents.saveDialog) {
+        m_platform.documents.saveDialog = std::make_shared<LedgraDesktopSaveFileDialog>();
+    }
 
     const auto &invoices = m_compositions.invoices;
     m_workspaces = std::make_unique<LedgraWorkspaceController>(invoices ? invoices->targets : QList<InvoiceDraftTarget>{},
                                                                invoices ? invoices->workspaces : QList<Workspace>{});
+
+    m_documents = std::make_unique<LedgraDocumentCompositionHolder>(m_platform.documents);
+    m_documents->update(invoices);
 
     m_services.stock = m_compositions.stock;
     m_services.imports = m_compositions.imports.value_or(ImportPageComposition{});
@@ -77,6 +87,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     m_services.readClipboardIdentifier = m_platform.readClipboardIdentifier;
     m_services.showShopQuickInvoice = m_platform.showShopQuickInvoice;
     m_services.openShopSource = m_platform.openShopSource;
+    m_services.documents = m_documents->operations();
 
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/ledgra_document_composition.h"
 #include "app/root/presentation/ledgra_shell.h"
 
 #include <QHash>
@@ -50,6 +51,9 @@ public:
         std::optional<QUrl> baseAddress;
         // The operating system's brightness (default: read from the system).
         std::optional<LedgraBrightness> systemBrightness;
+        // The print and save dialogs, fonts, clock and randomness of draft
+        // documents (defaults: the system's dialogs and the program's fonts).
+        LedgraDocumentComposition::Platform documents;
     };
 
     // Everything from the start-up gate.
@@ -63,6 +67,7 @@ public:
 
     LedgraThemeController &themeController() const { return *m_theme; }
     LedgraWorkspaceController &workspaceController() const { return *m_workspaces; }
+    LedgraDocumentComposition &documentComposition() const { return m_documents->current(); }
     const QString &initialRoute() const noexcept { return m_initialRoute; }
 
     // The route shown now, and its shell.
@@ -80,6 +85,7 @@ private:
     Platform m_platform;
     std::unique_ptr<LedgraThemeController> m_theme;
     std::unique_ptr<LedgraWorkspaceController> m_workspaces;
+    std::unique_ptr<LedgraDocumentCompositionHolder> m_documents;
     QHash<WorkspaceId, InvoiceDraft> m_rememberedDrafts;
     LedgraShellServices m_services;
     QString m_initialRoute;

@@ -1,5 +1,7 @@
 #include "app/root/presentation/ledgra_destination_pages.h"
 
+#include "app/root/presentation/ledgra_pending_invoice_page.h"
+
 namespace ledgra {
 
 LedgraDestinationPages::~LedgraDestinationPages() = default;
@@ -14,8 +16,9 @@ LedgraBuiltPage pending(const char *name, QWidget *parent) {
 
 } // namespace
 
-LedgraBuiltPage LedgraPendingDestinationPages::invoiceManagement(const LedgraInvoicePageInputs &, QWidget *parent) {
-    return pending("invoiceManagementPage", parent);
+LedgraBuiltPage LedgraPendingDestinationPages::invoiceManagement(const LedgraInvoicePageInputs &inputs,
+                                                                 QWidget *parent) {
+    return {new LedgraPendingInvoicePage(inputs, parent), {}};
 }
 
 LedgraBuiltPage LedgraPendingDestinationPages::documentBrand(const QList<InvoiceDraftTarget> &, qint64,

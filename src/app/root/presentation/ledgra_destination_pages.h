@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/root/ledgra_draft_document_operations.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "core/async/shared_result.h"
 #include "core/persistence/ledgra_remote_transport.h"
@@ -44,6 +45,8 @@ struct LedgraInvoicePageInputs {
     // The unissued draft of each workspace, kept by the application root so
     // that it survives a change of destination.
     QHash<WorkspaceId, InvoiceDraft> *rememberedDrafts = nullptr;
+    // Preview, print and export of unissued drafts (the document composition).
+    LedgraDraftDocumentOperations documents;
 };
 
 // The screens of the other areas that the shell places in its destinations,

@@ -41,6 +41,8 @@ struct LedgraShellServices {
                                                            WorkspaceId workspace)>
         showShopQuickInvoice;
     ShopLaunchBootstrap::OpenShopSource openShopSource;
+    // The document composition's operations for unissued drafts.
+    LedgraDraftDocumentOperations documents;
 };
 
 // What the root does for a route.

@@ -69,8 +69,9 @@ std::unique_ptr<SupabaseBackendClient> defaultBackendClient(const QUrl &address,
 }
 
 LedgraSignedInApplicationFactory signedInApplication(std::shared_ptr<LedgraUrlLauncher> launcher,
-                                                     LedgraAndroidReleaseLoader releases) {
-    return [launcher, releases](LedgraSignedInApplication application, QWidget *parent) -> QWidget * {
+                                                     LedgraAndroidReleaseLoader releases,
+                                                     LedgraDocumentComposition::Platform documents) {
+    return [launcher, releases, documents](LedgraSignedInApplication application, QWidget *parent) -> QWidget * {
         LedgraApp::Compositions compositions;
         compositions.stock = std::move(application.stock);
         compositions.imports = std::move(application.imports);
@@ -83,6 +84,7 @@ LedgraSignedInApplicationFactory signedInApplication(std::shared_ptr<LedgraUrlLa
         LedgraApp::Platform platform;
         platform.urlLauncher = launcher;
         platform.releases = releases;
+        platform.documents = documents;
         std::unique_ptr<LedgraApp> app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));
         app->setParent(parent);
         return app.release();
@@ -278,8 +280,14 @@ QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraS
         hostServices.catalog = services->catalog;
         hostServices.customers = services->customers;
         hostServices.tracking = services->tracking;
-        hostServices.application =
-            options.application ? options.application : signedInApplication(services->launcher, releases);
+        // One font loader for the run: every signed-in application renders with it.
+        LedgraDocumentComposition::Platform documents = options.documents;
+        if (!documents.fonts) {
+            documents.fonts = std::make_shared<AssetPdfFontLoader>();
+        }
+        hostServices.application = options.application
+                                       ? options.application
+                                       : signedInApplication(services->launcher, releases, std::move(documents));
         hostServices.productDiscovery =
             options.productDiscovery ? options.productDiscovery : productDiscovery(services->launcher.get());
         hostServices.clock = &clock;

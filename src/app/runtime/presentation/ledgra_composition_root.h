@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/presentation/ledgra_runtime_bootstrap.h"
+#include "app/root/ledgra_document_composition.h"
 #include "app/runtime/ledgra_composition_loaders.h"
 #include "app/runtime/presentation/ledgra_authenticated_runtime_host.h"
 #include "features/android_updates/data/ledgra_android_release_catalog.h"
@@ -36,6 +37,8 @@ struct LedgraCompositionRootOptions {
     // The release catalog's load for the sign-in screen and the downloads
     // page; by default the catalog on the release host.
     LedgraAndroidReleaseLoader releases;
+    // The print and save dialogs of draft documents; by default the system's.
+    LedgraDocumentComposition::Platform documents;
 };
 
 // The one place where the authenticated program is wired: it classifies the

@@ -32,7 +32,7 @@ bool isBlank(const std::optional<QString> &text) {
     return !text || text->trimmed().isEmpty();
 }
 
-QCoro::Task<InvoiceDraft> checkedLocally(InvoiceDraft draft) {
+void checkLocally(const InvoiceDraft &draft) {
     const bool hasTarget = draft.target().has_value();
     QStringList missing;
     for (const InvoiceLineDraft &line : draft.lines()) {
@@ -43,6 +43,10 @@ QCoro::Task<InvoiceDraft> checkedLocally(InvoiceDraft draft) {
     if (!missing.isEmpty()) {
         failMissing(missing);
     }
+}
+
+QCoro::Task<InvoiceDraft> checkedLocally(InvoiceDraft draft) {
+    checkLocally(draft);
     co_return draft;
 }
 
@@ -115,6 +119,11 @@ QCoro::Task<InvoiceDraft> InvoiceDraftSkuValidation::validate(InvoiceDraft draft
         return checkedAgainstCatalog(m_catalogLoader, std::move(draft));
     }
     return checkedLocally(std::move(draft));
+}
+
+InvoiceDraft InvoiceDraftSkuValidation::validateLocal(const InvoiceDraft &draft) {
+    checkLocally(draft);
+    return draft;
 }
 
 } // namespace ledgra

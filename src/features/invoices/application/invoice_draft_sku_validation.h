@@ -19,6 +19,9 @@ public:
     // without a product code, or saying that the catalogue could not be read
     // or is not the target's.
     QCoro::Task<InvoiceDraft> validate(InvoiceDraft draft) const;
+    // The check without catalogue: every line needs a product code and, on a
+    // target, a catalogue article. The draft comes back unchanged.
+    static InvoiceDraft validateLocal(const InvoiceDraft &draft);
 
 private:
     InvoiceCatalogLoader m_catalogLoader;

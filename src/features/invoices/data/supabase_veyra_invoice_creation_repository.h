@@ -10,8 +10,9 @@
 
 namespace ledgra {
 
-// The creation context of an invoice about to be composed, over the writing
-// transport; failures reach the caller as they are.
+// The creation context of an invoice about to be composed. Over the writing
+// transport (these reads are not on the read-only allow-list); no error
+// mapping, retry or cache of its own: failures reach the caller as they are.
 class SupabaseVeyraInvoiceCreationRepository {
 public:
     explicit SupabaseVeyraInvoiceCreationRepository(LedgraRemoteTransport &transport);
@@ -20,7 +21,12 @@ public:
     // prefix), none for any other reference.
     static std::optional<QString> sourceBillOf(const std::optional<QString> &sourceReference);
 
+    // The server's view of the historical bill the draft continues, or of a
+    // draft without one.
     QCoro::Task<InvoiceCreationContext> read(InvoiceDraftTarget target, std::optional<QString> sourceReference);
+    // The shop's next number and the user's price right. FormatException
+    // "Droits de prix indisponibles." when the right is not a boolean.
+    QCoro::Task<InvoiceCreationContext> readGeneric(InvoiceDraftTarget target);
 
 private:
     LedgraRemoteTransport &m_transport;

@@ -6,4 +6,8 @@ namespace ledgra {
 InvoiceFinancialRepository::~InvoiceFinancialRepository() = default;
 InvoiceFinancialRecovery::~InvoiceFinancialRecovery() = default;
 
+QString InvoiceFinancialRecovery::pendingMessage() {
+    return QStringLiteral("Une opération précédente attend confirmation. Vérifiez-la avant toute nouvelle saisie.");
+}
+
 } // namespace ledgra

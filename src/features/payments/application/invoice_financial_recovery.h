@@ -4,6 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QString>
+
 namespace ledgra {
 
 // The money call of an invoice whose outcome was never confirmed, kept across
@@ -18,6 +20,10 @@ public:
     // one was waiting (and the backend has now accepted it); false when none
     // was, in which case nothing is sent.
     virtual QCoro::Task<bool> retryPending(WorkspaceId workspaceId, InvoiceId invoiceId) = 0;
+
+    // "Une opération précédente attend confirmation. Vérifiez-la avant toute
+    // nouvelle saisie.": what the user reads while such a call waits.
+    static QString pendingMessage();
 };
 
 } // namespace ledgra

@@ -202,7 +202,9 @@ FinancialJournalEntry decodeFinancialJournalEntry(const QString &text, const QSt
     if (!withinDepth(text)) {
         fail("Journal financier invalide");
     }
-    const Json entry = parseJson(text.toUtf8(), QStringLiteral("Journal financier invalide"));
+    // A key given twice is not what the journal wrote: refused, not resolved.
+    const Json entry =
+        parseJson(text.toUtf8(), QStringLiteral("Journal financier invalide"), JsonDuplicateKeys::refuse);
     validateFinancialJournalEntry(entry, workspaceId, invoiceId);
     return FinancialJournalEntry{workspaceId, invoiceId, jsonToQString(entry.at("function")), entry.at("parameters")};
 }

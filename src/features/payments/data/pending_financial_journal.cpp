@@ -5,6 +5,7 @@
 #include "core/persistence/ledgra_remote_value_codec.h"
 #include "core/persistence/postgrest_repository_error_mapper.h"
 #include "core/persistence/remote_rest_failure.h"
+#include "features/payments/application/invoice_financial_recovery.h"
 #include "features/payments/data/financial_journal_entry.h"
 
 #include <QRegularExpression>
@@ -77,7 +78,7 @@ PendingFinancialJournal::PendingFinancialJournal(std::shared_ptr<LedgraRemoteTra
       m_storage(std::move(storage)), m_clock(&clock) {}
 
 QString PendingFinancialJournal::pendingMessage() {
-    return QStringLiteral("Une opération précédente attend confirmation. Vérifiez-la avant toute nouvelle saisie.");
+    return InvoiceFinancialRecovery::pendingMessage();
 }
 
 PendingFinancialJournal::Scope PendingFinancialJournal::scopeOf(const WorkspaceId &workspaceId,

@@ -328,6 +328,9 @@ TEST_F(PendingFinancialJournalTest, TamperedEntriesAreRemovedAndNeverSent) {
         {"not JSON", u"{\"workspace_id\":"_s, "Journal financier invalide"},
         {"trailing text", text(entry) + u" x"_s, "Journal financier invalide"},
         {"deeply nested", QString(20, u'[') + QString(20, u']'), "Journal financier invalide"},
+        // Another reader could take the other value: the key given twice is refused.
+        {"a key given twice", text(entry).replace(u"\"function\":"_s, u"\"function\":\"delete_invoice_v1\",\"function\":"_s),
+         "Journal financier invalide"},
         {"oversized", text(entry) + QString(16'000, u' '), "Journal trop grand"},
     };
     for (const auto &c : cases) {

@@ -1,0 +1,321 @@
+// The money of an issued invoice, end to end below the screens: the financial
+// controller, the real repository and pending journal on an SQLite file, the
+// real backend client over HTTP, and the sample backend behind a loopback
+// server that can drop a connection once the backend has acted.
+#include "core/async/resume_in.h"
+#include "features/payments/application/invoice_financial_controller.h"
+#include "features/payments/data/pending_financial_journal.h"
+#include "features/payments/data/sqlite_financial_journal_storage.h"
+#include "features/payments/data/supabase_invoice_financial_repository.h"
+#include "integrations/supabase/backend_session_store.h"
+#include "integrations/supabase/supabase_backend_client.h"
+#include "integrations/supabase/supabase_ledgra_transport.h"
+
+#include "await_task.h"
+#include "loopback_http_server.h"
+#include "sample_backend_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace ledgra::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString kOwnerId = u"5e1c0a2b-7d3f-4a6e-9b10-2c4d6e8fa001"_s;
+const QString kPaidInPart = u"c0ffee01-2026-4a00-8a00-000000000001"_s; // 150,000 XAF, 50,000 paid
+const QString kVoidable = u"c0ffee01-2026-4a00-8a00-000000000003"_s;   // 45,000 XAF, nothing paid
+const QString kRecordPayment = u"record_confirmed_payment_v1"_s;
+const QString kUnconfirmed =
+    u"Résultat non confirmé. Réessayez la même opération pour vérifier son enregistrement sans doublon."_s;
+
+// One signed-in run: client, transport, journal and repository. A second run
+// over the same journal file is what a restart of the program sees.
+struct SignedInRun {
+    SignedInRun(const QUrl &base, const QString &journalFile)
+        : client(base, QString::fromLatin1(kSamplePublicKey), std::make_shared<InMemorySessionStore>()) {
+        awaitTask(client.start());
+        const std::optional<BackendSession> session = awaitTask(
+            client.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
+        EXPECT_TRUE(session.has_value());
+        transport = std::make_shared<SupabaseLedgraTransport>(client);
+        storage = std::make_shared<SqliteFinancialJournalStorage>(journalFile);
+        journal = std::make_shared<PendingFinancialJournal>(transport, kOwnerId, storage);
+        repository = std::make_shared<SupabaseInvoiceFinancialRepository>(transport, journal);
+    }
+
+    std::unique_ptr<InvoiceFinancialController> controllerFor(const QString &invoiceId) {
+        auto controller = std::make_unique<InvoiceFinancialController>(
+            repository, repository, WorkspaceId(QString::fromLatin1(kKora)), InvoiceId(invoiceId), random);
+        awaitTask(controller->load());
+        return controller;
+    }
+
+    bool journalHolds(const QString &invoiceId) {
+        return storage->readFinancialJournal(journal->keyFor(WorkspaceId(QString::fromLatin1(kKora)),
+                                                             InvoiceId(invoiceId)))
+            .has_value();
+    }
+
+    SupabaseBackendClient client;
+    SystemSecureRandom random;
+    std::shared_ptr<SupabaseLedgraTransport> transport;
+    std::shared_ptr<SqliteFinancialJournalStorage> storage;
+    std::shared_ptr<PendingFinancialJournal> journal;
+    std::shared_ptr<SupabaseInvoiceFinancialRepository> repository;
+};
+
+class PaymentsScenarios : public ::testing::Test {
+protected:
+    PaymentsScenarios() {
+        sample::SampleBackendOptions options;
+        options.seed = sampleSeed();
+        options.publicKey = QString::fromLatin1(kSamplePublicKey);
+        backend = std::make_unique<sample::SampleBackend>(std::move(options));
+        // The backend answers every request; a dropped one was acted on
+        // before its answer was lost.
+        server.setHandler([this](const RecordedRequest &request) -> std::optional<ScriptedReply> {
+            const loopback::HttpResponse response = backend->dispatch(request);
+            if (!dropped.isEmpty() && request.path.endsWith(dropped.toUtf8())) {
+                return ScriptedReply::dropped();
+            }
+            return ScriptedReply{response.status, response.reason, response.headers, response.body, {}, false};
+        });
+        EXPECT_TRUE(folder.isValid());
+    }
+
+    QString journalFile() const { return folder.filePath(u"financial_journal.sqlite"_s); }
+
+    // The bodies of the calls of a function, in order, as the backend got them.
+    QList<Json> callsOf(const QString &function) const {
+        QList<Json> bodies;
+        for (const RecordedRequest &request : server.requests()) {
+            if (request.path == "/rest/v1/rpc/" + function.toUtf8()) {
+                bodies.append(Json::parse(request.body.toStdString()));
+            }
+        }
+        return bodies;
+    }
+
+    int requestsTo(const QByteArray &path) const {
+        int count = 0;
+        for (const RecordedRequest &request : server.requests()) {
+            count += request.path == path ? 1 : 0;
+        }
+        return count;
+    }
+
+    QList<Json> rowsOf(const char *relation, const char *column, const QString &value) {
+        QList<Json> rows;
+        for (const Json &row : backend->state().rows(QString::fromLatin1(relation))) {
+            if (sample::valueText(row.value(column, Json())) == value) {
+                rows.append(row);
+            }
+        }
+        return rows;
+    }
+
+    std::unique_ptr<sample::SampleBackend> backend;
+    LoopbackHttpServer server;
+    QTemporaryDir folder;
+    QString dropped; // the function whose calls lose their answer
+};
+
+TEST_F(PaymentsScenarios, APaymentIsRecordedAndAnAnswerLostOnTheWayIsRetriedWithoutASecondCharge) {
+    SignedInRun run(server.baseUrl(), journalFile());
+    server.clearRequests();
+    std::unique_ptr<InvoiceFinancialController> controller = run.controllerFor(kPaidInPart);
+
+    // The load: the invoice read twice around the lists, the four rights.
+    ASSERT_TRUE(controller->state().has_value()) << controller->message().value_or(QString()).toStdString();
+    EXPECT_EQ(requestsTo("/rest/v1/invoices"), 2);
+    EXPECT_EQ(requestsTo("/rest/v1/payment_allocations"), 1);
+    EXPECT_EQ(requestsTo("/rest/v1/rpc/has_permission_v1"), 4);
+    EXPECT_EQ(controller->state()->balanceMinor(), 100000);
+    EXPECT_TRUE(controller->canStartAction());
+
+    const Instant receivedAt = Instant::fromSecondsSinceEpoch(1'769'950'000);
+    ASSERT_TRUE(awaitTask(controller->recordPayment(25000, PaymentMethod::cash, receivedAt, std::nullopt)));
+    EXPECT_EQ(controller->message(), u"Opération enregistrée."_s);
+    EXPECT_EQ(controller->state()->paidMinor(), 75000);
+    EXPECT_EQ(controller->state()->allocations().size(), 2);
+    EXPECT_FALSE(run.journalHolds(kPaidInPart));
+
+    // The connection drops after the backend recorded the payment.
+    dropped = kRecordPayment;
+    EXPECT_FALSE(awaitTask(controller->recordPayment(10000, PaymentMethod::mobileMoney, receivedAt, std::nullopt)));
+    EXPECT_EQ(controller->message(), kUnconfirmed);
+    EXPECT_TRUE(controller->hasPendingAction());
+    EXPECT_TRUE(run.journalHolds(kPaidInPart));
+    EXPECT_EQ(rowsOf("ledgra.payment_allocations", "invoice_id", kPaidInPart).size(), 3);
+
+    dropped.clear();
+    ASSERT_TRUE(awaitTask(controller->retryPending()));
+    EXPECT_EQ(controller->message(), u"Opération enregistrée."_s);
+    EXPECT_FALSE(controller->hasPendingAction());
+    EXPECT_FALSE(run.journalHolds(kPaidInPart));
+
+    // The same request went out again, key and all, and was charged once.
+    const QList<Json> calls = callsOf(kRecordPayment);
+    ASSERT_GE(calls.size(), 3);
+    EXPECT_EQ(calls.constLast(), calls.at(1));
+    EXPECT_NE(calls.at(1).at("p_idempotency_key"), calls.at(0).at("p_idempotency_key"));
+    const QString key = QString::fromStdString(calls.constLast().at("p_idempotency_key").get<std::string>());
+    EXPECT_TRUE(key.startsWith(u"ledgra-ui:"_s));
+    EXPECT_GE(backend->idempotentCalls(u"ledgra."_s + kRecordPayment, key), 2);
+    EXPECT_EQ(rowsOf("ledgra.payment_allocations", "invoice_id", kPaidInPart).size(), 3);
+    EXPECT_EQ(controller->state()->paidMinor(), 85000);
+    EXPECT_EQ(controller->state()->allocations().size(), 3);
+}
+
+// The program stopped while a call was unconfirmed: the next run finds it in
+// the journal file, offers only its retry, and the backend replays it.
+TEST_F(PaymentsScenarios, ACallLeftByAnEarlierRunIsSentAgainWithItsKeyAndChargedOnce) {
+    {
+        SignedInRun first(server.baseUrl(), journalFile());
+        std::unique_ptr<InvoiceFinancialController> controller = first.controllerFor(kPaidInPart);
+        dropped = kRecordPayment;
+        EXPECT_FALSE(awaitTask(controller->recordPayment(40000, PaymentMethod::card,
+                                                         Instant::fromSecondsSinceEpoch(1'769'950'000),
+                                                         std::nullopt)));
+        EXPECT_TRUE(first.journalHolds(kPaidInPart));
+        controller->dispose();
+    }
+    dropped.clear();
+    const Json firstCall = callsOf(kRecordPayment).constFirst();
+
+    SignedInRun second(server.baseUrl(), journalFile());
+    std::unique_ptr<InvoiceFinancialController> controller = second.controllerFor(kPaidInPart);
+    EXPECT_TRUE(controller->hasPendingAction());
+    EXPECT_FALSE(controller->canStartAction());
+    EXPECT_EQ(controller->message(), InvoiceFinancialRecovery::pendingMessage());
+    EXPECT_EQ(controller->state()->paidMinor(), 90000); // the backend did record it
+
+    ASSERT_TRUE(awaitTask(controller->retryPending()));
+    EXPECT_EQ(callsOf(kRecordPayment).constLast(), firstCall);
+    EXPECT_EQ(controller->message(), u"Opération enregistrée."_s);
+    EXPECT_EQ(controller->state()->paidMinor(), 90000);
+    EXPECT_EQ(rowsOf("ledgra.payment_allocations", "invoice_id", kPaidInPart).size(), 2);
+    EXPECT_FALSE(second.journalHolds(kPaidInPart));
+    EXPECT_TRUE(controller->canStartAction());
+}
+
+// What another user did meanwhile makes the backend refuse: the refusal is
+// definite, so the journal lets the call go and the user reads why.
+TEST_F(PaymentsScenarios, ARefusalRemovesTheJournalEntryAndReleasesTheRequest) {
+    SignedInRun run(server.baseUrl(), journalFile());
+    struct Case {
+        const char *name;
+        QString invoiceId;
+        std::function<void(Json &invoice)> elsewhere;
+        std::function<QCoro::Task<bool>(InvoiceFinancialController &)> action;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"void of an invoice changed meanwhile", kVoidable,
+         [](Json &invoice) { invoice["revision"] = invoice["revision"].get<qint64>() + 1; },
+         [](InvoiceFinancialController &c) { return c.voidInvoice(u"ORDER_CANCELLED"_s); },
+         u"Conflit détecté pour opération financière."_s},
+        {"payment over what is left after another payment", kPaidInPart,
+         [](Json &invoice) { invoice["paid_minor"] = 140000; },
+         [](InvoiceFinancialController &c) {
+             return c.recordPayment(50000, PaymentMethod::cash, Instant::fromSecondsSinceEpoch(1'769'950'000),
+                                    std::nullopt);
+         },
+         u"Données refusées pour opération financière."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<InvoiceFinancialController> controller = run.controllerFor(c.invoiceId);
+        ASSERT_TRUE(controller->canStartAction());
+        for (Json &invoice : backend->state().rows(u"ledgra.invoices"_s)) {
+            if (sample::valueText(invoice.at("id")) == c.invoiceId) {
+                c.elsewhere(invoice);
+            }
+        }
+        const InvoiceFinancialState before = *controller->state();
+
+        EXPECT_FALSE(awaitTask(c.action(*controller)));
+        EXPECT_EQ(controller->message(), c.message);
+        EXPECT_FALSE(controller->hasPendingAction());
+        EXPECT_FALSE(run.journalHolds(c.invoiceId));
+        EXPECT_EQ(controller->state(), before);
+        EXPECT_TRUE(controller->canStartAction());
+    }
+}
+
+// The four other money functions, each read back through the repository.
+TEST_F(PaymentsScenarios, RefundsCreditNotesSchedulesAndVoidsAreRecorded) {
+    SignedInRun run(server.baseUrl(), journalFile());
+    const QString refunded = u"c0ffee01-2026-4a00-8a00-000000000004"_s; // 30,000 paid by card, 10,000 refunded
+    const QString planned = u"c0ffee01-2026-4a00-8a00-000000000002"_s;  // three instalments, the first paid
+
+    std::unique_ptr<InvoiceFinancialController> controller = run.controllerFor(refunded);
+    const InvoicePaymentAllocationState card = controller->state()->allocations().constFirst();
+    ASSERT_EQ(card.refundableMinor(), 20000);
+    ASSERT_TRUE(awaitTask(controller->refund(card.id(), 20000, card.receivedAt().plus(std::chrono::hours(48)),
+                                             u"PAYMENT_ERROR"_s)));
+    EXPECT_EQ(controller->state()->refundedMinor(), 30000);
+    EXPECT_EQ(controller->state()->allocations().constFirst().status(), u"refunded"_s);
+    EXPECT_EQ(controller->state()->allocations().constFirst().refunds().size(), 2);
+    ASSERT_TRUE(controller->state()->canFullCredit());
+    ASSERT_TRUE(awaitTask(controller->issueFullCredit(u"ORDER_CANCELLED"_s)));
+    EXPECT_EQ(controller->state()->creditedMinor(), 30000);
+    EXPECT_EQ(controller->state()->balanceMinor(), 0);
+    EXPECT_EQ(rowsOf("ledgra.invoices", "invoice_number", u"AV-KORA-2026-0004"_s).size(), 1);
+
+    controller = run.controllerFor(planned);
+    const Currency xaf = currencyForCode(u"XAF"_s);
+    const Instant due = Instant::fromSecondsSinceEpoch(1'772'000'000);
+    ASSERT_TRUE(awaitTask(controller->replaceSchedule(
+        {{Money(30000, xaf), due}, {Money(60000, xaf), due.plus(std::chrono::hours(24 * 30))}})));
+    const QList<InvoiceInstallmentState> installments = controller->state()->installments();
+    ASSERT_EQ(installments.size(), 2);
+    EXPECT_EQ(installments.at(0).allocatedMinor(), 30000); // the paid instalment's payment stays
+    EXPECT_EQ(installments.at(0).status(), u"paid"_s);
+    EXPECT_EQ(installments.at(1).amountMinor(), 60000);
+    EXPECT_EQ(controller->state()->schedulePlanRevision(), 2);
+
+    controller = run.controllerFor(kVoidable);
+    ASSERT_TRUE(awaitTask(controller->voidInvoice(u"DUPLICATE_INVOICE"_s)));
+    EXPECT_EQ(controller->state()->documentStatus(), u"voided"_s);
+    EXPECT_FALSE(controller->state()->canVoid());
+    EXPECT_FALSE(run.journalHolds(kVoidable));
+}
+
+// Every sample invoice reads through the strict repository: the seed holds
+// together (shops, currencies, refunds, plan).
+TEST_F(PaymentsScenarios, EverySampleInvoiceReadsAsAConsistentState) {
+    SignedInRun run(server.baseUrl(), journalFile());
+    struct Case {
+        const char *invoiceId;
+        const char *workspaceId;
+        qint64 balance;
+        qsizetype allocations;
+        qsizetype installments;
+        bool canVoid;
+    };
+    const Case cases[] = {
+        {"c0ffee01-2026-4a00-8a00-000000000001", kKora, 100000, 1, 0, false},
+        {"c0ffee01-2026-4a00-8a00-000000000002", kKora, 60000, 1, 3, false},
+        {"c0ffee01-2026-4a00-8a00-000000000003", kKora, 45000, 0, 0, true},
+        {"c0ffee01-2026-4a00-8a00-000000000004", kKora, 10000, 1, 0, false},
+        {"c0ffee01-2026-4a00-8a00-000000000005", kKora, 0, 0, 0, false},
+        {"c0ffee01-2026-4a00-8a00-000000000006", kLumiere, 125050, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.invoiceId);
+        const InvoiceFinancialState state = awaitTask(run.repository->read(
+            WorkspaceId(QString::fromLatin1(c.workspaceId)), InvoiceId(QString::fromLatin1(c.invoiceId))));
+        EXPECT_EQ(state.balanceMinor(), c.balance);
+        EXPECT_EQ(state.allocations().size(), c.allocations);
+        EXPECT_EQ(state.installments().size(), c.installments);
+        EXPECT_EQ(state.canVoid(), c.canVoid);
+        EXPECT_TRUE(state.recordPaymentAllowed() && state.refundPaymentAllowed());
+    }
+}
+
+} // namespace
+} // namespace ledgra::test
