@@ -9,6 +9,7 @@ set(LEDGRA_RELEASE_DOWNLOAD_HOST "downloads.orvane.com" CACHE STRING "Host of th
 set(LEDGRA_DARK_IDENTITY_WORKSPACE_ID "" CACHE STRING "Workspace whose documents get a dark identity band (empty: none)")
 set(LEDGRA_SIGN_ON_HOST "accounts.orvane.com" CACHE STRING "Host of the maker's single-sign-on service")
 set(LEDGRA_PRODUCT_WEB_HOST "ledgra.orvane.com" CACHE STRING "Public web host of the product")
+set(LEDGRA_YOUCAN_SELLER_HOST "seller-area.youcan.shop" CACHE STRING "Host of the YouCan seller area (product edit pages)")
 set(LEDGRA_APPLICATION_PACKAGE_ID "com.orvane.ledgra" CACHE STRING "Application id that the mobile release catalog must name")
 set(LEDGRA_PREFERRED_WORKSPACE_ID "" CACHE STRING "Workspace selected first when the user may choose it (lower-case UUID; empty: none)")
 set(LEDGRA_PUBLIC_PRODUCT_HOST "www.orvane.com" CACHE STRING "Host of the maker's public product pages")

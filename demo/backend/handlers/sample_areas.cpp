@@ -8,6 +8,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerAuthArea(registry);
     registerStartupArea(registry);
     registerOrganisationArea(registry);
+    registerCatalogArea(registry);
     registerInvoicesArea(registry);
     registerVeyraArea(registry);
     registerPaymentsArea(registry);

@@ -9,6 +9,7 @@ class SampleRegistry;
 void registerAuthArea(SampleRegistry &registry);         // /auth/v1: codes, passwords, refresh, sign-out
 void registerStartupArea(SampleRegistry &registry);      // runtime configuration, release catalog
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
+void registerCatalogArea(SampleRegistry &registry);      // articles, categories, catalog shops, directory, stock, links
 void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
 void registerVeyraArea(SampleRegistry &registry);        // historical invoice versions, links, replacements, copies
 void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions

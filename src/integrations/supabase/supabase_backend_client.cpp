@@ -1,5 +1,7 @@
 #include "integrations/supabase/supabase_backend_client.h"
 
+#include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
 #include "core/async/with_timeout.h"
 #include "integrations/supabase/backend_json_fields.h"
 #include "integrations/supabase/backend_session_codec.h"
@@ -10,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QSslSocket>
 
@@ -271,6 +274,50 @@ QCoro::Task<HttpAnswer> transfer(QPointer<QNetworkAccessManager> network, QByteA
     co_return answer;
 }
 
+// The client's callers are not its owner: a call whose client went away while
+// it waited ends for them as a cancelled transfer, not as an abandoned resumption.
+template <typename T>
+QCoro::Task<T> resumeInClient(ResumeToken client, QCoro::Task<T> task) {
+    try {
+        co_return co_await resumeIn(std::move(client), std::move(task));
+    } catch (const ResumeAbandoned &) {
+    }
+    throw BackendNetworkException(Reason::cancelled);
+}
+
+// How a task ended, as a value: awaited through resumeInClient, the caller
+// looks at a failure only once it knows that the client still lives.
+template <typename T>
+struct Settled {
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+template <typename T>
+QCoro::Task<Settled<T>> settled(QCoro::Task<T> task) {
+    Settled<T> outcome;
+    try {
+        outcome.value.emplace(co_await task);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+template <typename T>
+QCoro::Task<void> withoutValue(QCoro::Task<T> task) {
+    co_await task;
+}
+
+// An unreadable store counts as no stored session.
+QCoro::Task<std::optional<QByteArray>> storedSecret(std::shared_ptr<BackendSessionStore> store) {
+    try {
+        co_return co_await store->load();
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
 bool isLoopbackHost(const QString &host) {
     QHostAddress address;
     return address.setAddress(host) && address.isLoopback();
@@ -325,28 +372,36 @@ QString SupabaseBackendClient::storeAccountFor(const QUrl &baseUrl) {
 }
 
 QCoro::Task<void> SupabaseBackendClient::start() {
+    // A copy: the restore may end this client before the await.
+    SharedResult<void> started = m_started ? *m_started : SharedResult<void>();
     if (!m_started) {
         // Recorded before the restore runs, so that anything it starts awaits it.
-        SharedResult<void> started;
         m_started = started;
-        [[maybe_unused]] auto restoring = restore(started);
+        const ResumeToken alive = m_alive.token();
+        // A restore that fails part-way (a listener of the first state, say)
+        // still ends the start. The state it announced is on the stream
+        // already; failing before that, it counts as no stored session.
+        spawnGuarded(alive, restore(started), [this, started](const std::exception_ptr &) mutable {
+            const auto settle = qScopeGuard([&] { started.setValue({}); });
+            if (!latestAuthState()) {
+                m_session.reset();
+                m_refreshTimer.reset();
+                publishAuthState({BackendAuthEvent::signedOut, std::nullopt});
+            }
+        });
     }
-    SharedResult<void> started = *m_started;
     co_await started;
 }
 
 QCoro::Task<void> SupabaseBackendClient::restore(SharedResult<void> done) {
-    auto alive = m_alive.token();
-    std::shared_ptr<BackendSessionStore> store = m_store;
+    const ResumeToken alive = m_alive.token();
     std::optional<QByteArray> secret;
     try {
-        secret = co_await store->load();
-    } catch (...) {
-        secret.reset();
-    }
-    if (!alive) {
+        secret = co_await resumeIn(alive, storedSecret(m_store));
+    } catch (const ResumeAbandoned &) {
+        // Whoever awaits the start finds the client gone for itself.
         done.setValue({});
-        co_return;
+        throw;
     }
     const std::optional<BackendSession> session = secret ? decodeStoredBackendSession(*secret) : std::nullopt;
     if (!session) {
@@ -363,10 +418,11 @@ QCoro::Task<void> SupabaseBackendClient::restore(SharedResult<void> done) {
         scheduleRefreshForExpiry();
     }
     publishAuthState({BackendAuthEvent::signedIn, session});
+    // Those who awaited the start run now and may end this client.
     done.setValue({});
-    if (alive && expiring && m_session == session) {
+    if (alive.isLive() && expiring && m_session == session) {
         // In the background: a start never waits on the network.
-        [[maybe_unused]] auto refreshing = backgroundRefresh();
+        refreshInBackground();
     }
 }
 
@@ -405,26 +461,15 @@ QCoro::Task<SupabaseBackendClient::HttpAnswer> SupabaseBackendClient::exchange(
 }
 
 QCoro::Task<QByteArray> SupabaseBackendClient::bearerForCall(bool sessionRequired) {
-    auto alive = m_alive.token();
-    co_await start();
-    if (!alive) {
-        throw BackendNetworkException(Reason::cancelled);
-    }
+    const ResumeToken alive = m_alive.token();
+    co_await resumeInClient(alive, start());
     if (m_session && m_session->expiresWithin(m_clock.now(), m_options.refreshMargin)) {
-        try {
-            co_await refreshSession();
-        } catch (...) {
-            if (!alive) {
-                throw BackendNetworkException(Reason::cancelled);
-            }
-            // A refused refresh has signed out and fails the call; after any
-            // other failure the current token serves while it is still good.
-            if (!m_session || m_session->expiresWithin(m_clock.now(), std::chrono::seconds(0))) {
-                throw;
-            }
-        }
-        if (!alive) {
-            throw BackendNetworkException(Reason::cancelled);
+        const Settled<BackendSession> refreshed = co_await resumeInClient(alive, settled(refreshSession()));
+        // A refused refresh has signed out and fails the call; after any
+        // other failure the current token serves while it is still good.
+        if (refreshed.failure &&
+            (!m_session || m_session->expiresWithin(m_clock.now(), std::chrono::seconds(0)))) {
+            std::rethrow_exception(refreshed.failure);
         }
     }
     if (!m_session) {
@@ -522,11 +567,8 @@ QCoro::Task<BackendFunctionReply> SupabaseBackendClient::invokeFunction(QString 
 }
 
 QCoro::Task<void> SupabaseBackendClient::sendEmailCode(QString email) {
-    auto alive = m_alive.token();
-    co_await start();
-    if (!alive) {
-        throw BackendNetworkException(Reason::cancelled);
-    }
+    const ResumeToken alive = m_alive.token();
+    co_await resumeInClient(alive, start());
     Json body = {{"email", email.toStdString()}, {"create_user", false}};
     Headers headers = authHeaders(m_publicKey);
     const HttpAnswer answer = co_await exchange("POST", endpoint(QStringLiteral("auth/v1/otp")), std::move(headers),
@@ -548,18 +590,13 @@ QCoro::Task<std::optional<BackendSession>> SupabaseBackendClient::signInWithPass
 }
 
 QCoro::Task<std::optional<BackendSession>> SupabaseBackendClient::authSignIn(QByteArray path, Json body) {
-    auto alive = m_alive.token();
-    co_await start();
-    if (!alive) {
-        throw BackendNetworkException(Reason::cancelled);
-    }
+    const ResumeToken alive = m_alive.token();
+    co_await resumeInClient(alive, start());
     Headers headers = authHeaders(m_publicKey);
     const QUrl url = QUrl::fromEncoded(m_base + '/' + path, QUrl::StrictMode);
-    const HttpAnswer answer = co_await exchange("POST", url, std::move(headers), jsonBytes(body),
-                                                m_options.authTimeout, m_options.authBodyCap);
-    if (!alive) {
-        throw BackendNetworkException(Reason::cancelled);
-    }
+    const HttpAnswer answer = co_await resumeInClient(
+        alive, exchange("POST", url, std::move(headers), jsonBytes(body), m_options.authTimeout,
+                        m_options.authBodyCap));
     if (!isSuccess(answer.status)) {
         throw authErrorOf(answer);
     }
@@ -573,11 +610,8 @@ QCoro::Task<std::optional<BackendSession>> SupabaseBackendClient::authSignIn(QBy
 }
 
 QCoro::Task<BackendSession> SupabaseBackendClient::refreshSession() {
-    auto alive = m_alive.token();
-    co_await start();
-    if (!alive) {
-        throw BackendNetworkException(Reason::cancelled);
-    }
+    const ResumeToken alive = m_alive.token();
+    co_await resumeInClient(alive, start());
     if (m_refreshing) {
         SharedResult<BackendSession> running = *m_refreshing;
         co_return co_await running;
@@ -593,25 +627,18 @@ QCoro::Task<BackendSession> SupabaseBackendClient::refreshSession() {
 }
 
 QCoro::Task<BackendSession> SupabaseBackendClient::runRefresh(BackendSession from) {
-    auto alive = m_alive.token();
     Headers headers = authHeaders(m_publicKey);
     const QUrl url = endpoint(QStringLiteral("auth/v1/token"), {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")}});
     Json body = {{"refresh_token", from.refreshToken.toStdString()}};
-    std::exception_ptr failure;
-    HttpAnswer answer;
-    try {
-        answer = co_await exchange("POST", url, std::move(headers), jsonBytes(body), m_options.authTimeout,
-                                   m_options.authBodyCap);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive) {
-        throw BackendNetworkException(Reason::cancelled);
-    }
+    const ResumeToken alive = m_alive.token();
+    const Settled<HttpAnswer> reply = co_await resumeInClient(
+        alive, settled(exchange("POST", url, std::move(headers), jsonBytes(body), m_options.authTimeout,
+                                m_options.authBodyCap)));
     m_refreshing.reset();
-    if (failure) {
-        std::rethrow_exception(failure);
+    if (reply.failure) {
+        std::rethrow_exception(reply.failure);
     }
+    const HttpAnswer &answer = *reply.value;
     const bool stillCurrent = m_session && m_session->refreshToken == from.refreshToken;
     if (!isSuccess(answer.status)) {
         BackendAuthException error = authErrorOf(answer);
@@ -632,22 +659,20 @@ QCoro::Task<BackendSession> SupabaseBackendClient::runRefresh(BackendSession fro
     co_return *session;
 }
 
-QCoro::Task<void> SupabaseBackendClient::backgroundRefresh() {
-    auto alive = m_alive.token();
-    try {
-        co_await refreshSession();
-        co_return;
-    } catch (...) {
-    }
-    if (alive && m_session) {
-        scheduleRefresh(m_options.refreshRetry);
-    }
+void SupabaseBackendClient::refreshInBackground() {
+    // Nobody waits on this refresh, so its failure is kept where the session
+    // is: a refused refresh token has signed out on the auth-state stream, and
+    // after any other failure the refresh is tried again while signed in.
+    const ResumeToken alive = m_alive.token();
+    spawnGuarded(alive, withoutValue(refreshSession()), [this](const std::exception_ptr &) {
+        if (m_session) {
+            scheduleRefresh(m_options.refreshRetry);
+        }
+    });
 }
 
 void SupabaseBackendClient::scheduleRefresh(std::chrono::milliseconds delay) {
-    m_refreshTimer = m_clock.schedule(delay, [this] {
-        [[maybe_unused]] auto detached = backgroundRefresh();
-    });
+    m_refreshTimer = m_clock.schedule(delay, [this] { refreshInBackground(); });
 }
 
 void SupabaseBackendClient::scheduleRefreshForExpiry() {
@@ -700,20 +725,23 @@ SharedResult<void> SupabaseBackendClient::queueStore(
 }
 
 QCoro::Task<void> SupabaseBackendClient::signOut() {
-    auto alive = m_alive.token();
-    co_await start();
-    if (!alive) {
-        co_return;
+    const ResumeToken alive = m_alive.token();
+    std::optional<BackendSession> previous;
+    try {
+        co_await resumeIn(alive, start());
+        previous = m_session;
+        SharedResult<void> stored = m_storeTail;
+        if (previous) {
+            stored = dropSession();
+        } else if (!latestAuthState() || latestAuthState()->event != BackendAuthEvent::signedOut) {
+            publishAuthState({BackendAuthEvent::signedOut, std::nullopt});
+        }
+        co_await resumeIn(alive, stored.task());
+    } catch (const ResumeAbandoned &) {
+        // The client went away meanwhile: nothing is left to sign out of.
+        previous.reset();
     }
-    const std::optional<BackendSession> previous = m_session;
-    SharedResult<void> stored = m_storeTail;
-    if (previous) {
-        stored = dropSession();
-    } else if (!latestAuthState() || latestAuthState()->event != BackendAuthEvent::signedOut) {
-        publishAuthState({BackendAuthEvent::signedOut, std::nullopt});
-    }
-    co_await stored;
-    if (!alive || !previous) {
+    if (!previous) {
         co_return;
     }
     Headers headers = authHeaders(previous->accessToken.toUtf8());

@@ -82,7 +82,7 @@ private:
     QCoro::Task<QByteArray> bearerForCall(bool sessionRequired);
     QCoro::Task<std::optional<BackendSession>> authSignIn(QByteArray path, Json body);
     QCoro::Task<BackendSession> runRefresh(BackendSession from);
-    QCoro::Task<void> backgroundRefresh();
+    void refreshInBackground();
 
     QUrl endpoint(const QString &path, const QList<std::pair<QString, QString>> &query = {}) const;
     Headers baseHeaders(const QByteArray &bearer) const;

@@ -10,6 +10,8 @@
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/dashboard/presentation/dashboard_page.h"
 #include "features/placeholders/presentation/feature_placeholder_page.h"
+#include "features/shell/presentation/ledgra_workspace_dialog.h"
+#include "features/shell/presentation/ledgra_workspace_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,8 @@ public:
         QList<qint64> revisionsGiven;
     };
     QList<std::shared_ptr<Made>> made;
+    // Set: every page fails to be made, with this message.
+    std::optional<QString> failure;
 
     std::shared_ptr<Made> last(const QString &name) const {
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
@@ -105,6 +109,9 @@ public:
 private:
     std::shared_ptr<Made> record(const QString &name, QWidget *parent, qint64 revision = -1,
                                  QList<InvoiceDraftTarget> targets = {}) {
+        if (failure) {
+            throw StateException(*failure);
+        }
         auto m = std::make_shared<Made>();
         m->name = name;
         m->widget = new QLabel(name, parent);
@@ -281,6 +288,28 @@ TEST(LedgraAppTest, WorkspaceChangesRebuildKeyedPagesAndRevisionsReachThem) {
     QWidget *placeholder = f.find(u"featurePlaceholderPage"_s);
     workspaces.select(WorkspaceId(kWorkspaceB));
     EXPECT_EQ(f.find(u"featurePlaceholderPage"_s), placeholder);
+}
+
+TEST(LedgraAppTest, AWorkspaceWhosePageCannotBeMadeSaysSoOverThePage) {
+    AppFixture f;
+    f.go(LedgraDestination::brand);
+    auto *picker = f.app->currentRoute()->findChild<LedgraWorkspacePicker *>(u"ledgra-header-workspace"_s);
+    ASSERT_NE(picker, nullptr);
+    f.pages->failure = u"Page indisponible."_s;
+    picker->click();
+    ASSERT_NE(picker->openDialog(), nullptr);
+    picker->openDialog()->findChild<QPushButton *>(u"ledgra-workspace-choice-"_s + kWorkspaceB)->click();
+    settle();
+    EXPECT_EQ(f.app->currentRoute()->message(), u"Page indisponible."_s);
+    EXPECT_EQ(picker->labelText(), u"Boutique"_s) << "the picker shows what is selected";
+
+    // The retired page is not taken for the current one afterwards.
+    f.pages->failure.reset();
+    f.app->workspaceController().refresh();
+    f.app->workspaceController().select(WorkspaceId(kWorkspaceA));
+    settle();
+    EXPECT_EQ(f.pages->count(u"documentBrandPage"_s), 2);
+    EXPECT_NE(f.find(u"documentBrandPage"_s), nullptr);
 }
 
 TEST(LedgraAppTest, OwnerOverviewAppearsOnlyForAnOwnerAndFollowsTheWorkspace) {

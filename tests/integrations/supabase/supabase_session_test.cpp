@@ -209,3 +209,76 @@ TEST_F(SupabaseClientTest, SignOutWorksOfflineAndLeavesNothingStored) {
     EXPECT_EQ(events, (QList<BackendAuthEvent>{BackendAuthEvent::signedIn, BackendAuthEvent::signedOut}));
     expectFailure<StateException>(failureOf(client->invokeFunction(QStringLiteral("ledgra-meta-connection"), Json::object())));
 }
+
+TEST_F(SupabaseClientTest, AClientEndedDuringABackgroundRefreshResumesNothing) {
+    const BackendSession expired = session(QStringLiteral("old"), -60);
+    storeSession(expired);
+    ScriptedReply late = ScriptedReply::json(200, sessionReply(session(QStringLiteral("new"))));
+    late.delay = std::chrono::milliseconds(100);
+    server.route("POST", "/auth/v1/token", late);
+    makeClient();
+    ASSERT_TRUE(server.waitForRequests(1));
+    const std::optional<QByteArray> kept = store->stored();
+
+    client.reset();
+    waitUntil([] { return false; }, std::chrono::milliseconds(300)); // past the late answer
+
+    EXPECT_EQ(store->stored(), kept) << "the late answer is not stored";
+    EXPECT_EQ(clock.pendingCalls(), 0u) << "no deadline or retry is left behind";
+}
+
+namespace {
+
+// The test's clock, whose timers can be refused.
+class RefusingClock final : public LedgraClock {
+public:
+    explicit RefusingClock(LedgraClock &inner) : m_inner(inner) {}
+    Instant now() const override { return m_inner.now(); }
+    std::chrono::nanoseconds monotonic() const override { return m_inner.monotonic(); }
+    std::unique_ptr<ScheduledCall> schedule(std::chrono::milliseconds delay, std::function<void()> callback) override {
+        if (refusing) {
+            throw StateException(QStringLiteral("Minuteur indisponible."));
+        }
+        return m_inner.schedule(delay, std::move(callback));
+    }
+
+    bool refusing = false;
+
+private:
+    LedgraClock &m_inner;
+};
+
+} // namespace
+
+TEST_F(SupabaseClientTest, ARestoreThatFailsPartWayStillEndsTheStart) {
+    const BackendSession stored = session(QStringLiteral("1"));
+    server.route("GET", "/rest/v1/stores", ScriptedReply::json(200, "[]"));
+    const struct {
+        const char *why;
+        bool listenerFails;
+        bool timersRefused;
+        BackendAuthState state;
+    } cases[] = {
+        // The state was on the stream before its listener failed.
+        {"a listener of the first state fails", true, false, {BackendAuthEvent::signedIn, stored}},
+        {"before any state was announced", false, true, {BackendAuthEvent::signedOut, std::nullopt}},
+    };
+    for (const auto &c : cases) {
+        storeSession(stored);
+        RefusingClock timers(clock);
+        timers.refusing = c.timersRefused;
+        SupabaseBackendClient restoring(server.baseUrl(), kPublicKey, store, timers, options);
+        QObject listener;
+        restoring.subscribeAuthState(&listener, [&](const BackendAuthState &) {
+            if (c.listenerFails) {
+                throw StateException(QStringLiteral("Écran indisponible."));
+            }
+        });
+
+        ASSERT_NO_THROW(awaitTask(restoring.start(), std::chrono::seconds(2))) << c.why;
+        EXPECT_EQ(restoring.latestAuthState(), c.state) << c.why;
+        EXPECT_EQ(restoring.currentSession(), c.state.session) << c.why;
+        timers.refusing = false;
+        EXPECT_NO_THROW(awaitTask(restoring.select(storesRequest()))) << c.why << ": calls go on";
+    }
+}

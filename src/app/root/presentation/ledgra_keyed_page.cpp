@@ -60,6 +60,8 @@ void LedgraKeyedPage::rebuild() {
         layout()->removeWidget(old);
         retire(old, {&m_workspaces});
     }
+    // Cleared first: a builder that fails must not leave the retired page current.
+    m_page = {};
     m_page = m_builder(m_revision, this);
     ++m_builds;
     if (m_page.widget) {

@@ -58,7 +58,7 @@ LedgraPendingInvoicePage::LedgraPendingInvoicePage(const LedgraInvoicePageInputs
     column->setSpacing(12);
 
     column->addWidget(ledgraPlainLabel(u"Aperçu, impression et export PDF du brouillon en cours."_s, this,
-                                       u"invoiceDocumentIntroduction"_s));
+                                       {.objectName = u"invoiceDocumentIntroduction"_s}));
 
     auto *actions = new QHBoxLayout();
     actions->setSpacing(8);
@@ -85,7 +85,7 @@ LedgraPendingInvoicePage::LedgraPendingInvoicePage(const LedgraInvoicePageInputs
     setTabOrder(m_preview, m_print);
     setTabOrder(m_print, m_export);
 
-    m_message = ledgraPlainLabel({}, this, u"invoiceDocumentMessage"_s);
+    m_message = ledgraPlainLabel({}, this, {.objectName = u"invoiceDocumentMessage"_s});
     m_message->hide();
     column->addWidget(m_message);
 

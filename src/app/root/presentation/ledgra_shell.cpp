@@ -9,7 +9,9 @@
 #include "features/invoices/presentation/invoice_section_scope.h"
 #include "features/placeholders/ledgra_scoped_stock.h"
 #include "features/placeholders/presentation/feature_placeholder_page.h"
+#include "features/shell/presentation/ledgra_app_bar.h"
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
+#include "features/shell/presentation/ledgra_workspace_picker.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -44,6 +46,11 @@ LedgraShell::LedgraShell(LedgraRoutePlan plan, LedgraShellServices &services, Le
             frame.logout = m_actions.logout;
             m_scaffold = new LedgraResponsiveScaffold(m_plan.destination, sections, *m_services.workspaces, page,
                                                       std::move(frame), scopeParent);
+            m_scaffold->appBar()->picker()->setMessageSink([this](const QString &message) {
+                if (m_showMessage) {
+                    m_showMessage(message);
+                }
+            });
             return m_scaffold;
         },
         this);

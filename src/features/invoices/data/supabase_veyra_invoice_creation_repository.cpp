@@ -17,7 +17,7 @@ QCoro::Task<InvoiceCreationContext> readContext(LedgraRemoteTransport &transport
                           {"p_business_profile_id", target.businessProfileId().value().toStdString()},
                           {"p_store_id", target.storeId().value().toStdString()},
                           {"p_source_bill", sourceBill ? Json(sourceBill->toStdString()) : Json(nullptr)}};
-    QCoro::Task<Json> call = transport.rpc(u"read_veyra_invoice_creation_context_v1"_s, parameters, u"ledgra"_s);
+    QCoro::Task<Json> call = transport.rpc(RemoteFunction{u"ledgra"_s, u"read_veyra_invoice_creation_context_v1"_s}, parameters);
     const Json reply = co_await std::move(call);
     co_return InvoiceCreationContext::fromRpc(reply, sourceBill);
 }
@@ -27,7 +27,7 @@ QCoro::Task<InvoiceCreationContext> readGenericContext(LedgraRemoteTransport &tr
     QCoro::Task<InvoiceNumberingState> numberingCall = numbering.read(target);
     const InvoiceNumberingState state = co_await std::move(numberingCall);
     const Json parameters{{"p_workspace_id", target.workspaceId().value().toStdString()}};
-    QCoro::Task<Json> call = transport.rpc(u"can_change_invoice_price_v1"_s, parameters, u"ledgra"_s);
+    QCoro::Task<Json> call = transport.rpc(RemoteFunction{u"ledgra"_s, u"can_change_invoice_price_v1"_s}, parameters);
     const Json reply = co_await std::move(call);
     if (!reply.is_boolean()) {
         throw FormatException(u"Droits de prix indisponibles."_s);

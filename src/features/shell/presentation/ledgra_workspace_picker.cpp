@@ -1,6 +1,5 @@
 #include "features/shell/presentation/ledgra_workspace_picker.h"
 
-#include "core/async/guarded_boundary.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_theme.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
@@ -36,6 +35,13 @@ LedgraWorkspacePicker::LedgraWorkspacePicker(LedgraWorkspaceController &controll
     connect(&m_controller, &LedgraWorkspaceController::changed, this, &LedgraWorkspacePicker::updateLabel);
     connect(this, &QPushButton::clicked, this, &LedgraWorkspacePicker::openChooser);
     updateLabel();
+    m_showMessage = [this](const QString &message) { setToolTip(message); };
+}
+
+void LedgraWorkspacePicker::setMessageSink(ErrorSink sink) {
+    if (sink) {
+        m_showMessage = std::move(sink);
+    }
 }
 
 QString LedgraWorkspacePicker::labelText() const {
@@ -70,8 +76,13 @@ void LedgraWorkspacePicker::openChooser() {
             return;
         }
         const WorkspaceId id = *dialog->chosenWorkspaceId();
-        // The dialog offers the choices only, so this cannot be refused.
-        runGuarded([&] { m_controller.select(id); }, {});
+        // The dialog offers the choices only, so the choice is never refused;
+        // what follows it (the pages made for the workspace) may fail, and
+        // listeners after the failing one then missed the change.
+        runGuarded([&] { m_controller.select(id); }, [this](const QString &message) {
+            updateLabel();
+            m_showMessage(message);
+        });
     });
     m_dialog->open();
 }

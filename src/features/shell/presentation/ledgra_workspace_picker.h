@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/guarded_boundary.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
 
@@ -9,7 +10,6 @@
 class QLabel;
 
 namespace ledgra {
-
 
 // The header's workspace control: the selected workspace's label (or
 // "Workspace"), at most 220 wide, then an expand mark. A press opens the
@@ -26,6 +26,9 @@ public:
     QString labelText() const;
     // The dialog while it is open.
     LedgraWorkspaceDialog *openDialog() const { return m_dialog; }
+    // Where a choice that fails (a page that cannot be made for the new
+    // workspace) is shown; until one is given, in the picker's own tooltip.
+    void setMessageSink(ErrorSink sink);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,6 +41,7 @@ private:
     QLabel *m_label;
     QLabel *m_expand;
     QPointer<LedgraWorkspaceDialog> m_dialog;
+    ErrorSink m_showMessage;
 };
 
 } // namespace ledgra

@@ -1,6 +1,7 @@
 #include "features/shell/presentation/ledgra_workspace_picker.h"
 
 #include "workspace_test_fixtures.h"
+#include "core/domain/ledgra_errors.h"
 #include "core/theme/ledgra_theme.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
 
@@ -142,6 +143,34 @@ TEST(LedgraWorkspacePickerTest, ARowChosenInTheDialogIsSelected) {
     QApplication::processEvents();
     EXPECT_EQ(controller.selectedWorkspaceId(), WorkspaceId(kWorkspaceB));
     EXPECT_EQ(notified, 1);
+}
+
+TEST(LedgraWorkspacePickerTest, AChoiceWhoseFollowersFailShowsTheMessage) {
+    LedgraWorkspaceController controller(
+        {}, {workspaceNamed(kWorkspaceA, QStringLiteral("Atelier")), workspaceNamed(kWorkspaceB, QStringLiteral("Bureau"))},
+        QString());
+    QWidget window;
+    window.resize(900, 700);
+    auto *picker = new LedgraWorkspacePicker(controller, &window);
+    window.show();
+    QObject::connect(&controller, &LedgraWorkspaceController::changed,
+                     [] { throw StateException(QStringLiteral("Page indisponible.")); });
+    auto choose = [&](const QString &workspace) {
+        picker->click();
+        ASSERT_NE(picker->openDialog(), nullptr);
+        picker->openDialog()->findChild<QPushButton *>(QStringLiteral("ledgra-workspace-choice-") + workspace)->click();
+        QApplication::processEvents();
+    };
+
+    choose(kWorkspaceB); // alone, the picker says it itself
+    EXPECT_EQ(controller.selectedWorkspaceId(), WorkspaceId(kWorkspaceB));
+    EXPECT_EQ(picker->toolTip(), QStringLiteral("Page indisponible."));
+
+    QStringList shown;
+    picker->setMessageSink([&](const QString &message) { shown << message; });
+    choose(kWorkspaceA);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Page indisponible.")});
+    EXPECT_EQ(picker->labelText(), QStringLiteral("Atelier"));
 }
 
 TEST(LedgraWorkspaceDialogTest, OpensInsideTheWindowOverASoftenedPictureOfIt) {
