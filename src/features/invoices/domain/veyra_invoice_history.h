@@ -14,8 +14,8 @@ namespace ledgra {
 // One field that a revision changed: its values before and after, any JSON
 // value as received, none where the reply left the member out.
 struct VeyraInvoiceFieldTransfer {
-    std::optional<Json> before;
-    std::optional<Json> after;
+    std::optional<Json> before{};
+    std::optional<Json> after{};
 
     friend bool operator==(const VeyraInvoiceFieldTransfer &, const VeyraInvoiceFieldTransfer &) = default;
 };
@@ -23,20 +23,20 @@ struct VeyraInvoiceFieldTransfer {
 // One revision of a historical invoice number, kept without limit of time.
 struct VeyraInvoiceVersion {
     qint64 revision = 1;
-    QString operation; // as the backend names it, shown as it is
+    QString operation{}; // as the backend names it, shown as it is
     // In key order: the reply's own order does not survive the JSON reader.
-    QList<std::pair<QString, VeyraInvoiceFieldTransfer>> fieldTransfers;
-    std::optional<qint64> paidDelta;      // change of the paid amount, minor units
-    std::optional<qint64> remainingDelta; // change of the remaining amount, minor units
-    std::optional<qint64> totalBefore;    // none for the initial price
-    std::optional<qint64> totalAfter;
-    std::optional<QString> reason;
-    std::optional<Instant> capturedAt;
+    QList<std::pair<QString, VeyraInvoiceFieldTransfer>> fieldTransfers{};
+    std::optional<qint64> paidDelta{};      // change of the paid amount, minor units
+    std::optional<qint64> remainingDelta{}; // change of the remaining amount, minor units
+    std::optional<qint64> totalBefore{};    // none for the initial price
+    std::optional<qint64> totalAfter{};
+    std::optional<QString> reason{};
+    std::optional<Instant> capturedAt{};
     bool ownerApproved = false;
     bool canRestore = false; // a non-payable copy may be restored from it
     // "unverified": the server could not check the figures.
-    std::optional<QString> financialQualityBefore;
-    std::optional<QString> financialQualityAfter;
+    std::optional<QString> financialQualityBefore{};
+    std::optional<QString> financialQualityAfter{};
 
     // A version tile warns when this holds.
     bool hasUnverifiedAmounts() const;
@@ -51,9 +51,9 @@ struct VeyraInvoiceVersion {
 
 // One page of an invoice number's revisions.
 struct VeyraInvoiceHistory {
-    QList<VeyraInvoiceVersion> versions; // reply order
+    QList<VeyraInvoiceVersion> versions{}; // reply order
     // Set when older revisions exist: the next page is read before it.
-    std::optional<qint64> availableBeforeRevision;
+    std::optional<qint64> availableBeforeRevision{};
 
     // The reply for the normalised bill reference (trimmed, upper case).
     // FormatException "Historique de facture invalide." or that of a version.
@@ -69,11 +69,11 @@ QString veyraLineageOperationName(VeyraLineageOperation operation);
 
 // One link: the destination number was made from a revision of the source.
 struct VeyraInvoiceLineage {
-    QString sourceBill;
-    QString destinationBill;
+    QString sourceBill{};
+    QString destinationBill{};
     qint64 sourceRevision = 1;
     VeyraLineageOperation operation = VeyraLineageOperation::copy;
-    std::optional<QString> reason;
+    std::optional<QString> reason{};
 
     // One row of the lineage reply, which must touch the requested number in
     // the requested workspace. FormatException "Lien historique hors
