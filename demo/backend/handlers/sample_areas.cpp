@@ -10,6 +10,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerOrganisationArea(registry);
     registerCatalogArea(registry);
     registerInvoicesArea(registry);
+    registerVeyraArea(registry);
     registerPaymentsArea(registry);
     registerInvoiceCreationArea(registry);
     registerInvoiceHistoryArea(registry);

@@ -11,6 +11,7 @@ void registerStartupArea(SampleRegistry &registry);      // runtime configuratio
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
 void registerCatalogArea(SampleRegistry &registry);      // articles, categories, catalog shops, directory, stock, links
 void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
+void registerVeyraArea(SampleRegistry &registry);        // historical invoice versions, links, replacements, copies
 void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions
 void registerInvoiceCreationArea(SampleRegistry &registry); // numbering, price right, historical creation context
 void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product history, issued invoice documents

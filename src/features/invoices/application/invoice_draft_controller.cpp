@@ -26,15 +26,11 @@ constexpr qint64 kMaxDeclaredInstallments = 5;
 
 } // namespace
 
-InvoiceDraftController::InvoiceDraftController(LedgraClock &clock, std::optional<InvoiceDraft> initialDraft,
-                                               QObject *parent)
+InvoiceDraftController::InvoiceDraftController(LedgraClock &clock, SecureRandomSource &random,
+                                               std::optional<InvoiceDraft> initialDraft, QObject *parent)
     : QObject(parent), m_clock(clock), m_draft(initialDraft.value_or(InvoiceDraft::defaultDraft())),
       m_nextLineId(InvoiceLineDraftValues::nextId(m_draft)) {
-    m_draft = resolved(m_draft, localNow());
-}
-
-QDateTime InvoiceDraftController::localNow() const {
-    return m_clock.now().toDateTime(QTimeZone::systemTimeZone());
+    m_draft = initializeInvoiceDraft(m_draft, m_clock, random);
 }
 
 InvoiceDraft InvoiceDraftController::resolved(const InvoiceDraft &next, const QDateTime &now) {
@@ -47,7 +43,7 @@ void InvoiceDraftController::store(InvoiceDraft next) {
 }
 
 void InvoiceDraftController::commit(const InvoiceDraft &next) {
-    store(resolved(next, localNow()));
+    store(resolved(next, invoiceLocalNow(m_clock)));
 }
 
 void InvoiceDraftController::addLine() {
@@ -60,7 +56,7 @@ void InvoiceDraftController::addLine() {
     }
     QList<InvoiceLineDraft> lines = m_draft.lines();
     lines.append(InvoiceLineDraft({.id = m_nextLineId}));
-    InvoiceDraft next = resolved(m_draft.copyWith({.lines = lines}), localNow());
+    InvoiceDraft next = resolved(m_draft.copyWith({.lines = lines}), invoiceLocalNow(m_clock));
     m_nextLineId = *following;
     store(std::move(next));
 }
@@ -170,12 +166,55 @@ void InvoiceDraftController::cleanDeclaredRemainder(const QString &reason) {
 
 void InvoiceDraftController::prepareNewInvoiceWithoutAdvance() {
     // One reading of the clock for the action and its change step.
-    const QDateTime now = localNow();
+    const QDateTime now = invoiceLocalNow(m_clock);
     store(resolved(InvoiceDeclaredAmountActions::newInvoiceWithoutAdvance(m_draft, now), now));
 }
 
 void InvoiceDraftController::updatePriceAdjustmentReason(const QString &reason) {
     store(m_draft.copyWith({.priceAdjustmentReason = reason.trimmed()}));
+}
+
+void InvoiceDraftController::clearAuthor() {
+    if (!m_draft.author()) {
+        return;
+    }
+    commit(m_draft.copyWith({.clearAuthor = true}));
+}
+
+void InvoiceDraftController::updateCustomerName(const QString &name) {
+    qsizetype start = 0;
+    while (start < name.size() && name.at(start).isSpace()) {
+        ++start;
+    }
+    commit(m_draft.copyWith({.customerName = name.mid(start)}));
+}
+
+void InvoiceDraftController::updateCustomerEmail(const QString &email) {
+    commit(m_draft.copyWith({.customerEmail = email.trimmed()}));
+}
+
+void InvoiceDraftController::updateCustomerPhone(const QString &phone) {
+    commit(m_draft.copyWith({.customerPhone = phone.trimmed()}));
+}
+
+void InvoiceDraftController::adoptReplacementReference(const QString &bill) {
+    commit(m_draft.copyWith({.sourceReference = u"tellura:"_s + bill, .clearExpectedSourceSha256 = true}));
+}
+
+void InvoiceDraftController::updateExpectedSourceSha256(const std::optional<QString> &sha256) {
+    store(m_draft.copyWith({.expectedSourceSha256 = sha256, .clearExpectedSourceSha256 = !sha256}));
+}
+
+void InvoiceDraftController::updateShopDraftRevision(const QString &revision) {
+    store(m_draft.copyWith({.shopDraftRevision = revision}));
+}
+
+void InvoiceDraftController::updateDeclaredAdvance(qint64 minor) {
+    commit(InvoiceDeclaredAmountActions::setAdvance(m_draft, minor));
+}
+
+void InvoiceDraftController::updateDeclaredRemaining(qint64 minor) {
+    commit(InvoiceDeclaredAmountActions::setRemaining(m_draft, minor));
 }
 
 qint64 InvoiceDraftController::maximumQuantityForLine(qint64 lineId) const {

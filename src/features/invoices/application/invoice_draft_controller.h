@@ -12,6 +12,7 @@
 namespace ledgra {
 
 class LedgraClock;
+class SecureRandomSource;
 
 // The one holder of the draft being composed. Every operation computes a new
 // draft from the current one and only then stores it: a failed operation
@@ -21,10 +22,12 @@ class LedgraClock;
 class InvoiceDraftController : public QObject {
     Q_OBJECT
 public:
-    // Starts from the given draft, else the default draft, with its terms
-    // resolved once; emits nothing. The clock must outlive the controller.
-    explicit InvoiceDraftController(LedgraClock &clock, std::optional<InvoiceDraft> initialDraft = std::nullopt,
-                                    QObject *parent = nullptr);
+    // Starts from the given draft, else the default draft, initialised
+    // (initializeInvoiceDraft: its operation id drawn from `random` when it
+    // has none); emits nothing. The clock must outlive the controller; the
+    // random source is used here only.
+    InvoiceDraftController(LedgraClock &clock, SecureRandomSource &random,
+                           std::optional<InvoiceDraft> initialDraft = std::nullopt, QObject *parent = nullptr);
 
     const InvoiceDraft &draft() const noexcept { return m_draft; }
     // The id the next added line gets; it only grows, so a removed line's id
@@ -61,6 +64,22 @@ public:
     // Stored trimmed, without the change step.
     void updatePriceAdjustmentReason(const QString &reason);
 
+    // Nothing happens, and nobody is told, when there is no author.
+    void clearAuthor();
+    // Leading white space goes; trailing white space stays while typing.
+    void updateCustomerName(const QString &name);
+    void updateCustomerEmail(const QString &email);
+    void updateCustomerPhone(const QString &phone);
+    // The draft continues the historical bill: "tellura:" + bill, its old
+    // expected hash dropped.
+    void adoptReplacementReference(const QString &bill);
+    // Without the change step: the payment dates do not move.
+    void updateExpectedSourceSha256(const std::optional<QString> &sha256);
+    void updateShopDraftRevision(const QString &revision);
+    // InvoiceDeclaredAmountActions::setAdvance / setRemaining.
+    void updateDeclaredAdvance(qint64 minor);
+    void updateDeclaredRemaining(qint64 minor);
+
     qint64 maximumQuantityForLine(qint64 lineId) const;
     std::optional<QString> declaredAmountsError() const;
     bool hasPriceReduction() const;
@@ -69,7 +88,6 @@ signals:
     void changed();
 
 private:
-    QDateTime localNow() const;
     // The change step: the draft with its terms resolved at the given local
     // time. Throws before anything is stored.
     static InvoiceDraft resolved(const InvoiceDraft &next, const QDateTime &now);

@@ -213,11 +213,13 @@ DocumentPresentation InvoiceCustomerProfile::update(const InvoiceDraft &draft, c
     if (!known || known->readOnly || field.readOnly) {
         throw ArgumentException(u"Champ client non modifiable."_s, u"field"_s, field.key);
     }
-    // The text itself stays out of the failure: it may be a credential.
-    if (text.size() > kMaxValueLength || isSensitive(text)) {
+    // The text itself stays out of the failure: it may be a credential. The
+    // trimmed text is what is stored, so it is checked too (" data:…").
+    const QString trimmed = text.trimmed();
+    if (text.size() > kMaxValueLength || isSensitive(text) || isSensitive(trimmed)) {
         throw FormatException(u"Valeur client invalide."_s);
     }
-    return presentationOf(draft).withCustomerProfile(explicitProfile(draft).with(field.key, text.trimmed()));
+    return presentationOf(draft).withCustomerProfile(explicitProfile(draft).with(field.key, trimmed));
 }
 
 } // namespace ledgra

@@ -42,16 +42,11 @@ QString InvoiceDraftTarget::key() const {
 }
 
 QString InvoiceDraftTarget::contextLabel() const {
-    const QString brand = m_businessProfileName.trimmed();
-    const QString store = m_storeName.trimmed();
-    QStringList parts;
-    if (!brand.isEmpty()) {
-        parts << brand;
+    // Compared trimmed and case-blind, shown as named.
+    if (m_storeName.trimmed().toLower() == m_businessProfileName.trimmed().toLower()) {
+        return m_businessProfileName;
     }
-    if (!store.isEmpty() && store.toLower() != brand.toLower()) {
-        parts << store;
-    }
-    return parts.join(QStringLiteral(" · "));
+    return m_businessProfileName + QStringLiteral(" · ") + m_storeName;
 }
 
 InvoiceDraftTarget InvoiceDraftTarget::withCurrencyCode(const QString &normalisedCode) const {

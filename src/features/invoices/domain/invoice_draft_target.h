@@ -29,7 +29,7 @@ public:
     // "workspace/brand/store" ids only, so renaming never changes it.
     QString key() const;
     // Brand and shop names joined by " · ", the shop left out when it only
-    // repeats the brand.
+    // repeats the brand (up to case and surrounding spaces).
     QString contextLabel() const;
 
     // Every field kept except the currency, which must already be normalised.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "fake_clock.h"
+
+#include "core/domain/secure_random.h"
 #include "../domain/invoice_test_support.h"
 
 #include "features/invoices/domain/connected_import_catalog_item.h"
@@ -30,6 +32,30 @@ public:
 private:
     test::FakeClock m_clock;
     mutable int m_reads = 0;
+};
+
+// Random bytes a test can predict: the given ones at every draw, else a
+// counter, so that two draws differ.
+class FixedSecureRandom final : public SecureRandomSource {
+public:
+    explicit FixedSecureRandom(QByteArray fixed = {}) : m_fixed(std::move(fixed)) {}
+
+    QByteArray bytes(int count) override {
+        ++m_draws;
+        if (!m_fixed.isEmpty()) {
+            return m_fixed.left(count);
+        }
+        QByteArray out(count, '\0');
+        for (int i = 0; i < count && i < 8; ++i) {
+            out[count - 1 - i] = char((quint64(m_draws) >> (8 * i)) & 0xFF);
+        }
+        return out;
+    }
+    int draws() const { return m_draws; }
+
+private:
+    QByteArray m_fixed;
+    int m_draws = 0;
 };
 
 inline InvoiceDraftTarget otherTarget(const QString &workspace = u"aaaaaaaa-0000-4000-8000-000000000001"_s) {

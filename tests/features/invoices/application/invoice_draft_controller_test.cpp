@@ -4,6 +4,11 @@
 #include "features/invoices/application/invoice_draft_controller.h"
 #include "features/invoices/domain/invoice_declared_balance.h"
 #include "features/invoices/domain/invoice_installment_rules.h"
+#include "features/invoices/domain/invoice_operation_id.h"
+#include "features/invoices/domain/veyra_invoice_replacement_shape.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <QSignalSpy>
 
@@ -21,6 +26,14 @@ InvoiceDraft withTarget(QList<InvoiceLineDraft> lines, InvoiceTemplateType type 
 }
 
 InvoiceDraft manual() { return withTarget({line(1, 1, 10000), line(2, 2, 5000)}); }
+
+// A manual draft with an author and an expected source hash.
+InvoiceDraft withAuthor() {
+    InvoiceDraftFields fields = manual().fields();
+    fields.author = authorIn(target().workspaceId().value());
+    fields.expectedSourceSha256 = QString(64, u'a');
+    return InvoiceDraft(std::move(fields));
+}
 
 InvoiceDraft hundredLines() {
     QList<InvoiceLineDraft> lines;
@@ -139,11 +152,45 @@ TEST(InvoiceDraftController, EveryOperationStoresOnceOrNotAtAll) {
         {"updatePriceAdjustmentReason", manual, [](auto &c) { c.updatePriceAdjustmentReason(u"  Geste  "_s); },
          Outcome::withoutChangeStep,
          [](const InvoiceDraft &d) { EXPECT_EQ(d.priceAdjustmentReason(), u"Geste"_s); }},
+        {"clearAuthor", withAuthor, [](auto &c) { c.clearAuthor(); }, Outcome::changeStep,
+         [](const InvoiceDraft &d) { EXPECT_FALSE(d.author()); }},
+        {"clearAuthor without an author", manual, [](auto &c) { c.clearAuthor(); }, Outcome::noOp},
+        {"updateCustomerName", manual, [](auto &c) { c.updateCustomerName(u" \t Awa Diallo  "_s); },
+         Outcome::changeStep, [](const InvoiceDraft &d) { EXPECT_EQ(d.customerName(), u"Awa Diallo  "_s); }},
+        {"updateCustomerEmail", manual, [](auto &c) { c.updateCustomerEmail(u"  awa@example.com "_s); },
+         Outcome::changeStep, [](const InvoiceDraft &d) { EXPECT_EQ(d.customerEmail(), u"awa@example.com"_s); }},
+        {"updateCustomerPhone", manual, [](auto &c) { c.updateCustomerPhone(u" +237 6 99 "_s); },
+         Outcome::changeStep, [](const InvoiceDraft &d) { EXPECT_EQ(d.customerPhone(), u"+237 6 99"_s); }},
+        {"adoptReplacementReference", withAuthor, [](auto &c) { c.adoptReplacementReference(u"B2"_s); },
+         Outcome::changeStep,
+         [](const InvoiceDraft &d) {
+             EXPECT_EQ(d.sourceReference(), u"tellura:B2"_s);
+             EXPECT_FALSE(d.expectedSourceSha256());
+         }},
+        {"updateExpectedSourceSha256", manual,
+         [](auto &c) { c.updateExpectedSourceSha256(QString(64, u'b')); }, Outcome::withoutChangeStep,
+         [](const InvoiceDraft &d) { EXPECT_EQ(d.expectedSourceSha256(), QString(64, u'b')); }},
+        {"updateExpectedSourceSha256 with none", withAuthor,
+         [](auto &c) { c.updateExpectedSourceSha256(std::nullopt); }, Outcome::withoutChangeStep,
+         [](const InvoiceDraft &d) { EXPECT_FALSE(d.expectedSourceSha256()); }},
+        {"updateShopDraftRevision", manual, [](auto &c) { c.updateShopDraftRevision(u"7"_s); },
+         Outcome::withoutChangeStep, [](const InvoiceDraft &d) { EXPECT_EQ(d.shopDraftRevision(), u"7"_s); }},
+        {"updateDeclaredAdvance", manual, [](auto &c) { c.updateDeclaredAdvance(5000); }, Outcome::changeStep,
+         [](const InvoiceDraft &d) {
+             EXPECT_EQ(d.declaredPaidMinor(), 5000);
+             EXPECT_EQ(d.declaredRemainingMinor(), 15000);
+         }},
+        {"updateDeclaredAdvance below zero", manual, [](auto &c) { c.updateDeclaredAdvance(-1); }, Outcome::fails},
+        {"updateDeclaredRemaining", manual, [](auto &c) { c.updateDeclaredRemaining(12000); }, Outcome::changeStep,
+         [](const InvoiceDraft &d) { EXPECT_EQ(d.declaredRemainingMinor(), 12000); }},
+        {"updateDeclaredRemaining beyond 2^53 - 1", manual,
+         [](auto &c) { c.updateDeclaredRemaining(kMaxExactInteger + 1); }, Outcome::fails},
     };
     for (const auto &operation : operations) {
         SCOPED_TRACE(operation.name);
         CountingClock clock;
-        InvoiceDraftController controller(clock, operation.start());
+        FixedSecureRandom random;
+        InvoiceDraftController controller(clock, random, operation.start());
         // A later day than the controller's creation, so that the change step
         // runs on a clock that has moved.
         clock.setWall(clock.now().plus(std::chrono::hours(50)));
@@ -174,24 +221,114 @@ TEST(InvoiceDraftController, EveryOperationStoresOnceOrNotAtAll) {
     }
 }
 
-TEST(InvoiceDraftController, StartsFromTheDefaultDraftWithItsTermsResolved) {
+TEST(InvoiceDraftController, StartsFromTheDefaultDraftInitialised) {
     CountingClock clock;
-    InvoiceDraftController controller(clock);
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random);
     EXPECT_EQ(controller.nextLineId(), 2);
-    EXPECT_EQ(controller.draft().lines(), InvoiceDraft::defaultDraft().lines());
-    EXPECT_FALSE(controller.draft().target());
+    EXPECT_EQ(random.draws(), 1);
+    const InvoiceDraft expected = InvoiceDraft::defaultDraft().copyWith(
+        {.issueOperationId = u"00000000-0000-4000-8000-000000000001"_s,
+         .paymentTerms = resolveInvoiceTerms(InvoiceDraft::defaultDraft(), clock.localNow())});
+    EXPECT_TRUE(controller.draft() == expected);
     // A missing document date becomes today.
     EXPECT_EQ(controller.draft().paymentTerms().documentAt(), clock.localNow());
     expectResolvedTerms(controller.draft(), clock.localNow());
 
-    InvoiceDraftController given(clock, withTarget({line(3, 1, 100), line(7, 1, 100)}));
+    // A given draft keeps its operation id; nothing is drawn for it.
+    InvoiceDraftFields fields = withTarget({line(3, 1, 100), line(7, 1, 100)}).fields();
+    fields.issueOperationId = u"6b1f2e3d-4c5b-4a69-8877-665544332211"_s;
+    InvoiceDraftController given(clock, random, InvoiceDraft(fields));
     EXPECT_EQ(given.nextLineId(), 8);
     EXPECT_EQ(given.draft().target()->key(), target().key());
+    EXPECT_EQ(given.draft().issueOperationId(), u"6b1f2e3d-4c5b-4a69-8877-665544332211"_s);
+    EXPECT_EQ(random.draws(), 1);
+
+    InvoiceDraftController empty(clock, random, withTarget({}));
+    EXPECT_EQ(empty.nextLineId(), 2);
+}
+
+TEST(InvoiceDraftController, ADraftTakesThePresentationProfileOnlyWhenItsOwnIsEmpty) {
+    CountingClock clock;
+    FixedSecureRandom random;
+    const DocumentPresentation presentation =
+        DocumentPresentation::defaults().withCustomerProfile({{u"city"_s, u"Douala"_s}});
+    InvoiceDraftFields fields = manual().fields();
+    fields.presentation = presentation;
+    InvoiceDraftController taking(clock, random, InvoiceDraft(fields));
+    EXPECT_EQ(taking.draft().customerProfile(), presentation.customerProfile());
+
+    fields.customerProfile = {{u"region"_s, u"Littoral"_s}};
+    InvoiceDraftController keeping(clock, random, InvoiceDraft(fields));
+    EXPECT_EQ(keeping.draft().customerProfile(), (DocumentTextMap{{u"region"_s, u"Littoral"_s}}));
+
+    fields.customerProfile = {};
+    fields.presentation.reset();
+    InvoiceDraftController without(clock, random, InvoiceDraft(fields));
+    EXPECT_TRUE(without.draft().customerProfile().isEmpty());
+}
+
+TEST(InvoiceDraftController, AHistoricalDraftGetsItsReplacementShapeOnce) {
+    CountingClock clock;
+    FixedSecureRandom random;
+    InvoiceDraftFields fields = withTarget({catalogLine(1, 2, 45000)}, InvoiceTemplateType::training).fields();
+    fields.sourceReference = u"tellura:B1"_s;
+    fields.customerName = u"Awa Diallo"_s;
+    InvoiceDraftController historical(clock, random, InvoiceDraft(fields));
+    const std::optional<QString> shape = historical.draft().replacementSourceShape();
+    ASSERT_TRUE(shape);
+    EXPECT_TRUE(VeyraInvoiceReplacementShape::isOriginal(historical.draft()));
+    historical.updateCustomerName(u"Awa Diallo Ndiaye"_s);
+    EXPECT_EQ(historical.draft().replacementSourceShape(), shape);
+    EXPECT_FALSE(VeyraInvoiceReplacementShape::isOriginal(historical.draft()));
+
+    // A shape already given stays, even when the draft no longer matches it.
+    fields.replacementSourceShape = QString(64, u'c');
+    InvoiceDraftController kept(clock, random, InvoiceDraft(fields));
+    EXPECT_EQ(kept.draft().replacementSourceShape(), QString(64, u'c'));
+
+    fields.replacementSourceShape.reset();
+    fields.sourceReference = u"quorel:sub-1"_s;
+    InvoiceDraftController form(clock, random, InvoiceDraft(fields));
+    EXPECT_FALSE(form.draft().replacementSourceShape());
+}
+
+TEST(InvoiceOperationId, IsAVersionFourUuidOfTheDrawnBytes) {
+    const struct {
+        QByteArray bytes;
+        QString id;
+    } cases[] = {
+        {QByteArray(16, '\0'), u"00000000-0000-4000-8000-000000000000"_s},
+        {QByteArray(16, '\xff'), u"ffffffff-ffff-4fff-bfff-ffffffffffff"_s},
+        {QByteArray::fromHex("0123456789abcdef0123456789abcdef"), u"01234567-89ab-4def-8123-456789abcdef"_s},
+        {QByteArray::fromHex("000000000000c0004000000000000000"), u"00000000-0000-4000-8000-000000000000"_s},
+    };
+    for (const auto &c : cases) {
+        FixedSecureRandom random(c.bytes);
+        EXPECT_EQ(newInvoiceOperationId(random), c.id) << c.bytes.toHex().toStdString();
+    }
+    FixedSecureRandom short_(QByteArray(15, 'a'));
+    EXPECT_EQ(messageOf<StateException>([&] { newInvoiceOperationId(short_); }),
+              u"Source aléatoire indisponible."_s);
+}
+
+TEST(InvoiceOperationId, SystemDrawsNeverRepeatAndKeepTheVersionMarks) {
+    SystemSecureRandom random;
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(u"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"_s));
+    QSet<QString> seen;
+    for (int i = 0; i < 10000; ++i) {
+        const QString id = newInvoiceOperationId(random);
+        ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 10000);
 }
 
 TEST(InvoiceDraftController, ARemovedLineIdIsNeverGivenAgain) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, manual());
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, manual());
     controller.addLine();
     controller.removeLine(3);
     controller.addLine();
@@ -201,8 +338,9 @@ TEST(InvoiceDraftController, ARemovedLineIdIsNeverGivenAgain) {
 
 TEST(InvoiceDraftController, TheChangeStepKeepsAnExplicitDueDateWithinTheNewDelay) {
     CountingClock clock;
+    FixedSecureRandom random;
     // Half paid: 15 days allowed.
-    InvoiceDraftController controller(clock, formDraft(line(1, 1, 100000), 50000, 50000));
+    InvoiceDraftController controller(clock, random, formDraft(line(1, 1, 100000), 50000, 50000));
     const QDate day = controller.draft().paymentTerms().paymentAt()->date();
     const QDateTime fifteenDays = startOfLocalDay(day.addDays(15), *controller.draft().paymentTerms().paymentAt());
     controller.updatePaymentTerms(controller.draft().paymentTerms().copyWith({.dueAt = fifteenDays}));
@@ -216,12 +354,13 @@ TEST(InvoiceDraftController, TheChangeStepKeepsAnExplicitDueDateWithinTheNewDela
 
 TEST(InvoiceDraftController, ATargetWithTheSameKeyChangesNothing) {
     CountingClock clock;
+    FixedSecureRandom random;
     InvoiceDraftFields fields = manual().fields();
     fields.author = authorIn(target().workspaceId().value());
     fields.presentation = DocumentPresentation::defaults();
     fields.priceAdjustmentReason = u"Geste commercial"_s;
     fields.expectedSourceSha256 = QString(64, u'a');
-    InvoiceDraftController controller(clock, InvoiceDraft(fields));
+    InvoiceDraftController controller(clock, random, InvoiceDraft(fields));
     QSignalSpy spy(&controller, &InvoiceDraftController::changed);
 
     const auto &t = target();
@@ -246,7 +385,8 @@ TEST(InvoiceDraftController, ATargetWithTheSameKeyChangesNothing) {
 
 TEST(InvoiceDraftController, ACatalogueLineRefusesEveryOtherTarget) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, withTarget({line(1, 1, 100), catalogLine(2, 1, 500)}));
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, withTarget({line(1, 1, 100), catalogLine(2, 1, 500)}));
     // Same workspace, another brand and shop.
     EXPECT_EQ(messageOf<StateException>([&] { controller.updateTarget(otherTarget()); }),
               u"La destination des articles catalogue est immuable."_s);
@@ -255,11 +395,12 @@ TEST(InvoiceDraftController, ACatalogueLineRefusesEveryOtherTarget) {
 
 TEST(InvoiceDraftController, AnAuthorMustBelongToTheTargetWorkspace) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, manual());
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, manual());
     EXPECT_EQ(messageOf<StateException>(
                   [&] { controller.updateAuthor(authorIn(u"eeeeeeee-0000-4000-8000-000000000005"_s)); }),
               u"Auteur hors workspace."_s);
-    InvoiceDraftController untargeted(clock);
+    InvoiceDraftController untargeted(clock, random);
     EXPECT_EQ(messageOf<StateException>(
                   [&] { untargeted.updateAuthor(authorIn(target().workspaceId().value())); }),
               u"Auteur hors workspace."_s);
@@ -269,7 +410,8 @@ TEST(InvoiceDraftController, AnAuthorMustBelongToTheTargetWorkspace) {
 
 TEST(InvoiceDraftController, DeclaredInstallmentCountsAreForTrainingFromOneToFive) {
     CountingClock clock;
-    InvoiceDraftController training(clock, withTarget({line(1, 1, 90000)}, InvoiceTemplateType::training));
+    FixedSecureRandom random;
+    InvoiceDraftController training(clock, random, withTarget({line(1, 1, 90000)}, InvoiceTemplateType::training));
     training.updatePaymentTerms(training.draft().paymentTerms().copyWith({.nextAmountMinor = 1000}));
     ASSERT_TRUE(training.draft().paymentTerms().nextAmountMinor());
 
@@ -281,7 +423,7 @@ TEST(InvoiceDraftController, DeclaredInstallmentCountsAreForTrainingFromOneToFiv
     EXPECT_EQ(training.draft().declaredInstallmentCount(), 5);
     EXPECT_FALSE(training.draft().paymentTerms().nextAmountMinor());
 
-    InvoiceDraftController retail(clock, withTarget({line(1, 1, 90000)}, InvoiceTemplateType::retail));
+    InvoiceDraftController retail(clock, random, withTarget({line(1, 1, 90000)}, InvoiceTemplateType::retail));
     EXPECT_EQ(argumentFailureOf([&] { retail.updateDeclaredInstallmentCount(1); }).name, u"installmentCount"_s);
 
     // Leaving training drops the declared count.
@@ -291,7 +433,8 @@ TEST(InvoiceDraftController, DeclaredInstallmentCountsAreForTrainingFromOneToFiv
 
 TEST(InvoiceDraftController, DiscountsStayWithinZeroAndTheExactLimit) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, manual());
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, manual());
     controller.updateDiscountMinor(-10);
     EXPECT_EQ(controller.draft().discountMinor(), 0);
     const auto failure = argumentFailureOf([&] { controller.updateDiscountMinor(kMaxExactInteger + 1); });
@@ -299,7 +442,7 @@ TEST(InvoiceDraftController, DiscountsStayWithinZeroAndTheExactLimit) {
     EXPECT_EQ(failure.name, u"value"_s);
 
     // A form draft keeps its advance; a discount below it fails.
-    InvoiceDraftController form(clock, formDraft(line(1, 1, 50000), 20000, 30000));
+    InvoiceDraftController form(clock, random, formDraft(line(1, 1, 50000), 20000, 30000));
     form.updateDiscountMinor(10000);
     EXPECT_EQ(form.draft().declaredPaidMinor(), 20000);
     EXPECT_EQ(form.draft().declaredRemainingMinor(), 20000);
@@ -310,9 +453,10 @@ TEST(InvoiceDraftController, DiscountsStayWithinZeroAndTheExactLimit) {
 
 TEST(InvoiceDraftController, APresentationTakesTheTemplateNameAsModel) {
     CountingClock clock;
+    FixedSecureRandom random;
     InvoiceDraftFields fields = manual().fields();
     fields.customerProfile = DocumentTextMap{{u"first_name"_s, u"Awa"_s}};
-    InvoiceDraftController controller(clock, InvoiceDraft(fields));
+    InvoiceDraftController controller(clock, random, InvoiceDraft(fields));
 
     controller.updatePresentation(DocumentPresentation::defaults());
     EXPECT_EQ(controller.draft().presentation()->model(), u"service"_s);
@@ -330,7 +474,8 @@ TEST(InvoiceDraftController, APresentationTakesTheTemplateNameAsModel) {
 
 TEST(InvoiceDraftController, ANewRateReReadsAUsdFormDraft) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, usdForm());
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, usdForm());
     controller.updatePaymentTerms(controller.draft().paymentTerms().copyWith({.xafPerUsd = 600}));
     EXPECT_EQ(controller.draft().declaredPaidMinor(), 30000);
     EXPECT_EQ(controller.draft().declaredRemainingMinor(), 18000);
@@ -348,14 +493,15 @@ TEST(InvoiceDraftController, ANewRateReReadsAUsdFormDraft) {
 
 TEST(InvoiceDraftController, Queries) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, withTarget({line(1, 1, 1000), catalogLine(2, 2, 400, 500)}));
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, withTarget({line(1, 1, 1000), catalogLine(2, 2, 400, 500)}));
     EXPECT_EQ(controller.maximumQuantityForLine(2), 999999);
     EXPECT_TRUE(controller.hasPriceReduction());
     EXPECT_FALSE(controller.declaredAmountsError());
     controller.updateLine(2, {.unitPriceMinor = 500});
     EXPECT_FALSE(controller.hasPriceReduction());
 
-    InvoiceDraftController form(clock, formDraft(line(1, 1, 50000), 100, 100));
+    InvoiceDraftController form(clock, random, formDraft(line(1, 1, 50000), 100, 100));
     EXPECT_EQ(form.declaredAmountsError(), u"L’avance + le reste doivent être égaux au total de la facture."_s);
 }
 

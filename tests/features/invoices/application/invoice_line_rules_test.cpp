@@ -72,7 +72,8 @@ TEST(InvoiceLineDraftValues, QuantityAndPriceBounds) {
 
 TEST(InvoiceLineUpdates, TheControllerStoresBoundedValues) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, targeted({line(1, 2, 100)}));
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, targeted({line(1, 2, 100)}));
     controller.updateLine(1, {.quantity = 0});
     EXPECT_EQ(controller.draft().lines().first().quantity(), 1);
     controller.updateLine(1, {.unitPriceMinor = -5});
@@ -110,7 +111,8 @@ TEST(InvoiceLineUpdates, AmountsKeepTheDeclaredTotalButATextEditDoesNot) {
 
 TEST(InvoiceCatalogSelection, AnArticleOfAnotherBrandLeavesTheLine) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, targeted({line(1, 1, 700)}));
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, targeted({line(1, 1, 700)}));
     const InvoiceDraft before = controller.draft();
     const auto foreignWorkspace = articleOf(otherTarget(u"eeeeeeee-0000-4000-8000-000000000005"_s), 500);
     const auto foreignBrand = articleOf(otherTarget(), 500);
@@ -120,14 +122,15 @@ TEST(InvoiceCatalogSelection, AnArticleOfAnotherBrandLeavesTheLine) {
                   u"Produit hors de cette marque."_s);
         EXPECT_TRUE(controller.draft() == before);
     }
-    InvoiceDraftController untargeted(clock);
+    InvoiceDraftController untargeted(clock, random);
     EXPECT_EQ(messageOf<FormatException>([&] { untargeted.selectCatalogItem(1, articleOf(target(), 500)); }),
               u"Produit hors de cette marque."_s);
 }
 
 TEST(InvoiceCatalogSelection, TheArticleGivesTheLineItsNameCountAndPrice) {
     CountingClock clock;
-    InvoiceDraftController controller(clock,
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random,
                                       targeted({line(1, 5, 700), line(2, 1, 300)}).copyWith({.discountMinor = 100}));
     controller.selectCatalogItem(1, articleOf(target(), 6000, 3, 2000));
     const auto &bound = controller.draft().lines().first();
@@ -160,7 +163,8 @@ TEST(InvoiceCatalogSelection, TheArticleGivesTheLineItsNameCountAndPrice) {
 
 TEST(InvoiceCatalogSelection, AFormDraftKeepsItsDeclaredTotal) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, formDraft(line(1, 1, 50000), 20000, 30000));
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, formDraft(line(1, 1, 50000), 20000, 30000));
     controller.selectCatalogItem(1, articleOf(target(), 60000, 3, 20000));
     const auto &draft = controller.draft();
     EXPECT_EQ(draft.lines().first().quantity(), 3);
@@ -170,7 +174,7 @@ TEST(InvoiceCatalogSelection, AFormDraftKeepsItsDeclaredTotal) {
     EXPECT_EQ(draft.declaredPaidMinor(), 20000);
     EXPECT_EQ(draft.declaredRemainingMinor(), 30000);
 
-    InvoiceDraftController cheaper(clock, formDraft(line(1, 1, 50000), 20000, 30000));
+    InvoiceDraftController cheaper(clock, random, formDraft(line(1, 1, 50000), 20000, 30000));
     const InvoiceDraft before = cheaper.draft();
     EXPECT_EQ(messageOf<FormatException>([&] { cheaper.selectCatalogItem(1, articleOf(target(), 45000, 3, 15000)); }),
               kBelowDeclared);
@@ -179,7 +183,8 @@ TEST(InvoiceCatalogSelection, AFormDraftKeepsItsDeclaredTotal) {
 
 TEST(InvoiceCatalogSelection, ClearingTheArticleRaisesTheRevisionEachTime) {
     CountingClock clock;
-    InvoiceDraftController controller(clock, targeted({catalogLine(1, 2, 500)}));
+    FixedSecureRandom random;
+    InvoiceDraftController controller(clock, random, targeted({catalogLine(1, 2, 500)}));
     controller.clearCatalogItem(1);
     controller.clearCatalogItem(1);
     const auto &cleared = controller.draft().lines().first();

@@ -5,6 +5,7 @@
 #include "core/domain/ledgra_errors.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -34,6 +35,15 @@ inline QString failureOf(const std::function<void()> &call) {
 
 inline QByteArray jsonText(const Json &value) {
     return QByteArray::fromStdString(value.dump());
+}
+
+// The "schema.function" of every call, in order.
+inline QStringList callTargets(const FakeLedgraTransport &transport) {
+    QStringList names;
+    for (const auto &call : transport.calls()) {
+        names << call.target();
+    }
+    return names;
 }
 
 // An organisation behind the fake transport, answering the workspace

@@ -154,7 +154,12 @@ TEST(InvoiceCustomerProfile, UpdateSetsOneEditableField) {
     const auto draft = customerDraft(Json::object(), {{u"first_name"_s, u"Awa"_s}}, std::nullopt,
                                      InvoiceTemplateType::retail);
     const auto updated = InvoiceCustomerProfile::update(draft, field(u"city"_s), u"  Douala "_s);
+    // Without a presentation of its own, the draft gets the default one.
     EXPECT_EQ(updated.model(), u"retail"_s);
+    EXPECT_EQ(updated.a4Fields(), (DocumentTextSet{u"phone"_s, u"email"_s, u"author"_s}));
+    EXPECT_EQ(updated.posFields(), (DocumentTextSet{u"phone"_s, u"author"_s}));
+    EXPECT_TRUE(updated.answers().isEmpty());
+    EXPECT_EQ(updated.revision(), 0);
     EXPECT_EQ(updated.customerProfile(), (DocumentTextMap{{u"first_name"_s, u"Awa"_s}, {u"city"_s, u"Douala"_s}}));
     EXPECT_EQ(InvoiceCustomerProfile::update(draft, field(u"city"_s), QString(1000, u'x')).customerProfile().value(
                   u"city"_s).size(),
@@ -173,8 +178,9 @@ TEST(InvoiceCustomerProfile, UpdateSetsOneEditableField) {
                       [&] { InvoiceCustomerProfile::update(draft, *refused, u"x"_s); }),
                   u"Champ client non modifiable."_s);
     }
+    // What is stored is trimmed, so a data address behind spaces is refused too.
     for (const QString &bad : {QString(1001, u'x'), u"https://x.test/p?token=abc"_s, u"data:text/plain,x"_s,
-                               u"Bearer eyJabc.def"_s}) {
+                               u"  data:image/png;base64,AAAA"_s, u"Bearer eyJabc.def"_s}) {
         EXPECT_EQ(messageOf<FormatException>([&] { InvoiceCustomerProfile::update(draft, field(u"city"_s), bad); }),
                   u"Valeur client invalide."_s);
     }

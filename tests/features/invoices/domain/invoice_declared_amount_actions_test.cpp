@@ -124,6 +124,8 @@ TEST(InvoiceDeclaredAmountActions, SetAdvance) {
         {InvoiceTemplateType::training, u"quorel:a"_s, 1, std::nullopt, 40000, 0, 1},
         {InvoiceTemplateType::training, u"quorel:a"_s, 1, std::nullopt, 10000, 20000, 1},
         {InvoiceTemplateType::training, u"tellura:B1"_s, 1, std::nullopt, 10000, 20000, 2},
+        {InvoiceTemplateType::training, u"tellura:B1"_s, 1, 1, 15000, 15000, 2},
+        {InvoiceTemplateType::training, u"tellura:B1"_s, 1, 1, 30000, 0, 1},
         {InvoiceTemplateType::training, u"quorel:a"_s, 1, 9, 10000, 20000, 5},
         {InvoiceTemplateType::training, u"quorel:a"_s, 1, 0, 10000, 20000, 1},
         {InvoiceTemplateType::retail, u"quorel:a"_s, 1, 4, 10000, 20000, 4},
@@ -149,7 +151,10 @@ TEST(InvoiceDeclaredAmountActions, SetRemainingKeepsTheAdvance) {
     EXPECT_FALSE(after.paymentTerms().nextAmountMinor());
     EXPECT_EQ(after.paymentTerms().dueAt(), draft.paymentTerms().dueAt());
     EXPECT_TRUE(invoiceDeclaredAmountsError(after));
-    EXPECT_THROW(InvoiceDeclaredAmountActions::setRemaining(draft, -1), ArgumentException);
+    for (const qint64 bad : {qint64(-1), qint64(9007199254740992)}) {
+        EXPECT_EQ(argumentFailureOf([&] { InvoiceDeclaredAmountActions::setRemaining(draft, bad); }),
+                  (test::ArgumentFailure{u"Montant invalide"_s, u"amount"_s, QString::number(bad)}));
+    }
 
     // A manual draft takes its advance as zero.
     const auto manual = InvoiceDeclaredAmountActions::setRemaining(draftOf({line(1, 1, 30000)}), 30000);

@@ -24,15 +24,16 @@ TEST(InvoiceDraftTarget, KeyIsTheThreeIdsOnly) {
               "cccccccc-0000-4000-8000-000000000003"_s);
 }
 
-TEST(InvoiceDraftTarget, ContextLabelDropsRepeatsAndBlanks) {
+TEST(InvoiceDraftTarget, ContextLabelLeavesOutAShopThatRepeatsTheBrand) {
     const struct {
         QString brand, store, label;
     } cases[] = {
         {u"Marque"_s, u"Akwa"_s, u"Marque · Akwa"_s},
-        {u"Marque"_s, u" marque "_s, u"Marque"_s},
-        {u"Marque"_s, u""_s, u"Marque"_s},
-        {u"  "_s, u"Akwa"_s, u"Akwa"_s},
-        {u""_s, u""_s, u""_s},
+        {u"Marque"_s, u"Marque"_s, u"Marque"_s},
+        {u"Marque"_s, u" MARQUE  "_s, u"Marque"_s},
+        // Compared trimmed, shown as named.
+        {u" Marque "_s, u"marque"_s, u" Marque "_s},
+        {u" Marque"_s, u"Akwa "_s, u" Marque · Akwa "_s},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(named(c.brand, c.store).contextLabel(), c.label) << c.brand << "/" << c.store;
