@@ -193,5 +193,60 @@ TEST(InvoiceDraftDocumentActions, FailuresReachTheCallerAndAFailedRenderIsNotKep
     }
 }
 
+TEST(InvoiceDraftDocumentActions, EachExportDispositionIsItsOutcomeAndAClosedSaveDialogStaysAFailure) {
+    using Outcome = InvoiceDraftDocumentActionOutcome;
+    const struct {
+        PdfExportDisposition disposition;
+        Outcome outcome;
+    } cases[] = {{PdfExportDisposition::saved, Outcome::pdfSaved},
+                 {PdfExportDisposition::downloadStarted, Outcome::pdfDownloadStarted},
+                 {PdfExportDisposition::shareRequested, Outcome::pdfShareRequested}};
+    const InvoiceDraft draft = draftOf({catalogLine(1, 2, 500)});
+    Actions a;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(toString(c.outcome).toStdString());
+        a.output->disposition = c.disposition;
+        EXPECT_EQ(awaitTask(a.actions->exportPdf(draft)), c.outcome);
+    }
+    a.output->exportFailure = std::make_exception_ptr(
+        PrintingOutputFailure(PrintingOutputFailureKind::cancelled, PrintingOutputOperation::exportPdf));
+    const QString cancelled = test::failureOf<PrintingOutputFailure>(
+        [&] { awaitTask(a.actions->exportPdf(draft)); }, [](const PrintingOutputFailure &e) { return e.toString(); });
+    EXPECT_EQ(cancelled, u"PrintingOutputFailure(kind: cancelled, operation: exportPdf)"_s);
+    EXPECT_EQ(a.renderer->renders, 1);
+}
+
+TEST(InvoiceDraftDocumentActions, APreviewBetweenPrintAndExportMakesTheExportRenderAgain) {
+    Actions a;
+    const InvoiceDraft draft = draftOf({catalogLine(1, 2, 500)});
+    awaitTask(a.actions->printDraft(draft));
+    a.preview(draft);
+    awaitTask(a.actions->exportPdf(draft));
+    EXPECT_EQ(a.renderer->renders, 3);
+    ASSERT_EQ(a.output->exported.size(), 1);
+    EXPECT_NE(a.output->exported.at(0).bytes(), a.output->printed.at(0).bytes());
+}
+
+TEST(InvoiceDraftDocumentModels, CodesAndOutcomesAreWrittenTypeDotValue) {
+    using Code = InvoiceDraftDocumentFailureCode;
+    using Outcome = InvoiceDraftDocumentActionOutcome;
+    const std::pair<Code, const char *> codes[] = {{Code::invalidAmounts, "InvoiceDraftDocumentFailureCode.invalidAmounts"},
+                                                   {Code::invalidCustomer, "InvoiceDraftDocumentFailureCode.invalidCustomer"},
+                                                   {Code::emptyLines, "InvoiceDraftDocumentFailureCode.emptyLines"},
+                                                   {Code::invalidLine, "InvoiceDraftDocumentFailureCode.invalidLine"},
+                                                   {Code::invalidContext, "InvoiceDraftDocumentFailureCode.invalidContext"}};
+    for (const auto &[code, text] : codes) {
+        EXPECT_EQ(toString(code), QString::fromLatin1(text));
+    }
+    const std::pair<Outcome, const char *> outcomes[] = {
+        {Outcome::printPrepared, "InvoiceDraftDocumentActionOutcome.printPrepared"},
+        {Outcome::pdfSaved, "InvoiceDraftDocumentActionOutcome.pdfSaved"},
+        {Outcome::pdfDownloadStarted, "InvoiceDraftDocumentActionOutcome.pdfDownloadStarted"},
+        {Outcome::pdfShareRequested, "InvoiceDraftDocumentActionOutcome.pdfShareRequested"}};
+    for (const auto &[outcome, text] : outcomes) {
+        EXPECT_EQ(toString(outcome), QString::fromLatin1(text));
+    }
+}
+
 } // namespace
 } // namespace ledgra
