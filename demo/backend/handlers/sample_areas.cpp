@@ -14,6 +14,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerPaymentsArea(registry);
     registerInvoiceCreationArea(registry);
     registerInvoiceHistoryArea(registry);
+    registerInvoiceArchiveArea(registry);
 }
 
 } // namespace ledgra::sample

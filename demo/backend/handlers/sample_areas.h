@@ -15,5 +15,6 @@ void registerVeyraArea(SampleRegistry &registry);        // historical invoice v
 void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions
 void registerInvoiceCreationArea(SampleRegistry &registry); // numbering, price right, historical creation context
 void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product history, issued invoice documents
+void registerInvoiceArchiveArea(SampleRegistry &registry); // the stored PDFs of issued invoices, A4 and rolls
 
 } // namespace ledgra::sample
