@@ -1,8 +1,19 @@
 #include "features/invoices/application/issued_invoice_archive_cycle.h"
 
+#include "core/domain/ledgra_errors.h"
+#include "features/invoices/data/issued_invoice_archive_decoder.h"
+
 #include <exception>
 
 namespace ledgra {
+
+std::string archivableBase64(const QByteArray &pdf, const QString &tooLong) {
+    const QByteArray encoded = pdf.toBase64();
+    if (encoded.size() > IssuedInvoiceArchiveDecoder::kMaxBase64Length) {
+        throw FormatException(tooLong);
+    }
+    return encoded.toStdString();
+}
 
 QCoro::Task<Json> readOrArchiveIssuedDocument(std::shared_ptr<LedgraRemoteTransport> transport,
                                               std::shared_ptr<BillDocumentRenderer> renderer,

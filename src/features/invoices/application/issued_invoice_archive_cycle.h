@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ledgra {
 
@@ -22,6 +23,11 @@ struct IssuedInvoiceArchiveCalls {
     // refuse it before anything is sent.
     std::function<Json(const RenderedPdfDocument &rendered)> uploadParameters;
 };
+
+// The PDF as the upload sends it; a text longer than the archive is ever read
+// back fails with `tooLong` before anything is sent, so that no unreadable
+// archive gets stored.
+std::string archivableBase64(const QByteArray &pdf, const QString &tooLong);
 
 // The stored record, made first when there is none: render, upload, read
 // again. A refused upload is not retried: the record someone else stored in

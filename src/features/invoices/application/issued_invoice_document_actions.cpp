@@ -25,13 +25,8 @@ QCoro::Task<RenderedPdfDocument> prepareA4(std::shared_ptr<const Parts> parts, I
         .archive = Json{{"p_workspace_id", snapshot.workspaceId().value().toStdString()},
                         {"p_invoice_id", snapshot.invoiceId().value().toStdString()}},
         .uploadParameters = [snapshotSha256, rendererVersion](const RenderedPdfDocument &rendered) {
-            const QByteArray encoded = rendered.bytes().toBase64();
-            // Stored, it could never be read back.
-            if (encoded.size() > IssuedInvoiceArchiveDecoder::kMaxBase64Length) {
-                throw FormatException(u"Archive trop volumineuse"_s);
-            }
             return Json{{"p_snapshot_sha256", snapshotSha256.toStdString()},
-                        {"p_pdf_base64", encoded.toStdString()},
+                        {"p_pdf_base64", archivableBase64(rendered.bytes(), u"Archive trop volumineuse"_s)},
                         {"p_renderer_version", rendererVersion.toStdString()},
                         {"p_page_count", rendered.pageCount()}};
         }};

@@ -23,13 +23,8 @@ QCoro::Task<RenderedPdfDocument> prepareRoll(std::shared_ptr<LedgraRemoteTranspo
                         {"p_invoice_id", snapshot.invoiceId().value().toStdString()},
                         {"p_format", invoiceDocumentFormatName(format).toStdString()}},
         .uploadParameters = [snapshotSha256](const RenderedPdfDocument &rendered) {
-            const QByteArray encoded = rendered.bytes().toBase64();
-            // Stored, it could never be read back.
-            if (encoded.size() > IssuedInvoiceArchiveDecoder::kMaxBase64Length) {
-                throw FormatException(u"Archive trop longue"_s);
-            }
             return Json{{"p_snapshot_sha256", snapshotSha256.toStdString()},
-                        {"p_pdf_base64", encoded.toStdString()},
+                        {"p_pdf_base64", archivableBase64(rendered.bytes(), u"Archive trop longue"_s)},
                         {"p_page_count", rendered.pageCount()},
                         {"p_width_points", rendered.pageWidthPoints()},
                         {"p_height_points", rendered.pageHeightPoints()}};

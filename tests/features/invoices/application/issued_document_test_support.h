@@ -113,12 +113,13 @@ public:
         if (failure) {
             std::rethrow_exception(failure);
         }
-        RenderedPdfDocument document = documentFor(request, renders);
+        RenderedPdfDocument document = documentFor(request, renders, paddedTo);
         outputs.append(document.bytes());
         co_return document;
     }
 
-    static RenderedPdfDocument documentFor(const BillDocumentRenderRequest &request, int number) {
+    static RenderedPdfDocument documentFor(const BillDocumentRenderRequest &request, int number,
+                                           qsizetype paddedTo = 0) {
         const BillDocumentLayout &layout = request.documentTemplate().layout();
         const double width = layout.widthMm() * 72 / 25.4;
         const double height = layout.heightMm() ? *layout.heightMm() * 72 / 25.4 : kRollHeightPoints;
@@ -132,6 +133,9 @@ public:
             QPainter painter(&writer);
             painter.drawText(QPointF(100, 300), request.snapshot().documentNumber() + QStringLiteral(" rendu ") +
                                                     QString::number(number));
+        }
+        if (bytes.size() < paddedTo) {
+            bytes.append(QByteArray(paddedTo - bytes.size(), '\n'));
         }
         const BillDocumentSnapshot &snapshot = request.snapshot();
         return RenderedPdfDocument({.workspaceId = snapshot.workspaceId(),
@@ -151,6 +155,7 @@ public:
     QList<BillDocumentRenderRequest> requests;
     QList<QByteArray> outputs; // Qt dates each file, so a second render of one request differs
     std::exception_ptr failure;
+    qsizetype paddedTo = 0; // a PDF padded with line ends to this many bytes
 };
 
 // The stored record of a PDF as the backend answers it: A4 without a format,

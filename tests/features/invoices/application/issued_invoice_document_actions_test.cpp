@@ -142,6 +142,23 @@ TEST(IssuedInvoiceDocumentActions, RenderFailuresAndARecordStillMissingAfterTheU
     EXPECT_THROW(awaitTask(failing.actions.prepare(issuedDocument())), BillDocumentRenderFailure);
     EXPECT_EQ(failing.transport->callCount(kUploadA4), 0);
 
+    // A rendering the archive could never give back is not uploaded.
+    for (const bool roll : {false, true}) {
+        Issued large;
+        FakeArchiveStore store(*large.transport, roll);
+        large.renderer->paddedTo = 6'291'457;
+        const auto preparing = [&] {
+            if (roll) {
+                const IssuedInvoicePosActions actions(large.transport, large.renderer);
+                awaitTask(actions.prepare(issuedDocument(), InvoiceDocumentFormat::pos80));
+            } else {
+                awaitTask(large.actions.prepare(issuedDocument()));
+            }
+        };
+        EXPECT_EQ(messageOf<FormatException>(preparing), roll ? u"Archive trop longue"_s : u"Archive trop volumineuse"_s);
+        EXPECT_EQ(large.transport->callCount(roll ? kUploadPos : kUploadA4), 0);
+    }
+
     // The backend took the upload but answers nothing.
     Issued lost;
     lost.transport->answer(kReadA4, "null");
