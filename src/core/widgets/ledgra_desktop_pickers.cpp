@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -48,6 +49,17 @@ QCalendarWidget *calendarFor(QDate first, QDate last, QDate selected, const QStr
         calendar->setMaximumDate(last);
     }
     calendar->setSelectedDate(clamped(selected, first, last));
+    calendar->setMinimumHeight(250);
+    // The program's own arrows, in the colour of the bar they sit on.
+    const QColor onBar = calendar->palette().color(QPalette::HighlightedText);
+    if (auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"))) {
+        previous->setIcon(ledgraIcon(QStringLiteral("chevron_left"), onBar));
+        previous->setToolTip(QStringLiteral("Mois précédent"));
+    }
+    if (auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"))) {
+        next->setIcon(ledgraIcon(QStringLiteral("chevron_right"), onBar));
+        next->setToolTip(QStringLiteral("Mois suivant"));
+    }
     return calendar;
 }
 

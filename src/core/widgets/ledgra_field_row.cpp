@@ -21,10 +21,12 @@ namespace ledgra {
 namespace {
 
 constexpr int kSidePadding = 14;
-constexpr int kTopWithLabel = 22;
+constexpr int kTopWithLabel = 25;
 constexpr int kBottomWithLabel = 8;
-constexpr int kFloatingTop = 3;
+constexpr int kFloatingTop = 6;
 constexpr int kIconSize = 20;
+constexpr int kBoxHeight = 56;
+constexpr int kBoxHeightWithoutLabel = 48;
 
 } // namespace
 
@@ -46,6 +48,11 @@ LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(paren
     if (!m_options.leadingIcon.isNull()) {
         m_row->addWidget(new LedgraIconGlyph(m_options.leadingIcon, kIconSize, m_box), 0, Qt::AlignVCenter);
     }
+    // The editor's column leaves the label its room above the text; the icon,
+    // the suffix and the trailing widgets stand centred on the whole box.
+    m_editorColumn = new QVBoxLayout();
+    m_editorColumn->setSpacing(0);
+    m_row->addLayout(m_editorColumn, 1);
     if (m_options.lines == 1) {
         m_line = new QLineEdit(m_box);
         m_line->setFrame(false);
@@ -54,7 +61,7 @@ LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(paren
         }
         connect(m_line, &QLineEdit::textEdited, this, [this] { userEdited(); });
         connect(m_line, &QLineEdit::returnPressed, this, &LedgraFieldRow::submitted);
-        m_row->addWidget(m_line, 1);
+        m_editorColumn->addWidget(m_line);
     } else {
         m_multi = new QPlainTextEdit(m_box);
         m_multi->setFrameShape(QFrame::NoFrame);
@@ -66,8 +73,9 @@ LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(paren
         // The program's own changes run under a signal blocker, so what arrives
         // here was typed.
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
-        m_row->addWidget(m_multi, 1);
+        m_editorColumn->addWidget(m_multi);
     }
+    m_editorColumn->addStretch(1);
     QWidget *input = editor();
     input->setObjectName(m_options.objectName);
     input->setAccessibleName(m_options.label);
@@ -90,6 +98,14 @@ LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(paren
     m_support->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
     column->addWidget(m_box);
     column->addWidget(m_support);
+    // Rows side by side keep their boxes level: extra height goes below.
+    column->addStretch(1);
+    // One height for every one-line box, whatever stands in it.
+    if (m_line) {
+        m_box->setFixedHeight(m_options.label.isEmpty() ? kBoxHeightWithoutLabel : kBoxHeight);
+    } else {
+        m_box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
 
     if (m_line) {
         m_line->setReadOnly(m_options.readOnly);
@@ -210,8 +226,9 @@ bool LedgraFieldRow::floats() const {
 
 void LedgraFieldRow::refresh() {
     const bool hasLabel = !m_options.label.isEmpty();
-    m_row->setContentsMargins(kSidePadding, hasLabel ? kTopWithLabel : kSidePadding - 2, kSidePadding - 4,
-                              hasLabel ? kBottomWithLabel : kSidePadding - 2);
+    m_row->setContentsMargins(kSidePadding, 0, kSidePadding - 4, 0);
+    m_editorColumn->setContentsMargins(0, hasLabel ? kTopWithLabel : kSidePadding - 2, 0,
+                                       hasLabel ? kBottomWithLabel : kSidePadding - 2);
     const bool error = !m_error.isEmpty();
     ledgraSetRole(m_box, error ? LedgraRole::fieldError : m_editing ? LedgraRole::fieldFocused : LedgraRole::field);
     ledgraSetRole(m_label, error       ? LedgraRole::fieldFloatingLabelError
@@ -243,9 +260,9 @@ void LedgraFieldRow::placeLabel() {
     const int width = qMax(0, qMin(hint.width(), m_box->width() - x - kSidePadding));
     int y = kFloatingTop;
     if (!floats()) {
-        // Resting on the editor's first line.
-        const int lineHeight = m_line ? input->height() : input->fontMetrics().lineSpacing();
-        y = input->y() + (lineHeight - hint.height()) / 2;
+        // Resting: centred on a one-line box, on the first line of a longer one.
+        y = m_line ? (m_box->height() - hint.height()) / 2
+                   : input->y() + (input->fontMetrics().lineSpacing() - hint.height()) / 2;
     }
     m_label->setGeometry(x, y, width, hint.height());
     m_label->raise();

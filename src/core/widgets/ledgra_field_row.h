@@ -11,6 +11,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace ledgra {
 
@@ -111,6 +112,7 @@ private:
     bool m_editing = false;
     QFrame *m_box;
     QHBoxLayout *m_row;
+    QVBoxLayout *m_editorColumn;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
     QLabel *m_label;

@@ -25,7 +25,6 @@ LedgraRole roleOf(LedgraStatusLine::Kind kind) {
 LedgraStatusLine::LedgraStatusLine(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
     ledgraSetRole(this, roleOf(m_kind));
     hide();
 }

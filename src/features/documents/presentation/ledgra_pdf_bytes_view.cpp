@@ -14,10 +14,40 @@ namespace {
 
 const QString kUnavailable = QStringLiteral("Aperçu PDF indisponible.");
 
+// QtPdf 6.4's view never frees the page renderer and the scroll gesture it
+// makes, and its document leaks what it made for a file it could not read. A
+// view that goes is kept for the next one instead, and bytes that cannot be
+// a PDF are refused before QtPdf reads them.
+QList<QPdfView *> &parkedViews() {
+    static auto *views = new QList<QPdfView *>();
+    return *views;
+}
+
+QPdfView *takeView(QWidget *parent) {
+    if (parkedViews().isEmpty()) {
+        return new QPdfView(parent);
+    }
+    QPdfView *view = parkedViews().takeLast();
+    view->setParent(parent);
+    view->show();
+    return view;
+}
+
+void park(QPdfView *view) {
+    view->setDocument(nullptr);
+    view->hide();
+    view->setParent(nullptr);
+    parkedViews().append(view);
+}
+
+bool mayBePdf(const QByteArray &bytes) {
+    return bytes.startsWith("%PDF-") && bytes.right(1024).contains("%%EOF");
+}
+
 } // namespace
 
 LedgraPdfBytesView::LedgraPdfBytesView(int height, QWidget *parent)
-    : QWidget(parent), m_document(new QPdfDocument(this)), m_view(new QPdfView(this)) {
+    : QWidget(parent), m_document(new QPdfDocument(this)), m_view(takeView(this)) {
     setObjectName(QStringLiteral("ledgraPdfBytesView"));
     setFixedHeight(height);
     m_view->setObjectName(QStringLiteral("ledgraPdfView"));
@@ -37,8 +67,8 @@ LedgraPdfBytesView::LedgraPdfBytesView(int height, QWidget *parent)
 }
 
 LedgraPdfBytesView::~LedgraPdfBytesView() {
-    // The document reads from the buffer until it is closed.
-    m_view->setDocument(nullptr);
+    m_stack->removeWidget(m_view);
+    park(m_view);
     m_document->close();
 }
 
@@ -50,6 +80,11 @@ void LedgraPdfBytesView::setBytes(const QByteArray &bytes) {
     m_failure->clear();
     m_stack->setCurrentWidget(m_view);
     if (m_bytes.isEmpty()) {
+        return;
+    }
+    if (!mayBePdf(m_bytes)) {
+        m_failure->setText(kUnavailable);
+        m_stack->setCurrentWidget(m_failure);
         return;
     }
     m_buffer.setData(m_bytes);
