@@ -305,8 +305,12 @@ void ledgraSetRole(QWidget *widget, LedgraRole role) {
         return;
     }
     widget->setProperty("ledgraRole", name);
-    // Resolved again from the style sheets in force, box (padding) included:
-    // unpolish()/polish() alone leave the old contents margins on a label.
+    // Resolved again from the style sheets in force: polish() takes the new
+    // colours and font, and setting the sheet again the box (padding), which
+    // unpolish()/polish() alone leave as it was on a label.
+    QStyle *style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
     widget->setStyleSheet(widget->styleSheet());
     widget->update();
 }

@@ -235,7 +235,12 @@ void LedgraFieldRow::refresh() {
                            : m_editing ? LedgraRole::fieldFloatingLabelFocused
                                        : LedgraRole::fieldFloatingLabel);
     m_label->setVisible(hasLabel);
-    m_label->setFont(LedgraTypography::font(floats() ? LedgraTextRole::bodySmall : LedgraTextRole::bodyLarge));
+    // Through the label's own sheet: under the theme's style sheet a font set
+    // on the label is lost again when the label is polished or moved.
+    const QString size = QStringLiteral("font-size: %1px;").arg(floats() ? 12 : 16);
+    if (m_label->styleSheet() != size) {
+        m_label->setStyleSheet(size);
+    }
     // The hint only shows once the label has moved out of its way.
     const QString placeholder = floats() ? m_options.hint : QString();
     if (m_line) {

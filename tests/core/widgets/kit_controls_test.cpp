@@ -3,6 +3,8 @@
 #include "core/widgets/ledgra_chips.h"
 #include "core/widgets/ledgra_expandable_row.h"
 #include "core/widgets/ledgra_menu_button.h"
+#include "core/widgets/ledgra_status_line.h"
+#include "core/theme/ledgra_theme.h"
 #include "kit_test_support.h"
 #include "screenshots.h"
 
@@ -97,6 +99,34 @@ TEST(LedgraExpandableRow, TheHeaderTogglesTheContentWhichStaysMade) {
     EXPECT_FALSE(row->isExpanded());
     EXPECT_EQ(changed.size(), 2);
     EXPECT_EQ(inside->parentWidget(), row->content());
+}
+
+TEST(LedgraStatusLine, EachKindHasItsColourAndAnEmptyLineHides) {
+    const test::ScopedTheme theme;
+    QWidget window;
+    auto *line = new LedgraStatusLine(&window);
+    window.show();
+    EXPECT_TRUE(line->isHidden());
+    const struct {
+        LedgraStatusLine::Kind kind;
+        QColor colour;
+        bool bold;
+    } kinds[] = {
+        {LedgraStatusLine::Kind::error, LedgraTheme::light().colors().error, false},
+        {LedgraStatusLine::Kind::muted, QColor(0x637282), false},
+        {LedgraStatusLine::Kind::success, QColor(0x236338), true},
+        {LedgraStatusLine::Kind::danger, QColor(0xB42318), false},
+    };
+    for (const auto &k : kinds) {
+        line->showStatus(k.kind, u"Facture F-12 émise"_s);
+        processEvents();
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->palette().color(QPalette::WindowText), k.colour) << k.colour.name().toStdString();
+        EXPECT_EQ(line->font().bold(), k.bold);
+    }
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+    line->showStatus(LedgraStatusLine::Kind::muted, {});
+    EXPECT_TRUE(line->isHidden());
 }
 
 } // namespace

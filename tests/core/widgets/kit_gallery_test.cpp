@@ -23,6 +23,7 @@
 #include "screenshots.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTimer>
@@ -191,6 +192,8 @@ QWidget *gallery(int width) {
     column->addStretch(1);
 
     LedgraMessageArea::install(page)->showMessage(u"Lien copié"_s, std::chrono::minutes(1));
+    // The keyboard in the first field: its label floats over the hint.
+    QTimer::singleShot(0, empty, [empty] { empty->lineEdit()->setFocus(Qt::OtherFocusReason); });
     return page;
 }
 
