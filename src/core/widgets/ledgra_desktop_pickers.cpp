@@ -6,8 +6,10 @@
 #include "core/widgets/ledgra_breakpoint_switch.h"
 #include "core/widgets/ledgra_labels.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTimeEdit>
@@ -88,6 +90,20 @@ LedgraPickerDialog::LedgraPickerDialog(const QString &title, QWidget *anchor, in
     m_confirm->setOnPressed([this] { accept(); });
     actions()->addWidget(m_cancel);
     actions()->addWidget(m_confirm);
+}
+
+void LedgraPickerDialog::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        // On a button, Enter presses that button ("Annuler", "Fermer").
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget())) {
+            button->click();
+        } else {
+            accept();
+        }
+        return;
+    }
+    LedgraDialog::keyPressEvent(event);
 }
 
 LedgraDatePickerDialog::LedgraDatePickerDialog(const LedgraDatePickerRequest &request, QWidget *anchor)

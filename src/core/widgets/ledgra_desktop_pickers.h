@@ -31,6 +31,10 @@ public:
     LedgraActionButton *cancelButton() const { return m_cancel; }
     LedgraActionButton *confirmButton() const { return m_confirm; }
 
+protected:
+    // Enter gives the choice.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     LedgraActionButton *m_cancel;
     LedgraActionButton *m_confirm;

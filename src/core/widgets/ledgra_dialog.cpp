@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ledgra {
 
@@ -133,6 +136,49 @@ void LedgraDialog::fit() {
         }
     }
     m_fitting = false;
+}
+
+void LedgraDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    arrangeKeyboard();
+}
+
+void LedgraDialog::arrangeKeyboard() {
+    // Tab runs through the body, then the buttons, then "Fermer"; the keyboard
+    // starts on the body's first control.
+    QList<QWidget *> actionWidgets;
+    for (int index = 0; index < m_actions->count(); ++index) {
+        if (QWidget *widget = m_actions->itemAt(index)->widget()) {
+            actionWidgets.append(widget);
+        }
+    }
+    const auto takesTab = [this](QWidget *widget) {
+        return widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    const auto inActions = [&actionWidgets](QWidget *widget) {
+        return std::any_of(actionWidgets.begin(), actionWidgets.end(),
+                           [widget](QWidget *action) { return action == widget || action->isAncestorOf(widget); });
+    };
+    QList<QWidget *> order;
+    for (QWidget *next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && !m_title->isAncestorOf(next) && !inActions(next) && takesTab(next)) {
+            order.append(next);
+        }
+    }
+    const qsizetype bodyCount = order.size();
+    for (QWidget *action : std::as_const(actionWidgets)) {
+        if (takesTab(action)) {
+            order.append(action);
+        }
+    }
+    order.append(m_title->closeButton());
+    for (qsizetype index = 1; index < order.size(); ++index) {
+        QWidget::setTabOrder(order.at(index - 1), order.at(index));
+    }
+    const QWidget *focus = focusWidget();
+    if (bodyCount > 0 && (!focus || m_title->isAncestorOf(focus))) {
+        order.constFirst()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void LedgraDialog::closeEvent(QCloseEvent *event) {

@@ -20,6 +20,9 @@ class LedgraDialogTitle;
 // its anchor, over a softened picture of that window (LedgraOverlay), never
 // as a nested event loop; without an anchor it is a window of its own.
 //
+// The keyboard starts on the body's first control; Tab runs through the body,
+// the buttons, then "Fermer".
+//
 // While busy (its work runs), Esc, the close button, close() and reject()
 // are refused: the dialog cannot be dismissed until the work has ended.
 // accept() and done() still close it, for the result of that work.
@@ -65,12 +68,14 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void fit();
+    void arrangeKeyboard();
 
     QPointer<QWidget> m_anchor;
     LedgraDialogTitle *m_title;

@@ -62,7 +62,7 @@ TEST(LedgraDialog, ABusyDialogRefusesEscCloseAndReject) {
     dialog->setBusy(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(awaitTask(opened.result.task()), std::optional<int>(QDialog::Rejected));
-    processEvents();
+    test::settleDeletions();
     EXPECT_TRUE(opened.dialog.isNull()) << "deleted once its result was delivered";
     EXPECT_EQ(LedgraOverlay::of(opened.window->findChild<QLineEdit *>()), nullptr);
 }
@@ -102,7 +102,7 @@ TEST(LedgraDialog, AResultAwaitedThroughQCoroArrivesBeforeTheDialogGoes) {
     dialog->accept();
     EXPECT_EQ(awaitTask(result.task()), std::optional<int>(QDialog::Accepted));
     EXPECT_TRUE(aliveAtResult);
-    processEvents();
+    test::settleDeletions();
     EXPECT_TRUE(guard.isNull());
 }
 
@@ -122,6 +122,7 @@ TEST(DialogAnswerer, AnswersTheDialogThatOpensAndFailsWhenNoneCame) {
     const LedgraDatePickerRequest request{QDate(2026, 2, 1), QDate(2000, 1, 1), QDate(2100, 1, 1), u"Paiement"_s};
     EXPECT_EQ(awaitTask(pickers.pickDate(window.get(), request)), std::optional<QDate>(QDate(2026, 3, 14)));
     EXPECT_TRUE(answer.answered());
+    test::settleDeletions();
     EXPECT_EQ(answer.dialog(), nullptr) << "the picker's dialog is gone";
 
     EXPECT_NONFATAL_FAILURE(
@@ -166,6 +167,42 @@ TEST(LedgraDesktopPickers, DatesStayInTheirBoundsAndAPeriodNeverEndsBeforeItStar
         });
         EXPECT_EQ(awaitTask(pickers.pickTime(window.get(), {QTime(9, 30, 45), {}})),
                   std::optional<QTime>(QTime(17, 5)));
+    }
+}
+
+TEST(LedgraDesktopPickers, TheKeyboardStartsOnTheChoiceTabsToTheButtonsAndEnterOrEscAnswers) {
+    auto window = activeWindow(800, 600);
+    LedgraDesktopPickers pickers;
+    {
+        test::DialogAnswerer<LedgraTimePickerDialog> answer([](LedgraTimePickerDialog &dialog) {
+            QWidget *start = QApplication::focusWidget();
+            EXPECT_TRUE(start == dialog.timeEdit() || dialog.timeEdit()->isAncestorOf(start));
+            QTest::keyClick(start, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), dialog.cancelButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), dialog.confirmButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), dialog.titleRow()->closeButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(awaitTask(pickers.pickTime(window.get(), {QTime(8, 15), {}})), std::optional<QTime>(QTime(8, 15)));
+    }
+    {
+        test::DialogAnswerer<LedgraTimePickerDialog> answer([](LedgraTimePickerDialog &dialog) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), dialog.cancelButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // presses "Annuler"
+        });
+        EXPECT_EQ(awaitTask(pickers.pickTime(window.get(), {QTime(8, 15), {}})), std::nullopt);
+    }
+    {
+        test::DialogAnswerer<LedgraDatePickerDialog> answer([](LedgraDatePickerDialog &dialog) {
+            QWidget *start = QApplication::focusWidget();
+            EXPECT_TRUE(dialog.calendar()->isAncestorOf(start)) << "on the calendar";
+            QTest::keyClick(start, Qt::Key_Escape);
+        });
+        EXPECT_EQ(awaitTask(pickers.pickDate(window.get(), {QDate(2026, 2, 1), {}, {}, {}})), std::nullopt);
     }
 }
 

@@ -30,4 +30,10 @@ inline void focusOn(QWidget *widget) {
     EXPECT_TRUE(widget->hasFocus()) << widget->objectName().toStdString();
 }
 
+// Lets queued events run and deletes what was deleted later meanwhile.
+inline void settleDeletions() {
+    processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace ledgra::test
