@@ -43,7 +43,7 @@ QStringList saveScreenshots(const QString &name, const std::function<QWidget *(i
     }
     QStringList written;
     for (const bool dark : {false, true}) {
-        const ScopedTheme theme(dark);
+        const ScopedTheme applied(dark);
         for (const int width : {1280, 560}) {
             std::unique_ptr<QWidget> widget(build(width));
             widget->resize(width, height > 0 ? height : 200);
@@ -55,8 +55,9 @@ QStringList saveScreenshots(const QString &name, const std::function<QWidget *(i
                 widget->resize(width, qMax(natural, widget->minimumSizeHint().height()));
                 processEvents();
             }
-            const QString path = saveScreenshot(
-                widget.get(), QStringLiteral("%1-%2-%3.png").arg(name, dark ? QStringLiteral("dark") : QStringLiteral("light")).arg(width));
+            const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+            const QString path =
+                saveScreenshot(widget.get(), QStringLiteral("%1-%2-%3.png").arg(name, theme).arg(width));
             if (!path.isEmpty()) {
                 written.append(path);
             }

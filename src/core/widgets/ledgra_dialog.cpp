@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -152,8 +153,11 @@ void LedgraDialog::arrangeKeyboard() {
             actionWidgets.append(widget);
         }
     }
+    // A composite control (a time field, a calendar) hands its focus to an
+    // inner widget: that one takes the place in the order.
     const auto takesTab = [this](QWidget *widget) {
-        return widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+        return widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+               !widget->focusProxy();
     };
     const auto inActions = [&actionWidgets](QWidget *widget) {
         return std::any_of(actionWidgets.begin(), actionWidgets.end(),

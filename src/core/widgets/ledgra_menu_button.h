@@ -27,7 +27,7 @@ public:
     // An empty label shows the icon alone; the tooltip names the menu.
     LedgraMenuButton(const QIcon &icon, const QString &label, const QString &tooltip, QWidget *parent = nullptr);
 
-    // The entry's objectName is the button's + "-" + key.
+    // The entry's objectName is the button's + "-" + key (name the button first).
     QAction *addEntry(const QString &key, const QString &label, const QIcon &icon = {});
     QAction *addCheckableEntry(const QString &key, const QString &label, const QIcon &icon = {});
     QAction *entry(const QString &key) const { return m_entries.value(key); }

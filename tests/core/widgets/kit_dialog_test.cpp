@@ -176,7 +176,10 @@ TEST(LedgraDesktopPickers, TheKeyboardStartsOnTheChoiceTabsToTheButtonsAndEnterO
     {
         test::DialogAnswerer<LedgraTimePickerDialog> answer([](LedgraTimePickerDialog &dialog) {
             QWidget *start = QApplication::focusWidget();
-            EXPECT_TRUE(start == dialog.timeEdit() || dialog.timeEdit()->isAncestorOf(start));
+            EXPECT_EQ(start, dialog.timeEdit());
+            EXPECT_EQ(dialog.timeEdit()->currentSection(), QDateTimeEdit::HourSection);
+            QTest::keyClick(start, Qt::Key_Tab); // from the hour to the minutes
+            EXPECT_EQ(dialog.timeEdit()->currentSection(), QDateTimeEdit::MinuteSection);
             QTest::keyClick(start, Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), dialog.cancelButton());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -190,6 +193,7 @@ TEST(LedgraDesktopPickers, TheKeyboardStartsOnTheChoiceTabsToTheButtonsAndEnterO
     }
     {
         test::DialogAnswerer<LedgraTimePickerDialog> answer([](LedgraTimePickerDialog &dialog) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ASSERT_EQ(QApplication::focusWidget(), dialog.cancelButton());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // presses "Annuler"

@@ -18,10 +18,7 @@
 
 namespace ledgra {
 
-namespace {
-
-// The clipboard's text, trimmed; empty when it cannot be read.
-QCoro::Task<QString> readClipboardIdentifier(std::shared_ptr<LedgraClipboard> clipboard) {
+QCoro::Task<QString> ledgraReadClipboardIdentifier(std::shared_ptr<LedgraClipboard> clipboard) {
     QString text;
     try {
         text = clipboard->text().trimmed();
@@ -30,8 +27,6 @@ QCoro::Task<QString> readClipboardIdentifier(std::shared_ptr<LedgraClipboard> cl
     }
     co_return text;
 }
-
-} // namespace
 
 std::unique_ptr<LedgraApp> LedgraApp::authenticatedReadOnly(Compositions compositions, Platform platform) {
     return std::make_unique<LedgraApp>(std::move(compositions), std::move(platform));
@@ -65,12 +60,12 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     if (!m_platform.clipboard) {
         m_platform.clipboard = std::make_shared<LedgraSystemClipboard>();
     }
+    m_platform.pages->setScreenPorts({m_platform.pickers.get(), m_platform.clipboard.get()});
     if (!m_platform.readClipboardIdentifier) {
         m_platform.readClipboardIdentifier = [clipboard = m_platform.clipboard] {
-            return readClipboardIdentifier(clipboard);
+            return ledgraReadClipboardIdentifier(clipboard);
         };
     }
-    m_platform.pages->setScreenPorts({m_platform.pickers.get(), m_platform.clipboard.get()});
 
     const auto &invoices = m_compositions.invoices;
     m_workspaces = std::make_unique<LedgraWorkspaceController>(invoices ? invoices->targets : QList<InvoiceDraftTarget>{},

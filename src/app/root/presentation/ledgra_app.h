@@ -92,4 +92,7 @@ private:
     AliveGuard m_alive;
 };
 
+// The clipboard's text, trimmed; empty when it cannot be read.
+QCoro::Task<QString> ledgraReadClipboardIdentifier(std::shared_ptr<LedgraClipboard> clipboard);
+
 } // namespace ledgra
