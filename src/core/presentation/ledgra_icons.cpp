@@ -42,6 +42,9 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("open_in_new"), 0xe89e},    {QStringLiteral("schedule"), 0xe8b5},
         {QStringLiteral("trending_up"), 0xe8e5},
         {QStringLiteral("print"), 0xe8ad},          {QStringLiteral("save_alt"), 0xe171},
+        {QStringLiteral("event"), 0xe878},          {QStringLiteral("date_range"), 0xe916},
+        {QStringLiteral("link"), 0xe157},           {QStringLiteral("link_off"), 0xe16f},
+        {QStringLiteral("chevron_left"), 0xe5cb},   {QStringLiteral("chevron_right"), 0xe5cc},
     };
     return table;
 }

@@ -37,6 +37,11 @@ LedgraThemeColors colorsFor(LedgraBrightness brightness) {
     c.railSelectedIcon = dark ? QColor(0xBCE1FA) : QColor(0x173A5E);
     c.railIndicator = dark ? QColor(0x284B63) : QColor(0xEAF4FB);
     c.error = dark ? QColor(0xFFB4AB) : QColor(0xBA1A1A);
+    // The screens' own status colours are fixed for the light surface; on the
+    // dark one they would not read, so lighter tints of the same hues.
+    c.statusMuted = dark ? QColor(0xA9B6C2) : QColor(0x637282);
+    c.statusSuccess = dark ? QColor(0x7BD897) : QColor(0x236338);
+    c.statusDanger = dark ? QColor(0xFF9B8F) : QColor(0xB42318);
     return c;
 }
 
@@ -145,10 +150,29 @@ QPushButton[ledgraRole="choiceRow"] {
 }
 QPushButton[ledgraRole="choiceRow"]:checked { background: transparent; }
 QPushButton[ledgraRole="choiceRow"]:hover, QPushButton[ledgraRole="choiceRow"]:focus { background: @lowSurface; }
+QFrame[ledgraRole="field"], QFrame[ledgraRole="fieldFocused"], QFrame[ledgraRole="fieldError"] {
+  background: @surface; border: 1px solid @inputBorder; border-radius: @inputRadiuspx;
+}
+QFrame[ledgraRole="fieldFocused"] { border: 2px solid @focusBorder; }
+QFrame[ledgraRole="fieldError"] { border: 2px solid @error; }
+QFrame[ledgraRole="field"]:disabled { background: @lowSurface; }
+QLineEdit[ledgraRole="fieldEditor"], QPlainTextEdit[ledgraRole="fieldEditor"],
+QLineEdit[ledgraRole="fieldEditor"]:focus, QPlainTextEdit[ledgraRole="fieldEditor"]:focus {
+  background: transparent; border: none; padding: 0px; margin: 0px;
+}
+QLabel[ledgraRole="fieldFloatingLabel"] { color: @muted; }
+QLabel[ledgraRole="fieldFloatingLabelFocused"] { color: @focusBorder; }
+QLabel[ledgraRole="fieldFloatingLabelError"] { color: @error; }
+QLabel[ledgraRole="statusMuted"] { color: @statusMuted; }
+QLabel[ledgraRole="statusSuccess"] { color: @statusSuccess; font-weight: 700; }
+QLabel[ledgraRole="statusDanger"] { color: @statusDanger; }
 )");
     const std::pair<const char *, QString> values[] = {
         // A name that begins another name comes after it.
         {"@informationFill", cssColor(withAlpha(c.seed, 0.12))},
+        {"@statusMuted", cssColor(c.statusMuted)},
+        {"@statusSuccess", cssColor(c.statusSuccess)},
+        {"@statusDanger", cssColor(c.statusDanger)},
         {"@failureFill", cssColor(withAlpha(c.error, dark ? 0.16 : 0.08))},
         {"@disabledText", cssColor(disabledText)},
         {"@hover", cssColor(withAlpha(c.primary, 0.08))},
@@ -248,6 +272,26 @@ const char *ledgraRoleName(LedgraRole role) {
         return "card";
     case LedgraRole::textButton:
         return "textButton";
+    case LedgraRole::field:
+        return "field";
+    case LedgraRole::fieldFocused:
+        return "fieldFocused";
+    case LedgraRole::fieldError:
+        return "fieldError";
+    case LedgraRole::fieldEditor:
+        return "fieldEditor";
+    case LedgraRole::fieldFloatingLabel:
+        return "fieldFloatingLabel";
+    case LedgraRole::fieldFloatingLabelFocused:
+        return "fieldFloatingLabelFocused";
+    case LedgraRole::fieldFloatingLabelError:
+        return "fieldFloatingLabelError";
+    case LedgraRole::statusMuted:
+        return "statusMuted";
+    case LedgraRole::statusSuccess:
+        return "statusSuccess";
+    case LedgraRole::statusDanger:
+        return "statusDanger";
     }
     return "";
 }
@@ -261,8 +305,12 @@ void ledgraSetRole(QWidget *widget, LedgraRole role) {
         return;
     }
     widget->setProperty("ledgraRole", name);
-    // Resolved again from the style sheets in force, box (padding) included:
-    // unpolish()/polish() alone leave the old contents margins on a label.
+    // Resolved again from the style sheets in force: polish() takes the new
+    // colours and font, and setting the sheet again the box (padding), which
+    // unpolish()/polish() alone leave as it was on a label.
+    QStyle *style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
     widget->setStyleSheet(widget->styleSheet());
     widget->update();
 }

@@ -42,6 +42,9 @@ struct LedgraThemeColors {
     QColor railSelectedIcon;
     QColor railIndicator;
     QColor error;
+    QColor statusMuted;
+    QColor statusSuccess;
+    QColor statusDanger;
 };
 
 class LedgraTheme {
@@ -110,6 +113,19 @@ enum class LedgraRole {
     menuButton,   // a tool button that opens a menu: no arrow
     card,         // a flat card on the surface colour with the card radius
     textButton,   // a push button drawn as a text link
+    // The box of a field row, by state; the editor inside it draws nothing.
+    field,
+    fieldFocused,
+    fieldError,
+    fieldEditor,
+    // A field row's label, by state (muted, focus colour, error colour).
+    fieldFloatingLabel,
+    fieldFloatingLabelFocused,
+    fieldFloatingLabelError,
+    // Status lines under a header: muted grey, success green (bold), refusal red.
+    statusMuted,
+    statusSuccess,
+    statusDanger,
 };
 
 // The property name and value the style sheet matches.

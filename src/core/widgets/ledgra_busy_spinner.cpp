@@ -26,8 +26,10 @@ void LedgraBusySpinner::hideEvent(QHideEvent *event) {
 void LedgraBusySpinner::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = 4.0;
-    const QRectF arc = QRectF(rect()).adjusted(stroke / 2 + 1, stroke / 2 + 1, -stroke / 2 - 1, -stroke / 2 - 1);
+    // 4 px at 36, 2 px at 16.
+    const qreal stroke = qMax(2.0, m_diameter / 9.0);
+    const qreal inset = stroke / 2 + (m_diameter > kSmall ? 1 : 0.5);
+    const QRectF arc = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QColor track = palette().color(QPalette::Highlight);
     track.setAlphaF(0.15f);
     painter.setPen(QPen(track, stroke));

@@ -117,12 +117,15 @@ void LedgraDialogTitle::closePressed() {
         action();
         return;
     }
-    // No result: the dialog is rejected.
-    if (auto *dialog = qobject_cast<QDialog *>(window())) {
-        dialog->reject();
-    } else {
-        window()->close();
+    // No result: the dialog is rejected. A dialog shown inside a window (an
+    // overlay) is not its own window: the nearest dialog above the title.
+    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(holder)) {
+            dialog->reject();
+            return;
+        }
     }
+    window()->close();
 }
 
 LedgraDialogTitle *withLedgraClose(const QString &title, bool enabled, std::function<void()> onClose, QWidget *parent) {

@@ -5,7 +5,10 @@
 #include "workspace_test_fixtures.h"
 #include "await_task.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_message_area.h"
+#include "fake_clipboard.h"
 #include "fake_ledgra_transport.h"
+#include "fake_pickers.h"
 #include "features/android_updates/presentation/ledgra_android_updates_page.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/dashboard/presentation/dashboard_page.h"
@@ -527,6 +530,39 @@ TEST(LedgraAppTest, ClosingRightAfterANavigationLeavesNothingBehind) {
     }
     EXPECT_EQ(f.transport->callCount(u"ledgra.owner_financial_access_v1"_s), asked) << "nothing asks after the close";
     EXPECT_TRUE(f.shopDialogs.isEmpty());
+}
+
+TEST(LedgraAppTest, ThePlatformPortsReachThePagesAndTheClipboardGivesTheFormIdentifier) {
+    auto pages = std::make_shared<RecordingPages>();
+    auto pickers = std::make_shared<test::FakePickers>();
+    auto clipboard = std::make_shared<test::FakeClipboard>(u"  Q-2024-17 \n"_s);
+    LedgraApp::Platform platform;
+    platform.pages = pages;
+    platform.urlLauncher = std::make_shared<NoLauncher>();
+    platform.releases = noReleases;
+    platform.pickers = pickers;
+    platform.clipboard = clipboard;
+    platform.systemBrightness = LedgraBrightness::light;
+    auto app = LedgraApp::local(std::move(platform));
+    app->show();
+    test::processEvents();
+    EXPECT_EQ(pages->screenPorts().pickers, pickers.get());
+    EXPECT_EQ(pages->screenPorts().clipboard, clipboard.get());
+
+    app->currentShell()->createFromForm();
+    test::processEvents();
+    const auto invoices = pages->last(u"invoiceManagementPage"_s);
+    ASSERT_TRUE(invoices && invoices->invoiceInputs && invoices->invoiceInputs->pendingIdentifier);
+    EXPECT_EQ(test::awaitTask(invoices->invoiceInputs->pendingIdentifier->task()), u"Q-2024-17"_s);
+    EXPECT_EQ(clipboard->reads, 1);
+}
+
+TEST(LedgraAppTest, TheShopHandOffSpeaksThroughThePageFramesMessageArea) {
+    AppFixture f(u"/invoices?shop_workspace=%1"_s.arg(test::kWorkspaceC));
+    LedgraMessageArea *area = f.shell().scaffold()->messageArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->message(), u"Vous n’avez pas accès à ce workspace Ledgra."_s);
+    EXPECT_EQ(f.app->findChildren<LedgraMessageArea *>().size(), 1) << "no message area of its own";
 }
 
 } // namespace

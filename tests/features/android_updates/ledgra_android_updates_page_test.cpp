@@ -5,6 +5,7 @@
 #include "await_task.h"
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_message_area.h"
 #include "ledgra_build_settings.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,23 @@ TEST_F(DownloadsPage, OpensAndCopiesTheCheckedLink) {
     QApplication::clipboard()->clear();
     click(second->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseCopyLink")));
     EXPECT_EQ(QApplication::clipboard()->text(), kThree[1].downloadUrl().toString());
-    EXPECT_EQ(labelText(page.get(), "androidUpdatesSnack"), u"Lien copié");
+    // Shown on its own, the page hosts its message area; in the shell it uses the frame's.
+    ASSERT_NE(LedgraMessageArea::of(second), nullptr);
+    EXPECT_EQ(LedgraMessageArea::of(second)->message(), u"Lien copié");
+    EXPECT_EQ(LedgraMessageArea::of(second)->parentWidget(), page.get());
+
+    QWidget frame;
+    frame.resize(520, 900);
+    LedgraMessageArea *shellArea = LedgraMessageArea::install(&frame);
+    frame.show();
+    auto inShell = open(LedgraPageTitle::shownByHeader);
+    inShell->setParent(&frame);
+    inShell->show();
+    loader.succeed(kThree);
+    click(cardsOf(inShell.get()).value(0)->findChild<LedgraActionButton *>(QStringLiteral("androidReleaseCopyLink")));
+    EXPECT_EQ(shellArea->message(), u"Lien copié");
+    EXPECT_EQ(LedgraMessageArea::of(inShell.get()), shellArea);
+    inShell->setParent(nullptr);
 }
 
 TEST_F(DownloadsPage, ALoadEndingAfterTheCloseChangesNothing) {

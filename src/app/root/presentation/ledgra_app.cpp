@@ -1,30 +1,28 @@
 #include "app/root/presentation/ledgra_app.h"
 
 #include "core/platform/ledgra_desktop_document_dialogs.h"
+#include "core/platform/ledgra_clipboard.h"
 #include "core/platform/ledgra_url_launcher.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "app/root/presentation/ledgra_keyed_page.h"
 #include "core/theme/ledgra_system_theme.h"
 #include "core/theme/ledgra_theme_controller.h"
 #include "core/async/guarded_boundary.h"
+#include "core/widgets/ledgra_desktop_pickers.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/customers/data/supabase_customer_administration_repository.h"
 
-#include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QStackedLayout>
 #include <QTimer>
 
 namespace ledgra {
 
-QCoro::Task<QString> ledgraReadClipboardIdentifier() {
+QCoro::Task<QString> ledgraReadClipboardIdentifier(std::shared_ptr<LedgraClipboard> clipboard) {
     QString text;
     try {
-        if (const QClipboard *clipboard = QGuiApplication::clipboard()) {
-            text = clipboard->text().trimmed();
-        }
+        text = clipboard->text().trimmed();
     } catch (...) {
         text.clear();
     }
@@ -57,8 +55,17 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     if (!m_platform.releases) {
         m_platform.releases = LedgraAndroidReleaseCatalog::loader();
     }
+    if (!m_platform.pickers) {
+        m_platform.pickers = std::make_shared<LedgraDesktopPickers>();
+    }
+    if (!m_platform.clipboard) {
+        m_platform.clipboard = std::make_shared<LedgraSystemClipboard>();
+    }
+    m_platform.pages->setScreenPorts({m_platform.pickers.get(), m_platform.clipboard.get()});
     if (!m_platform.readClipboardIdentifier) {
-        m_platform.readClipboardIdentifier = ledgraReadClipboardIdentifier;
+        m_platform.readClipboardIdentifier = [clipboard = m_platform.clipboard] {
+            return ledgraReadClipboardIdentifier(clipboard);
+        };
     }
     if (!m_platform.documents.printDialog) {
         m_platform.documents.printDialog = std::make_shared<LedgraDesktopPrintDialog>();

@@ -14,6 +14,8 @@ class QStackedLayout;
 
 namespace ledgra {
 
+class LedgraClipboard;
+class LedgraPickers;
 class LedgraThemeController;
 class SupabaseCustomerAdministrationRepository;
 
@@ -42,7 +44,9 @@ public:
         std::shared_ptr<LedgraDestinationPages> pages;  // default: pending stand-ins
         std::shared_ptr<LedgraUrlLauncher> urlLauncher; // default: the desktop browser
         LedgraAndroidReleaseLoader releases;            // default: the release catalog
-        std::function<QCoro::Task<QString>()> readClipboardIdentifier; // default: the system clipboard
+        std::shared_ptr<LedgraPickers> pickers;       // default: the desktop pickers
+        std::shared_ptr<LedgraClipboard> clipboard;   // default: the system clipboard
+        std::function<QCoro::Task<QString>()> readClipboardIdentifier; // default: the clipboard port, trimmed
         std::function<QCoro::Task<std::optional<InvoiceDraft>>(QWidget *, const ImportPageComposition &,
                                                                WorkspaceId)>
             showShopQuickInvoice;
@@ -95,6 +99,6 @@ private:
 };
 
 // The clipboard's text, trimmed; empty when it cannot be read.
-QCoro::Task<QString> ledgraReadClipboardIdentifier();
+QCoro::Task<QString> ledgraReadClipboardIdentifier(std::shared_ptr<LedgraClipboard> clipboard);
 
 } // namespace ledgra

@@ -4,6 +4,7 @@
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "core/async/shared_result.h"
 #include "core/persistence/ledgra_remote_transport.h"
+#include "core/platform/ledgra_screen_ports.h"
 #include "features/invoices/application/import_page_composition.h"
 #include "features/invoices/application/invoice_issue_composition.h"
 #include "features/invoices/application/invoice_section_controller.h"
@@ -56,6 +57,11 @@ class LedgraDestinationPages {
 public:
     virtual ~LedgraDestinationPages();
 
+    // The pickers and the clipboard every page may use; set by the
+    // application root before it makes any page.
+    void setScreenPorts(LedgraScreenPorts ports) { m_ports = ports; }
+    const LedgraScreenPorts &screenPorts() const noexcept { return m_ports; }
+
     virtual LedgraBuiltPage invoiceManagement(const LedgraInvoicePageInputs &inputs, QWidget *parent) = 0;
     virtual LedgraBuiltPage documentBrand(const QList<InvoiceDraftTarget> &scopedTargets, qint64 revision,
                                           const InvoiceIssueComposition *invoiceComposition, QWidget *parent) = 0;
@@ -79,6 +85,9 @@ public:
                                            std::shared_ptr<SupabaseWorkspaceCommerceRepository> commerce,
                                            QWidget *parent) = 0;
     virtual LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) = 0;
+
+private:
+    LedgraScreenPorts m_ports;
 };
 
 // Stands in until those screens land: an empty page per destination, named

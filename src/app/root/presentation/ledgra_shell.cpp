@@ -234,6 +234,9 @@ ShopLaunchBootstrap *buildLedgraRoute(const LedgraRouteSettings &settings, Ledgr
     options.openShopSource = services.openShopSource;
     options.replaceRoute = actions.replaceRoute;
     auto *shell = new LedgraShell(std::move(plan), services, std::move(actions));
+    options.messageArea = [guard = QPointer<LedgraShell>(shell)]() -> LedgraMessageArea * {
+        return guard && guard->scaffold() ? guard->scaffold()->messageArea() : nullptr;
+    };
     auto *route = new ShopLaunchBootstrap(shell, std::move(options), parent);
     // The shell lives inside its route.
     shell->setMessageSink([route](const QString &message) { route->showMessage(message); });

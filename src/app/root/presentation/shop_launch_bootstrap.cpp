@@ -1,38 +1,30 @@
 #include "app/root/presentation/shop_launch_bootstrap.h"
 
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
-#include "core/theme/ledgra_typography.h"
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
+#include "core/widgets/ledgra_message_area.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace ledgra {
 
 ShopLaunchBootstrap::ShopLaunchBootstrap(QWidget *shell, Options options, QWidget *parent)
-    : QWidget(parent), m_shell(shell), m_options(std::move(options)), m_message(new QLabel(this)) {
+    : QWidget(parent), m_shell(shell), m_options(std::move(options)) {
     setObjectName(QStringLiteral("shopLaunchBootstrap"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shell);
+}
 
-    m_message->setObjectName(QStringLiteral("shopLaunchMessage"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setFont(LedgraTypography::font(LedgraTextRole::bodyMedium));
-    m_message->setWordWrap(true);
-    m_message->setMargin(14);
-    m_message->setAutoFillBackground(true);
-    m_message->setBackgroundRole(QPalette::ToolTipBase);
-    m_message->setForegroundRole(QPalette::ToolTipText);
-    m_message->hide();
-    m_messageTimer.setSingleShot(true);
-    m_messageTimer.setInterval(kMessageDurationMs);
-    connect(&m_messageTimer, &QTimer::timeout, m_message, &QWidget::hide);
+LedgraMessageArea *ShopLaunchBootstrap::messageArea() const {
+    LedgraMessageArea *area = m_options.messageArea ? m_options.messageArea() : nullptr;
+    return area ? area : LedgraMessageArea::of(this);
 }
 
 QString ShopLaunchBootstrap::message() const {
-    return m_message->isHidden() ? QString() : m_message->text();
+    const LedgraMessageArea *area = messageArea();
+    return area ? area->message() : QString();
 }
 
 void ShopLaunchBootstrap::showEvent(QShowEvent *event) {
@@ -83,23 +75,11 @@ QCoro::Task<void> ShopLaunchBootstrap::openSource(LedgraShopHandOff handOff) {
 }
 
 void ShopLaunchBootstrap::showMessage(const QString &text) {
-    m_message->setText(text);
-    m_message->show();
-    m_message->raise();
-    placeMessage();
-    m_messageTimer.start();
-}
-
-void ShopLaunchBootstrap::resizeEvent(QResizeEvent *event) {
-    QWidget::resizeEvent(event);
-    placeMessage();
-}
-
-void ShopLaunchBootstrap::placeMessage() {
-    const int width = qMin(560, qMax(0, this->width() - 32));
-    m_message->setFixedWidth(width);
-    m_message->adjustSize();
-    m_message->move((this->width() - width) / 2, height() - m_message->height() - 24);
+    LedgraMessageArea *area = messageArea();
+    if (!area) {
+        area = LedgraMessageArea::install(this);
+    }
+    area->showMessage(text);
 }
 
 } // namespace ledgra

@@ -6,27 +6,24 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
-
 namespace ledgra {
 
+class LedgraMessageArea;
 class LedgraWorkspaceController;
 
 // Shows a route's shell page and takes over a shop hand-off carried by the
 // route's query: after the first frame it selects the named workspace and,
 // with a shop source, opens the shop invoice source dialog. Hand-off values
-// that do not match their patterns are ignored and nothing is called.
+// that do not match their patterns are ignored and nothing is called. Its
+// messages appear in the message area of the shell's page frame.
 class ShopLaunchBootstrap : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kMessageDurationMs = 4000;
-
     using OpenShopSource = std::function<QCoro::Task<std::optional<InvoiceDraft>>(
         QWidget *context, const ImportPageComposition &imports, WorkspaceId workspace, QString source)>;
 
@@ -38,6 +35,8 @@ public:
         // The shop invoice source dialog; none: no dialog is opened.
         OpenShopSource openShopSource;
         std::function<void(LedgraRouteSettings)> replaceRoute;
+        // The shell's message area (none: the bootstrap shows its messages itself).
+        std::function<LedgraMessageArea *()> messageArea;
     };
 
     ShopLaunchBootstrap(QWidget *shell, Options options, QWidget *parent = nullptr);
@@ -50,18 +49,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void act();
     QCoro::Task<void> openSource(LedgraShopHandOff handOff);
-    void placeMessage();
+    LedgraMessageArea *messageArea() const;
 
     QWidget *m_shell;
     Options m_options;
     bool m_started = false;
-    QLabel *m_message;
-    QTimer m_messageTimer;
     AliveGuard m_alive;
 };
 

@@ -9,6 +9,7 @@
 #include "core/async/resume_in.h"
 #include "core/widgets/ledgra_action_bar.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_message_area.h"
 
 #include <QClipboard>
 #include <QFrame>
@@ -20,7 +21,6 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -145,12 +145,10 @@ LedgraAndroidUpdatesPage::LedgraAndroidUpdatesPage(LedgraAndroidReleaseLoader lo
     scroll->setWidget(content);
     root->addWidget(scroll, 1);
 
-    m_snack = ledgraPlainLabel({}, this,
-                               {.objectName = QStringLiteral("androidUpdatesSnack"),
-                                .alignment = Qt::AlignCenter,
-                                .role = LedgraRole::snack,
-                                .wrap = false});
-    m_snack->hide();
+    // In the shell the page frame shows the page's messages; alone, the page does.
+    if (title == LedgraPageTitle::own) {
+        LedgraMessageArea::install(this);
+    }
 
     render();
     reload();
@@ -245,7 +243,7 @@ QWidget *LedgraAndroidUpdatesPage::releaseCard(const LedgraAndroidRelease &relea
     open->setOnPressed([this, address] { m_launcher.openExternal(address); });
     copy->setOnPressed([this, address] {
         QGuiApplication::clipboard()->setText(address.toString(QUrl::FullyEncoded));
-        showSnack(QStringLiteral("Lien copié"));
+        ledgraShowMessage(this, QStringLiteral("Lien copié"));
     });
     auto *actions = new LedgraActionBar(card, 8);
     actions->addWidget(open);
@@ -264,21 +262,6 @@ const LedgraThemeColors &LedgraAndroidUpdatesPage::themeColours() const {
     static const LedgraThemeColors light = LedgraTheme::light().colors();
     static const LedgraThemeColors dark = LedgraTheme::dark().colors();
     return LedgraTheme::isDark(palette()) ? dark : light;
-}
-
-void LedgraAndroidUpdatesPage::showSnack(const QString &text) {
-    m_snack->setText(text);
-    m_snack->adjustSize();
-    const QSize size = m_snack->sizeHint().expandedTo(QSize(160, 40));
-    m_snack->setGeometry((width() - size.width()) / 2, height() - size.height() - 24, size.width(), size.height());
-    m_snack->raise();
-    m_snack->show();
-    const int generation = ++m_snackGeneration;
-    QTimer::singleShot(std::chrono::seconds(4), m_snack, [this, generation] {
-        if (generation == m_snackGeneration) {
-            m_snack->hide();
-        }
-    });
 }
 
 } // namespace ledgra

@@ -48,7 +48,6 @@ private:
     QCoro::Task<void> load();
     void render();
     QWidget *releaseCard(const LedgraAndroidRelease &release);
-    void showSnack(const QString &text);
     const LedgraThemeColors &themeColours() const;
 
     LedgraAndroidReleaseLoader m_loader;
@@ -66,8 +65,6 @@ private:
     QLabel *m_errorLabel = nullptr;
     LedgraActionButton *m_refresh = nullptr;
     QVBoxLayout *m_cards = nullptr;
-    QLabel *m_snack = nullptr;
-    int m_snackGeneration = 0;
     AliveGuard m_alive;
 };
 

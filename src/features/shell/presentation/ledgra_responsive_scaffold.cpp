@@ -1,6 +1,7 @@
 #include "features/shell/presentation/ledgra_responsive_scaffold.h"
 
 #include "features/shell/presentation/ledgra_display_settings.h"
+#include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_page_heading.h"
 #include "features/shell/presentation/ledgra_app_bar.h"
 #include "features/shell/presentation/ledgra_drawer.h"
@@ -93,6 +94,8 @@ LedgraResponsiveScaffold::LedgraResponsiveScaffold(LedgraDestination destination
         m_page->setParent(pageHost);
         hostLayout->addWidget(m_page);
     }
+    // Every page's short messages appear at the bottom of its frame.
+    m_messages = LedgraMessageArea::install(pageHost);
     row->addWidget(pageHost, 1);
     column->addLayout(row, 1);
     m_drawer = new LedgraDrawer(destination, sections, m_group, navigation, m_frame);

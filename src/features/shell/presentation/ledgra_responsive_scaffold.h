@@ -20,6 +20,7 @@ namespace ledgra {
 class LedgraAppBar;
 class LedgraDisplaySettings;
 class LedgraDrawer;
+class LedgraMessageArea;
 class LedgraRail;
 
 // What the shell hands the frame of one route.
@@ -40,7 +41,7 @@ struct LedgraScaffoldActions {
 // as a drawer otherwise. Breakpoints read the width the zoom lays the frame
 // out in. While the section controller is busy, navigation, refresh, cache
 // clearing and the workspace picker are disabled, and choices still arriving
-// are dropped.
+// are dropped. The page frame hosts the page's message area.
 class LedgraResponsiveScaffold : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +62,8 @@ public:
     LedgraRail *rail() const noexcept { return m_rail; }
     LedgraDrawer *drawer() const noexcept { return m_drawer; }
     QWidget *page() const noexcept { return m_page; }
+    // The message area of the page frame, which the page finds through its parents.
+    LedgraMessageArea *messageArea() const noexcept { return m_messages; }
 
     void setThemePreference(LedgraThemePreference preference);
 
@@ -89,6 +92,7 @@ private:
     LedgraRail *m_rail;
     LedgraDrawer *m_drawer;
     QPointer<QWidget> m_page;
+    LedgraMessageArea *m_messages = nullptr;
 };
 
 } // namespace ledgra

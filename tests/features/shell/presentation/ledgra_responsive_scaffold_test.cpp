@@ -3,6 +3,7 @@
 #include "core/persistence/ledgra_write_generation.h"
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_page_heading.h"
 #include "features/shell/presentation/ledgra_app_bar.h"
 #include "features/shell/presentation/ledgra_brand.h"
@@ -360,6 +361,25 @@ TEST(LedgraResponsiveScaffoldTest, TheTitleFaceKeepsTheCedillaOnItsLetter) {
         const auto *title = fixture.scaffold->appBar()->title();
         ASSERT_EQ(title->text(), QStringLiteral("Aperçu"));
         EXPECT_EQ(inkPieces(QStringLiteral("ç"), title->font()), 1) << width;
+    }
+}
+
+TEST(LedgraResponsiveScaffoldTest, ThePageFrameHostsTheMessagesOfThePageAtEveryZoom) {
+    for (const double zoom : {1.0, 1.25}) {
+        test::ShellFixture fixture(LedgraDestination::downloads);
+        fixture.showAt(1280, zoom, 760);
+        QWidget *page = fixture.scaffold->page();
+        ASSERT_NE(page, nullptr);
+        LedgraMessageArea *area = fixture.scaffold->messageArea();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(LedgraMessageArea::of(page), area) << zoom;
+        EXPECT_TRUE(ledgraShowMessage(page, QStringLiteral("Lien copié")));
+        EXPECT_EQ(area->message(), QStringLiteral("Lien copié"));
+        // Over the page, at the bottom of its frame, not over the header or rail.
+        const QWidget *frame = area->parentWidget();
+        EXPECT_EQ(frame->objectName(), QStringLiteral("ledgra-page-host"));
+        EXPECT_TRUE(frame->rect().contains(area->geometry()));
+        EXPECT_EQ(area->geometry().bottom(), frame->height() - LedgraMessageArea::kBottomMargin - 1);
     }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace ledgra {
+
+class LedgraClipboard;
+class LedgraPickers;
+
+// The native services every screen may use, owned by the application root
+// (LedgraApp::Platform) and handed down to the destination pages. Never null
+// once the root has made them.
+struct LedgraScreenPorts {
+    LedgraPickers *pickers = nullptr;
+    LedgraClipboard *clipboard = nullptr;
+};
+
+} // namespace ledgra
