@@ -90,6 +90,7 @@ TEST_F(IssuedArchiveWireTest, TheFirstOutputUploadsItsRenderingAndPrintsWhatTheB
         paths.append(request.path);
         EXPECT_EQ(request.header("Content-Profile"), "ledgra");
     }
+    ASSERT_EQ(paths.size(), 7);
     std::sort(paths.begin(), paths.begin() + 4); // the four reads go out together
     EXPECT_EQ(paths, (QList<QByteArray>{"/rest/v1/rpc/read_invoice_author_v1", "/rest/v1/rpc/read_invoice_document_v1",
                                         "/rest/v1/rpc/read_invoice_presentation_v1",
