@@ -147,7 +147,11 @@ std::optional<QDateTime> quorelPaymentDate(const Json &answers, const QTimeZone 
         return std::nullopt;
     }
     if (const std::optional<QTime> time = paymentTime(answers)) {
-        return localAt(day->date(), *time, zoneOf);
+        // A time that a clock change skips keeps the day as read.
+        const QDateTime at = localAt(day->date(), *time, zoneOf);
+        if (at.isValid()) {
+            return at;
+        }
     }
     return day;
 }

@@ -52,7 +52,7 @@ TEST(QuorelPaymentDate, ReadsTheDayAndTimeAsLocalDateTimes) {
     }
 }
 
-TEST(QuorelPaymentDate, AWallTimeThatOccursTwiceIsTheEarlierInstant) {
+TEST(QuorelPaymentDate, ClockChangesTakeTheEarlierInstantAndSkipTimesThatNeverWere) {
     const QTimeZone paris("Europe/Paris");
     // On 27 October 2024 Paris went from 03:00 summer time back to 02:00.
     const auto twice = quorelPaymentDate({{"payment_date", "27/10/2024"}, {"payment_time", "02:30"}}, paris);
@@ -61,6 +61,10 @@ TEST(QuorelPaymentDate, AWallTimeThatOccursTwiceIsTheEarlierInstant) {
     const auto iso = quorelPaymentDate({{"payment_date", "2024-10-27T02:30:00"}}, paris);
     ASSERT_TRUE(iso);
     EXPECT_EQ(iso->toUTC(), QDateTime(QDate(2024, 10, 27), QTime(0, 30), Qt::UTC));
+    // On 31 March 2024 it skipped from 02:00 to 03:00.
+    const auto skipped = quorelPaymentDate({{"payment_date", "31/3/2024"}, {"payment_time", "02:30"}}, paris);
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(*skipped, QDateTime(QDate(2024, 3, 31), QTime(0, 0), paris)) << "a time that never was keeps the day";
     const auto plain = quorelPaymentDate({{"payment_date", "27/10/2024"}, {"payment_time", "14:00"}}, paris);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->toUTC(), QDateTime(QDate(2024, 10, 27), QTime(13, 0), Qt::UTC));
