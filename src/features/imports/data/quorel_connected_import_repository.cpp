@@ -2,8 +2,7 @@
 
 #include "core/domain/ledgra_errors.h"
 #include "core/persistence/postgrest_repository_error_mapper.h"
-
-#include <limits>
+#include "features/invoices/domain/invoice_json_values.h"
 
 namespace ledgra {
 
@@ -13,23 +12,6 @@ namespace {
 
 const QString kLabel = u"recherche de sources de facture"_s;
 const RemoteFunction kSearchFunction{u"ledgra"_s, u"search_invoice_sources_v1"_s};
-
-Json field(const Json &object, const char *key) { return object.value(key, Json()); }
-
-// A JSON integer within 64 bits; 3.0 is not one.
-std::optional<qint64> integerOf(const Json &value) {
-    if (value.is_number_unsigned()) {
-        const auto magnitude = value.get<std::uint64_t>();
-        if (magnitude > std::uint64_t(std::numeric_limits<qint64>::max())) {
-            return std::nullopt;
-        }
-        return qint64(magnitude);
-    }
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    return std::nullopt;
-}
 
 // Identifiers are UUID text, compared without regard to case.
 bool sameWorkspace(const std::optional<QString> &workspaceId, const InvoiceDraftTarget &target) {
@@ -75,8 +57,8 @@ Json QuorelConnectedImportRepository::parameters(const std::optional<QString> &f
 
 InvoiceSourceSearchPage QuorelConnectedImportRepository::decodePage(const Json &reply,
                                                                     const InvoiceDraftTarget &target) {
-    if (!reply.is_object() || integerOf(field(reply, "version")) != 1 || !field(reply, "items").is_array() ||
-        !field(reply, "forms").is_array()) {
+    if (!reply.is_object() || jsonInteger(jsonMember(reply, "version")) != 1 || !jsonMember(reply, "items").is_array() ||
+        !jsonMember(reply, "forms").is_array()) {
         throw FormatException(u"Recherche indisponible"_s);
     }
     InvoiceSourceSearchPage page;
@@ -91,13 +73,13 @@ InvoiceSourceSearchPage QuorelConnectedImportRepository::decodePage(const Json &
     }
     for (const Json &form : reply.at("forms")) {
         if (form.is_object()) {
-            page.forms.append({jsonValueText(field(form, "id")).value_or(QString()),
-                               jsonValueText(field(form, "title")).value_or(QString())});
+            page.forms.append({jsonValueText(jsonMember(form, "id")).value_or(QString()),
+                               jsonValueText(jsonMember(form, "title")).value_or(QString())});
         }
     }
-    const std::optional<qint64> exactCount = integerOf(field(reply, "exact_count"));
-    const Json next = field(reply, "next_offset");
-    const std::optional<qint64> nextOffset = integerOf(next);
+    const std::optional<qint64> exactCount = jsonInteger(jsonMember(reply, "exact_count"));
+    const Json &next = jsonMember(reply, "next_offset");
+    const std::optional<qint64> nextOffset = jsonInteger(next);
     if (!exactCount || (!next.is_null() && !nextOffset)) {
         throw TypeException(u"Compteurs de recherche invalides"_s);
     }
