@@ -14,6 +14,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerPaymentsArea(registry);
     registerInvoiceCreationArea(registry);
     registerInvoiceHistoryArea(registry);
+    registerImportsArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -15,5 +15,6 @@ void registerVeyraArea(SampleRegistry &registry);        // historical invoice v
 void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions
 void registerInvoiceCreationArea(SampleRegistry &registry); // numbering, price right, historical creation context
 void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product history, issued invoice documents
+void registerImportsArea(SampleRegistry &registry);      // form submissions searched for the fast form invoice
 
 } // namespace ledgra::sample
