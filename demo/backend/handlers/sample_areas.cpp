@@ -15,6 +15,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerInvoiceCreationArea(registry);
     registerInvoiceHistoryArea(registry);
     registerInvoiceArchiveArea(registry);
+    registerImportsArea(registry);
 }
 
 } // namespace ledgra::sample

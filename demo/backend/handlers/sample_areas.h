@@ -16,5 +16,6 @@ void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its t
 void registerInvoiceCreationArea(SampleRegistry &registry); // numbering, price right, historical creation context
 void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product history, issued invoice documents
 void registerInvoiceArchiveArea(SampleRegistry &registry); // the stored PDFs of issued invoices, A4 and rolls
+void registerImportsArea(SampleRegistry &registry);      // form submissions searched for the fast form invoice
 
 } // namespace ledgra::sample
