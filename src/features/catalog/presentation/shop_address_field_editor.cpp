@@ -34,6 +34,32 @@ QString modeLabel(const QString &mode) {
     return QStringLiteral("Automatique");
 }
 
+// A scrolling body as tall as its content at the dialog's width: the dialog
+// fits it to the window, and it scrolls only when the window is too low.
+class FittingScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        return widget()->heightForWidth(width - 2 * frameWidth()) + 2 * frameWidth();
+    }
+    QSize sizeHint() const override {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return content + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+    QSize minimumSizeHint() const override { return {120, 80}; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // A line that appears (the error) makes the dialog fit again.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 bool isEnter(const QKeyEvent *event) {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -57,15 +83,13 @@ ShopAddressFieldEditor::ShopAddressFieldEditor(ShopAddressField field, ShopMappi
     }
 
     // The content scrolls when the window is too low for it.
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new FittingScrollArea(this);
     scroll->setObjectName(QStringLiteral("address-rule-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -119,6 +143,9 @@ ShopAddressFieldEditor::ShopAddressFieldEditor(ShopAddressField field, ShopMappi
     column->addWidget(m_error);
     column->addStretch(1);
     scroll->setWidget(content);
+    // The dialog paints its own surface; setWidget() made the content opaque.
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     body()->addWidget(scroll);
 
     auto *cancel = new LedgraActionButton(ledgraIcon(QStringLiteral("close")), QStringLiteral("Annuler"),

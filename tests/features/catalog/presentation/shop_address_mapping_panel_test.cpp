@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/shop_address_mapping_panel.h"
 
 #include "await_task.h"
+#include "screenshots.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_menu_button.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -356,6 +358,64 @@ TEST_F(PanelTest, TheKeyboardReachesEveryAction) {
     }
     processEvents();
     EXPECT_FALSE(panel->controller()->isDirty());
+}
+
+TEST(ShopAddressMappingLook, RendersInBothThemesAtBothWidths) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR not set";
+    }
+    test::FakeLedgraTransport transport;
+    transport.answer(test::kReadAddress,
+                     jsonText(test::addressReply({{"line1", "/payload/extra_fields/Adresse de livraison"},
+                                                  {"postal_code", "ignored"}},
+                                                 {{"can_manage", true}})));
+    const auto page = [&transport](int) {
+        auto *frame = new QWidget();
+        auto *column = new QVBoxLayout(frame);
+        column->setContentsMargins(24, 24, 24, 24);
+        auto *panel = new ShopAddressMappingPanel(test::mappingTarget(), test::mappingSource(),
+                                                  std::make_shared<SupabaseShopMappingConfigurationRepository>(transport),
+                                                  frame);
+        column->addWidget(panel);
+        processEvents();
+        panel->controller()->applyRule(u"city"_s, u"/order/shipping_city"_s);
+        return frame;
+    };
+    EXPECT_EQ(test::saveScreenshots(u"address-mapping-panel"_s, page).size(), 4);
+    EXPECT_EQ(test::saveScreenshots(
+                  u"address-field-editor"_s,
+                  [&page](int width) {
+                      QWidget *window = page(width);
+                      QTimer::singleShot(0, window, [window] {
+                          auto *anchor = window->findChild<QToolButton *>(u"address-field-edit-line1"_s);
+                          auto *editor = new ShopAddressFieldEditor(*ShopAddressField::find(u"line1"_s),
+                                                                    test::mappingSource(),
+                                                                    u"/payload/extra_fields/Adresse de livraison"_s,
+                                                                    anchor);
+                          editor->open();
+                      });
+                      return window;
+                  },
+                  760)
+                  .size(),
+              4);
+    EXPECT_EQ(test::saveScreenshots(
+                  u"address-field-editor-error"_s,
+                  [&page](int width) {
+                      QWidget *window = page(width);
+                      QTimer::singleShot(0, window, [window] {
+                          auto *anchor = window->findChild<QToolButton *>(u"address-field-edit-phone"_s);
+                          auto *editor = new ShopAddressFieldEditor(*ShopAddressField::find(u"phone"_s),
+                                                                    test::mappingSource(u"vantro"_s),
+                                                                    u"/payload/headers/token"_s, anchor);
+                          editor->open();
+                          editor->apply();
+                      });
+                      return window;
+                  },
+                  760)
+                  .size(),
+              4);
 }
 
 } // namespace
