@@ -148,15 +148,15 @@ ShopAddressFieldEditor::ShopAddressFieldEditor(ShopAddressField field, ShopMappi
     scroll->viewport()->setAutoFillBackground(false);
     body()->addWidget(scroll);
 
-    auto *cancel = new LedgraActionButton(ledgraIcon(QStringLiteral("close")), QStringLiteral("Annuler"),
-                                          LedgraActionStyle::text, this);
-    cancel->setObjectName(QStringLiteral("address-rule-cancel"));
-    cancel->setOnPressed([this] { reject(); });
+    m_cancel = new LedgraActionButton(ledgraIcon(QStringLiteral("close")), QStringLiteral("Annuler"),
+                                      LedgraActionStyle::text, this);
+    m_cancel->setObjectName(QStringLiteral("address-rule-cancel"));
+    m_cancel->setOnPressed([this] { reject(); });
     auto *accept = new LedgraActionButton(ledgraIcon(QStringLiteral("check")), QStringLiteral("Appliquer à la règle"),
                                           LedgraActionStyle::filled, this);
     accept->setObjectName(QStringLiteral("address-rule-apply"));
     accept->setOnPressed([this] { apply(); });
-    actions()->addWidget(cancel);
+    actions()->addWidget(m_cancel);
     actions()->addWidget(accept);
 
     refresh();
@@ -195,6 +195,14 @@ void ShopAddressFieldEditor::refresh() {
     m_modeButton->setCheckedKey(m_mode);
     m_automatic->setVisible(m_mode == kAuto);
     m_custom->setVisible(m_mode == kCustom);
+}
+
+void ShopAddressFieldEditor::showEvent(QShowEvent *event) {
+    LedgraDialog::showEvent(event);
+    // The dialog ordered only what was shown then; the path, shown once the
+    // mode is custom, comes between the drop-down and the buttons.
+    QWidget::setTabOrder(m_modeButton, m_path->editor());
+    QWidget::setTabOrder(m_path->editor(), m_cancel);
 }
 
 void ShopAddressFieldEditor::keyPressEvent(QKeyEvent *event) {

@@ -43,6 +43,7 @@ public:
     LedgraStatusLine *errorLine() const { return m_error; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -58,6 +59,7 @@ private:
     QWidget *m_custom;
     LedgraFieldRow *m_path;
     LedgraStatusLine *m_error;
+    LedgraActionButton *m_cancel = nullptr;
 };
 
 } // namespace ledgra

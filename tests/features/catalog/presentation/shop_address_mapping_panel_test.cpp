@@ -358,6 +358,25 @@ TEST_F(PanelTest, TheKeyboardReachesEveryAction) {
     }
     processEvents();
     EXPECT_FALSE(panel->controller()->isDirty());
+
+    // In the path, Tab goes on to the buttons; Enter on "Appliquer à la règle" applies.
+    {
+        test::DialogAnswerer<ShopAddressFieldEditor> answerer([](ShopAddressFieldEditor &editor) {
+            processEvents();
+            editor.setMode(u"custom"_s);
+            EXPECT_EQ(QApplication::focusWidget(), editor.pathField()->editor());
+            QTest::keyClicks(QApplication::focusWidget(), u"/contact/mobile"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), u"address-rule-cancel"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), u"address-rule-apply"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(answerer.wait());
+    }
+    processEvents();
+    EXPECT_EQ(panel->controller()->rules().value(u"phone"_s), u"/contact/mobile"_s);
 }
 
 TEST(ShopAddressMappingLook, RendersInBothThemesAtBothWidths) {
