@@ -18,10 +18,11 @@ const QString kSourceStore = QStringLiteral("5e000000-0000-4000-8000-0000000000a
 
 using Repository = SupabaseShopMappingConfigurationRepository;
 
-void checkSources(const Json &reply, const InvoiceDraftTarget &target, const std::optional<ShopStoreDirectory> &directory) {
+void checkSources(const Json &reply, const InvoiceDraftTarget &target,
+                  const std::optional<ShopStoreDirectory> &directory) {
     fuzz::refusing([&] {
-        const std::vector<ShopMappingSource> sources = Repository::decodeSources(Repository::sourceRows(reply, target),
-                                                                                 directory);
+        const std::vector<ShopMappingSource> sources =
+            Repository::decodeSources(Repository::sourceRows(reply, target), directory);
         fuzz::require(sources.size() <= std::size_t(Repository::kMaxSources), "at most 2000 sources");
         QSet<QString> keys;
         for (const ShopMappingSource &source : sources) {
@@ -93,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                     QStringLiteral("XAF"), std::nullopt);
     const ShopMappingSource source(QStringLiteral("youcan"), kSourceStore, QStringLiteral("Boutique"), std::nullopt,
                                    true);
-    const ShopStoreDirectory directory({{QStringLiteral("youcan:") + kSourceStore,
-                                         ShopStoreIdentity(QStringLiteral("youcan"), kSourceStore)}});
+    const ShopStoreDirectory directory(
+        {{QStringLiteral("youcan:") + kSourceStore, ShopStoreIdentity(QStringLiteral("youcan"), kSourceStore)}});
     checkSources(*reply, target, std::nullopt);
     checkSources(*reply, target, directory);
     checkProducts(*reply, target, source, std::nullopt);

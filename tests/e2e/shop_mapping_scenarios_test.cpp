@@ -84,7 +84,8 @@ TEST_F(MappingScenario, TheOwnerReadsTheSourcesAndSavesAnAddressRule) {
     EXPECT_FALSE(page.hasMore);
     EXPECT_EQ(page.items[0].catalogName(), QStringLiteral("Savon noir 250 g"));
     EXPECT_FALSE(page.items[1].isLinked());
-    EXPECT_EQ(awaitTask(configuration->products(std::nullopt, QStringLiteral("coco"), online, akwa())).items.size(), 1u);
+    EXPECT_EQ(awaitTask(configuration->products(std::nullopt, QStringLiteral("coco"), online, akwa())).items.size(),
+              1u);
 
     ShopAddressMappingPanel *panel = openPanel(online);
     EXPECT_EQ(label(panel, QStringLiteral("address-mapping-version")), QStringLiteral("Version : 3"));
@@ -112,7 +113,8 @@ TEST_F(MappingScenario, TheOwnerReadsTheSourcesAndSavesAnAddressRule) {
 
     // Read again: the backend kept the whole map.
     panel = openPanel(online);
-    EXPECT_EQ(label(panel, QStringLiteral("address-field-rule-city")), QStringLiteral("Personnalisée : /order/shipping_city"));
+    EXPECT_EQ(label(panel, QStringLiteral("address-field-rule-city")),
+              QStringLiteral("Personnalisée : /order/shipping_city"));
     EXPECT_EQ(label(panel, QStringLiteral("address-field-rule-postal_code")), QStringLiteral("Laisser vide"));
     EXPECT_EQ(label(panel, QStringLiteral("address-mapping-version")), QStringLiteral("Version : 4"));
 }

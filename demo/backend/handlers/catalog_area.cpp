@@ -727,8 +727,9 @@ Json readAddressMapping(SampleCall &call, const Json &arguments) {
 Json saveAddressMapping(SampleCall &call, const Json &arguments) {
     const Json reply = mappingSourceOf(call, mappingScope(call, arguments), arguments);
     call.requirePermission(valueText(reply.at("workspace_id")), kManageCatalog);
-    static const QStringList keys{QStringLiteral("display_name"), QStringLiteral("phone"), QStringLiteral("email"),
-                                  QStringLiteral("line1"),        QStringLiteral("city"),  QStringLiteral("country"),
+    static const QStringList keys{QStringLiteral("display_name"), QStringLiteral("phone"),
+                                  QStringLiteral("email"),        QStringLiteral("line1"),
+                                  QStringLiteral("city"),         QStringLiteral("country"),
                                   QStringLiteral("region"),       QStringLiteral("postal_code")};
     const Json fields = arguments.value("p_fields", Json());
     if (!fields.is_object()) {

@@ -7,8 +7,8 @@ namespace ledgra {
 
 const QString ShopAddressMappingController::kReadFailure =
     QStringLiteral("Correspondances d’adresses indisponibles ou accès refusé.");
-const QString ShopAddressMappingController::kSaveFailure = QStringLiteral(
-    "Enregistrement non confirmé. Les droits ou la version ont changé. Actualisez avant de réessayer.");
+const QString ShopAddressMappingController::kSaveFailure =
+    QStringLiteral("Enregistrement non confirmé. Les droits ou la version ont changé. Actualisez avant de réessayer.");
 const QString ShopAddressMappingController::kSaved =
     QStringLiteral("Correspondances enregistrées. Préparez à nouveau le brouillon pour appliquer ces règles.");
 

@@ -13,19 +13,12 @@ namespace ledgra {
 namespace {
 
 using Codec = ShopProductLinkCodec;
+using Catalog = CatalogAdministrationCodec;
 
 const QString kLedgra = QStringLiteral("ledgra");
 
 [[noreturn]] void fail(const QString &message) {
     throw FormatException(message);
-}
-
-const Json &field(const Json &object, std::string_view key) {
-    return CatalogAdministrationCodec::field(object, key);
-}
-
-bool isText(const Json &value, const QString &expected) {
-    return CatalogAdministrationCodec::isText(value, expected);
 }
 
 bool isPagingKey(const QString &key) {
@@ -57,30 +50,30 @@ Json SupabaseShopMappingConfigurationRepository::scopedParameters(const InvoiceD
 }
 
 const Json &SupabaseShopMappingConfigurationRepository::checkScope(const Json &reply,
-                                                                    const InvoiceDraftTarget &target) {
+                                                                   const InvoiceDraftTarget &target) {
     Codec::object(reply);
-    const Json &version = field(reply, "version");
+    const Json &version = Catalog::field(reply, "version");
     if (!version.is_number_integer() || version.get<qint64>() != 1 ||
-        !CatalogAdministrationCodec::isTrue(field(reply, "no_send")) ||
-        !isText(field(reply, "workspace_id"), target.workspaceId().value()) ||
-        !isText(field(reply, "business_profile_id"), target.businessProfileId().value()) ||
-        !isText(field(reply, "store_id"), target.storeId().value())) {
+        !Catalog::isTrue(Catalog::field(reply, "no_send")) ||
+        !Catalog::isText(Catalog::field(reply, "workspace_id"), target.workspaceId().value()) ||
+        !Catalog::isText(Catalog::field(reply, "business_profile_id"), target.businessProfileId().value()) ||
+        !Catalog::isText(Catalog::field(reply, "store_id"), target.storeId().value())) {
         fail(QStringLiteral("Correspondances hors périmètre."));
     }
     return reply;
 }
 
 void SupabaseShopMappingConfigurationRepository::checkSource(const Json &reply, const ShopMappingSource &source) {
-    if (!isText(field(reply, "source"), source.source()) ||
-        !isText(field(reply, "source_store_id"), source.sourceStoreId())) {
+    if (!Catalog::isText(Catalog::field(reply, "source"), source.source()) ||
+        !Catalog::isText(Catalog::field(reply, "source_store_id"), source.sourceStoreId())) {
         fail(QStringLiteral("Boutique différente."));
     }
 }
 
 const Json &SupabaseShopMappingConfigurationRepository::sourceRows(const Json &reply,
-                                                                    const InvoiceDraftTarget &target) {
+                                                                   const InvoiceDraftTarget &target) {
     checkScope(reply, target);
-    const Json &items = field(reply, "items");
+    const Json &items = Catalog::field(reply, "items");
     if (!items.is_array() || items.size() > std::size_t(kMaxSources)) {
         fail(QStringLiteral("Sources indisponibles."));
     }
@@ -94,11 +87,11 @@ SupabaseShopMappingConfigurationRepository::decodeSources(const Json &rows,
     QSet<QString> keys;
     for (const Json &value : rows) {
         const Json &row = Codec::object(value);
-        QString source = Codec::text(field(row, "source"));
+        QString source = Codec::text(Catalog::field(row, "source"));
         // Lower-cased here: the directory is keyed by lower-case ids, so an
         // upper-case id from the listing still finds its logo and status.
-        QString storeId = Codec::uuid(field(row, "source_store_id"));
-        QString storeName = Codec::text(field(row, "store_name"));
+        QString storeId = Codec::uuid(Catalog::field(row, "source_store_id"));
+        QString storeName = Codec::text(Catalog::field(row, "store_name"));
         const QString key = source + QLatin1Char(':') + storeId;
         if ((source != QLatin1String("youcan") && source != QLatin1String("vantro")) || keys.contains(key)) {
             fail(QStringLiteral("Source invalide."));
@@ -129,15 +122,15 @@ ShopProductLinkPage SupabaseShopMappingConfigurationRepository::decodeProducts(c
                                                                                const std::optional<QString> &afterKey) {
     checkScope(reply, target);
     checkSource(reply, source);
-    const Json &items = field(reply, "items");
-    const Json &hasMore = field(reply, "has_more");
-    const Json &canManage = field(reply, "can_manage");
-    const Json &scope = field(reply, "inventory_scope");
+    const Json &items = Catalog::field(reply, "items");
+    const Json &hasMore = Catalog::field(reply, "has_more");
+    const Json &canManage = Catalog::field(reply, "can_manage");
+    const Json &scope = Catalog::field(reply, "inventory_scope");
     if (!items.is_array() || items.size() > std::size_t(kProductPageSize) || !hasMore.is_boolean() ||
         !canManage.is_boolean() ||
-        !(isText(scope, QStringLiteral("synchronized_order_products")) ||
-          isText(scope, QStringLiteral("synchronized_order_and_catalog_products"))) ||
-        !isText(field(reply, "price_priority"), QStringLiteral("source_order"))) {
+        !(Catalog::isText(scope, QStringLiteral("synchronized_order_products")) ||
+          Catalog::isText(scope, QStringLiteral("synchronized_order_and_catalog_products"))) ||
+        !Catalog::isText(Catalog::field(reply, "price_priority"), QStringLiteral("source_order"))) {
         fail(QStringLiteral("Page invalide."));
     }
     ShopProductLinkPage page;
@@ -155,7 +148,7 @@ ShopProductLinkPage SupabaseShopMappingConfigurationRepository::decodeProducts(c
     }
     page.hasMore = hasMore.get<bool>();
     if (page.hasMore) {
-        if (page.items.empty() || !isText(field(reply, "next_key"), page.items.back().key())) {
+        if (page.items.empty() || !Catalog::isText(Catalog::field(reply, "next_key"), page.items.back().key())) {
             fail(QStringLiteral("Curseur invalide."));
         }
         page.nextKey = page.items.back().key();
@@ -170,8 +163,8 @@ ShopAddressMapping SupabaseShopMappingConfigurationRepository::decodeAddress(con
                                                                              const ShopMappingSource &source) {
     checkScope(reply, target);
     checkSource(reply, source);
-    const Json &fields = Codec::object(field(reply, "fields"));
-    const Json &canManage = field(reply, "can_manage");
+    const Json &fields = Codec::object(Catalog::field(reply, "fields"));
+    const Json &canManage = Catalog::field(reply, "can_manage");
     if (!canManage.is_boolean()) {
         fail(QStringLiteral("Adresse invalide."));
     }
@@ -185,7 +178,7 @@ ShopAddressMapping SupabaseShopMappingConfigurationRepository::decodeAddress(con
         rules.insert(key, jsonToQString(it.value()));
     }
     std::optional<qint64> revision;
-    if (const Json &value = field(reply, "revision"); !value.is_null()) {
+    if (const Json &value = Catalog::field(reply, "revision"); !value.is_null()) {
         revision = Codec::integer(value, true);
     }
     return ShopAddressMapping(std::move(rules), canManage.get<bool>(), revision);
@@ -198,14 +191,14 @@ ShopAddressMapping SupabaseShopMappingConfigurationRepository::decodeSavedAddres
     ShopAddressMapping mapping = decodeAddress(reply, target, source);
     // Any rule the backend dropped or changed would be applied without the
     // member knowing: only an exact echo confirms the save.
-    if (!mapping.revision() || !field(reply, "was_replayed").is_boolean() || mapping.fields() != sent) {
+    if (!mapping.revision() || !Catalog::field(reply, "was_replayed").is_boolean() || mapping.fields() != sent) {
         fail(QStringLiteral("Enregistrement non confirmé."));
     }
     return mapping;
 }
 
-QCoro::Task<std::vector<ShopMappingSource>> SupabaseShopMappingConfigurationRepository::sources(
-    InvoiceDraftTarget target) {
+QCoro::Task<std::vector<ShopMappingSource>>
+SupabaseShopMappingConfigurationRepository::sources(InvoiceDraftTarget target) {
     // Made on demand, the repository may be gone once the call is under way.
     LedgraRemoteTransport &transport = m_transport;
     QCoro::Task<Json> call = transport.rpc(RemoteFunction{kLedgra, QStringLiteral("list_shop_mapping_sources_v1")},
@@ -250,9 +243,10 @@ QCoro::Task<ShopAddressMapping> SupabaseShopMappingConfigurationRepository::addr
     co_return decodeAddress(reply, target, source);
 }
 
-QCoro::Task<ShopAddressMapping> SupabaseShopMappingConfigurationRepository::saveAddress(
-    InvoiceDraftTarget target, ShopMappingSource source, ShopAddressRules fields,
-    std::optional<qint64> expectedRevision) {
+QCoro::Task<ShopAddressMapping>
+SupabaseShopMappingConfigurationRepository::saveAddress(InvoiceDraftTarget target, ShopMappingSource source,
+                                                        ShopAddressRules fields,
+                                                        std::optional<qint64> expectedRevision) {
     LedgraRemoteTransport &transport = m_transport;
     Json own = sourceParameters(source);
     own["p_fields"] = rulesJson(fields);

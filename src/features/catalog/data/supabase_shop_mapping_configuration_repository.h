@@ -40,8 +40,7 @@ public:
     // "Recherche invalide." unless the query and the after key may be sent.
     static void checkProductsRequest(const std::optional<QString> &afterKey, const QString &query);
     static ShopProductLinkPage decodeProducts(const Json &reply, const InvoiceDraftTarget &target,
-                                              const ShopMappingSource &source,
-                                              const std::optional<QString> &afterKey);
+                                              const ShopMappingSource &source, const std::optional<QString> &afterKey);
     static ShopAddressMapping decodeAddress(const Json &reply, const InvoiceDraftTarget &target,
                                             const ShopMappingSource &source);
     // The save's reply, confirmed only when it echoes every entry sent.

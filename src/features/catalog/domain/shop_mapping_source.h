@@ -49,7 +49,7 @@ struct ShopProductLinkPage {
     std::vector<ShopProductLink> items;
     bool canManage = false; // the member may change links of this shop
     bool hasMore = false;
-    QString inventoryScope; // synchronized_order_products or synchronized_order_and_catalog_products
+    QString inventoryScope;         // synchronized_order_products or synchronized_order_and_catalog_products
     std::optional<QString> nextKey; // present only when more follow
 
     friend bool operator==(const ShopProductLinkPage &, const ShopProductLinkPage &) = default;

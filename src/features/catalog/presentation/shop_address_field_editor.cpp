@@ -67,8 +67,8 @@ bool isEnter(const QKeyEvent *event) {
 
 } // namespace
 
-const QString ShopAddressFieldEditor::kInvalidPath = QStringLiteral(
-    "Saisissez un chemin JSON Pointer valide, par exemple /payload/extra_fields/Adresse de livraison.");
+const QString ShopAddressFieldEditor::kInvalidPath =
+    QStringLiteral("Saisissez un chemin JSON Pointer valide, par exemple /payload/extra_fields/Adresse de livraison.");
 
 ShopAddressFieldEditor::ShopAddressFieldEditor(ShopAddressField field, ShopMappingSource source, const QString &rule,
                                                QWidget *anchor)
@@ -94,12 +94,12 @@ ShopAddressFieldEditor::ShopAddressFieldEditor(ShopAddressField field, ShopMappi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    column->addWidget(ledgraPlainLabel(m_source.providerLabel() + QStringLiteral(" · ") + m_source.storeName(), content,
-                                       {.objectName = QStringLiteral("address-rule-source"),
-                                        .role = LedgraRole::note}));
+    column->addWidget(
+        ledgraPlainLabel(m_source.providerLabel() + QStringLiteral(" · ") + m_source.storeName(), content,
+                         {.objectName = QStringLiteral("address-rule-source"), .role = LedgraRole::note}));
 
-    column->addWidget(ledgraPlainLabel(QStringLiteral("Règle de correspondance"), content,
-                                       {.role = LedgraRole::fieldLabel}));
+    column->addWidget(
+        ledgraPlainLabel(QStringLiteral("Règle de correspondance"), content, {.role = LedgraRole::fieldLabel}));
     m_modeButton = new LedgraMenuButton(ledgraIcon(QStringLiteral("expand_more")), modeLabel(m_mode),
                                         QStringLiteral("Règle de correspondance"), content);
     m_modeButton->setObjectName(QStringLiteral("address-rule-mode"));
@@ -223,8 +223,7 @@ void ShopAddressFieldEditor::keyPressEvent(QKeyEvent *event) {
 
 bool ShopAddressFieldEditor::eventFilter(QObject *watched, QEvent *event) {
     // A path holds no line break: Enter in the path applies the rule.
-    if (watched == m_path->editor() && event->type() == QEvent::KeyPress &&
-        isEnter(static_cast<QKeyEvent *>(event))) {
+    if (watched == m_path->editor() && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
         apply();
         return true;
     }

@@ -62,8 +62,8 @@ QString shopAddressRuleText(const ShopAddressField &field, const QString &source
 ShopAddressMappingPanel::ShopAddressMappingPanel(InvoiceDraftTarget target, ShopMappingSource source,
                                                  std::shared_ptr<ShopMappingConfigurationRepository> repository,
                                                  QWidget *parent)
-    : QWidget(parent),
-      m_controller(new ShopAddressMappingController(std::move(target), std::move(source), std::move(repository), this)) {
+    : QWidget(parent), m_controller(new ShopAddressMappingController(std::move(target), std::move(source),
+                                                                     std::move(repository), this)) {
     setObjectName(QStringLiteral("shopAddressMappingPanel"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -94,8 +94,9 @@ ShopAddressMappingPanel::ShopAddressMappingPanel(InvoiceDraftTarget target, Shop
     m_save = new LedgraActionButton(ledgraIcon(QStringLiteral("save")), QStringLiteral("Enregistrer les adresses"),
                                     LedgraActionStyle::filled, bar);
     m_save->setObjectName(QStringLiteral("address-mapping-save"));
-    m_restore = new LedgraActionButton(ledgraIcon(QStringLiteral("touch_app")),
-                                       QStringLiteral("Rétablir les règles automatiques"), LedgraActionStyle::text, bar);
+    m_restore =
+        new LedgraActionButton(ledgraIcon(QStringLiteral("touch_app")),
+                               QStringLiteral("Rétablir les règles automatiques"), LedgraActionStyle::text, bar);
     m_restore->setObjectName(QStringLiteral("address-mapping-restore"));
     bar->addWidget(m_refresh);
     bar->addWidget(m_save);
@@ -109,10 +110,10 @@ ShopAddressMappingPanel::ShopAddressMappingPanel(InvoiceDraftTarget target, Shop
     rules->setSpacing(12);
     m_version = ledgraPlainLabel({}, m_content, {.objectName = QStringLiteral("address-mapping-version")});
     rules->addWidget(m_version);
-    m_readOnly = ledgraPlainLabel(QStringLiteral("Consultation seule : droit de gestion du catalogue requis pour "
-                                                 "modifier."),
-                                  m_content, {.objectName = QStringLiteral("address-mapping-read-only"),
-                                              .role = LedgraRole::information});
+    m_readOnly = ledgraPlainLabel(
+        QStringLiteral("Consultation seule : droit de gestion du catalogue requis pour "
+                       "modifier."),
+        m_content, {.objectName = QStringLiteral("address-mapping-read-only"), .role = LedgraRole::information});
     rules->addWidget(m_readOnly);
 
     QList<QWidget *> cards;
@@ -127,8 +128,8 @@ ShopAddressMappingPanel::ShopAddressMappingPanel(InvoiceDraftTarget target, Shop
             QStringLiteral("Interface : ") + field.interfaceTarget() +
                 QStringLiteral("\nSupabase : ledgra.invoices.customer_snapshot.") + field.snapshotPath(),
             card, {.objectName = QStringLiteral("address-field-target-") + field.key(), .role = LedgraRole::note})));
-        parts.rule = selectable(
-            ledgraPlainLabel({}, card, {.objectName = QStringLiteral("address-field-rule-") + field.key()}));
+        parts.rule =
+            selectable(ledgraPlainLabel({}, card, {.objectName = QStringLiteral("address-field-rule-") + field.key()}));
         card->body()->addWidget(parts.rule);
         m_cards.insert(field.key(), parts);
         cards.append(card);
@@ -200,10 +201,10 @@ void ShopAddressMappingPanel::render() {
     if (!mapping) {
         return;
     }
-    m_version->setText(QStringLiteral("Version : ") +
-                       (mapping->revision() ? QString::number(*mapping->revision())
-                                            : QStringLiteral("règles automatiques")) +
-                       (state.isDirty() ? QStringLiteral(" · modifications non enregistrées") : QString()));
+    m_version->setText(
+        QStringLiteral("Version : ") +
+        (mapping->revision() ? QString::number(*mapping->revision()) : QStringLiteral("règles automatiques")) +
+        (state.isDirty() ? QStringLiteral(" · modifications non enregistrées") : QString()));
     m_readOnly->setVisible(!mapping->canManage());
     for (const ShopAddressField &field : ShopAddressField::all()) {
         const FieldCard &card = m_cards.value(field.key());

@@ -29,8 +29,7 @@ class ShopAddressMappingPanel : public QWidget {
     Q_OBJECT
 public:
     ShopAddressMappingPanel(InvoiceDraftTarget target, ShopMappingSource source,
-                            std::shared_ptr<ShopMappingConfigurationRepository> repository,
-                            QWidget *parent = nullptr);
+                            std::shared_ptr<ShopMappingConfigurationRepository> repository, QWidget *parent = nullptr);
     ~ShopAddressMappingPanel() override;
 
     ShopAddressMappingController *controller() const { return m_controller; }

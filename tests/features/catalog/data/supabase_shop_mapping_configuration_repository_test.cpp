@@ -2,8 +2,8 @@
 
 #include "await_task.h"
 #include "core/domain/ledgra_errors.h"
-#include "fake_ledgra_transport.h"
 #include "failure_text.h"
+#include "fake_ledgra_transport.h"
 #include "features/catalog/data/supabase_shop_product_links_repository.h"
 #include "features/catalog/shop_mapping_rows.h"
 
@@ -99,18 +99,16 @@ struct MappingRepositoryTest : ::testing::Test {
     ShopProductLinkPage page(const std::optional<QString> &after = std::nullopt, const QString &query = {}) {
         return test::awaitTask(repository.products(after, query, mappingSource(), mappingTarget()));
     }
-    template <typename Action>
-    QString failure(Action action) {
+    template <typename Action> QString failure(Action action) {
         return test::messageOf<FormatException>([&] { action(); });
     }
 };
 
 TEST_F(MappingRepositoryTest, ListsTheTargetSourcesWithTheirDirectoryIdentity) {
-    transport.answer(kSources,
-                     jsonText(sourcesReply({sourceRow(1, {{"source_store_id", QString::fromStdString(storeId(1))
-                                                                                 .toUpper()
-                                                                                 .toStdString()}}),
-                                            sourceRow(2, {{"source", "vantro"}}), sourceRow(3)})));
+    transport.answer(
+        kSources, jsonText(sourcesReply(
+                      {sourceRow(1, {{"source_store_id", QString::fromStdString(storeId(1)).toUpper().toStdString()}}),
+                       sourceRow(2, {{"source", "vantro"}}), sourceRow(3)})));
     transport.answer(kDirectory, jsonText(directoryReply({directoryStore(1), directoryStore(3, "vantro")})));
 
     const std::vector<ShopMappingSource> found = sources();
@@ -166,19 +164,23 @@ TEST_F(MappingRepositoryTest, RefusesSourceListingsOutOfScopeOrMalformed) {
         {"a shopify source", sourcesReply({sourceRow(1), sourceRow(2, {{"source", "shopify"}})}), "Source invalide."},
         {"a woocommerce source", sourcesReply({sourceRow(1, {{"source", "woocommerce"}})}), "Source invalide."},
         {"a repeated source and store",
-         sourcesReply({sourceRow(1), sourceRow(2),
-                       sourceRow(1, {{"source_store_id", QString::fromStdString(storeId(1)).toUpper().toStdString()}})}),
+         sourcesReply(
+             {sourceRow(1), sourceRow(2),
+              sourceRow(1, {{"source_store_id", QString::fromStdString(storeId(1)).toUpper().toStdString()}})}),
          "Source invalide."},
         {"a bad store id", sourcesReply({sourceRow(1, {{"source_store_id", "x"}})}),
          "UUID invalide pour shop_product_link"},
-        {"a blank store name", sourcesReply({sourceRow(1, {{"store_name", " "}})}), "Texte de correspondance invalide."},
+        {"a blank store name", sourcesReply({sourceRow(1, {{"store_name", " "}})}),
+         "Texte de correspondance invalide."},
         {"a row that is no object", sourcesReply({Json(1)}), "Correspondance invalide."},
         {"another store", scopedReply({{"store_id", storeId(9)}, {"items", Json::array()}}),
          "Correspondances hors périmètre."},
-        {"another brand", scopedReply({{"business_profile_id", test::kOtherBrand.toStdString()}, {"items", Json::array()}}),
+        {"another brand",
+         scopedReply({{"business_profile_id", test::kOtherBrand.toStdString()}, {"items", Json::array()}}),
          "Correspondances hors périmètre."},
         {"version 2", scopedReply({{"version", 2}, {"items", Json::array()}}), "Correspondances hors périmètre."},
-        {"no no_send", scopedReply({{"no_send", nullptr}, {"items", Json::array()}}), "Correspondances hors périmètre."},
+        {"no no_send", scopedReply({{"no_send", nullptr}, {"items", Json::array()}}),
+         "Correspondances hors périmètre."},
         {"a list", Json::array(), "Correspondance invalide."},
     };
     for (const Case &c : cases) {
@@ -244,17 +246,17 @@ TEST_F(MappingRepositoryTest, RefusesProductPagesThatBreakTheShopOrTheCursor) {
         {"a row of another store", productsReply({product(6, {{"source_store_id", storeId(9)}})}),
          "Produit hors boutique."},
         {"a row of another provider", productsReply({product(6, {{"source", "vantro"}})}), "Produit hors boutique."},
-        {"more with an empty page", productsReply({}, {{"has_more", true}, {"next_key", key(6)}}),
-         "Curseur invalide."},
-        {"more with another next key", productsReply({product(6), product(7)}, {{"has_more", true}, {"next_key", key(6)}}),
-         "Curseur invalide."},
+        {"more with an empty page", productsReply({}, {{"has_more", true}, {"next_key", key(6)}}), "Curseur invalide."},
+        {"more with another next key",
+         productsReply({product(6), product(7)}, {{"has_more", true}, {"next_key", key(6)}}), "Curseur invalide."},
         {"more without next key", productsReply({product(6)}, {{"has_more", true}}), "Curseur invalide."},
         {"another source echo", productsReply({}, {{"source", "vantro"}}), "Boutique différente."},
         {"an upper-case store echo",
          productsReply({}, {{"source_store_id", QString::fromStdString(test::kLinkStore).toUpper().toStdString()}}),
          "Boutique différente."},
         {"out of scope", productsReply({}, {{"no_send", false}}), "Correspondances hors périmètre."},
-        {"a bad row", productsReply({product(6, {{"mapping_status", "lost"}})}), "Identité de correspondance invalide."},
+        {"a bad row", productsReply({product(6, {{"mapping_status", "lost"}})}),
+         "Identité de correspondance invalide."},
     };
     for (const Case &c : cases) {
         transport.answer(kProducts, jsonText(c.reply));
@@ -279,8 +281,8 @@ TEST_F(MappingRepositoryTest, RefusesABadSearchBeforeAnyCall) {
 
 TEST_F(MappingRepositoryTest, ReadsTheAddressRulesOfTheSource) {
     transport.answer(test::kReadAddress, jsonText(test::addressReply({{"line1", "/payload/extra_fields/Adresse"},
-                                                                       {"postal_code", "ignored"},
-                                                                       {"city", std::string(300, 'c')}})));
+                                                                      {"postal_code", "ignored"},
+                                                                      {"city", std::string(300, 'c')}})));
     const ShopAddressMapping mapping = test::awaitTask(repository.address(mappingTarget(), mappingSource()));
     EXPECT_EQ(mapping, ShopAddressMapping({{QStringLiteral("line1"), QStringLiteral("/payload/extra_fields/Adresse")},
                                            {QStringLiteral("postal_code"), QStringLiteral("ignored")},
@@ -293,7 +295,8 @@ TEST_F(MappingRepositoryTest, ReadsTheAddressRulesOfTheSource) {
                                                      {"p_source_store_id", test::kLinkStore}}));
     EXPECT_EQ(transport.generationChanges(), 0);
 
-    transport.answer(test::kReadAddress, jsonText(test::addressReply(Json::object(), {{"revision", nullptr}, {"can_manage", false}})));
+    transport.answer(test::kReadAddress,
+                     jsonText(test::addressReply(Json::object(), {{"revision", nullptr}, {"can_manage", false}})));
     EXPECT_EQ(test::awaitTask(repository.address(mappingTarget(), mappingSource())),
               ShopAddressMapping({}, false, std::nullopt));
 
@@ -309,10 +312,12 @@ TEST_F(MappingRepositoryTest, ReadsTheAddressRulesOfTheSource) {
         {"301 characters", test::addressReply({{"city", std::string(301, 'c')}}), "Adresse invalide."},
         {"can_manage missing", test::addressReply(Json::object(), {{"can_manage", nullptr}}), "Adresse invalide."},
         {"fields as a list", test::addressReply(Json::array()), "Correspondance invalide."},
-        {"a zero revision", test::addressReply(Json::object(), {{"revision", "0"}}), "Montant ou révision hors limites."},
+        {"a zero revision", test::addressReply(Json::object(), {{"revision", "0"}}),
+         "Montant ou révision hors limites."},
         {"a real revision", test::addressReply(Json::object(), {{"revision", 4.0}}), "Montant ou révision non exact."},
         {"another shop", test::addressReply(Json::object(), {{"source_store_id", storeId(9)}}), "Boutique différente."},
-        {"another workspace", test::addressReply(Json::object(), {{"workspace_id", storeId(9)}}), "Correspondances hors périmètre."},
+        {"another workspace", test::addressReply(Json::object(), {{"workspace_id", storeId(9)}}),
+         "Correspondances hors périmètre."},
     };
     for (const Case &c : cases) {
         transport.answer(test::kReadAddress, jsonText(c.reply));
@@ -342,7 +347,8 @@ TEST_F(MappingRepositoryTest, ASaveIsConfirmedOnlyByAnExactEcho) {
     EXPECT_EQ(transport.generationChanges(), 2) << "a write";
 
     // The automatic rules throughout: an empty map, from a shop that had no revision.
-    transport.answer(test::kSaveAddress, jsonText(test::addressReply(Json::object(), {{"revision", 1}, {"was_replayed", true}})));
+    transport.answer(test::kSaveAddress,
+                     jsonText(test::addressReply(Json::object(), {{"revision", 1}, {"was_replayed", true}})));
     EXPECT_EQ(save({}, std::nullopt), ShopAddressMapping({}, true, 1));
     EXPECT_EQ(transport.lastCall().parameters["p_fields"], Json::object());
     EXPECT_EQ(transport.lastCall().parameters["p_expected_revision"], nullptr);

@@ -11,7 +11,8 @@ namespace {
 TEST(ShopAddressRule, APathIsKeptOnlyWhenItStaysInsideTheOrder) {
     const QString segment180(180, QLatin1Char('a'));
     // "/payload/" and two segments: 9 + 180 + 1 + 110 characters.
-    const QString exactly300 = QStringLiteral("/payload/") + segment180 + QLatin1Char('/') + QString(110, QLatin1Char('b'));
+    const QString exactly300 =
+        QStringLiteral("/payload/") + segment180 + QLatin1Char('/') + QString(110, QLatin1Char('b'));
     ASSERT_EQ(exactly300.size(), 300);
     struct Case {
         QString path;
@@ -73,8 +74,8 @@ TEST(ShopAddressField, TheEightFieldsDescribeTheirAutomaticRulePerSource) {
             required << field.label();
         }
     }
-    EXPECT_EQ(keys, (QStringList{u"display_name"_s, u"phone"_s, u"email"_s, u"line1"_s, u"city"_s,
-                                 u"country"_s, u"region"_s, u"postal_code"_s}));
+    EXPECT_EQ(keys, (QStringList{u"display_name"_s, u"phone"_s, u"email"_s, u"line1"_s, u"city"_s, u"country"_s,
+                                 u"region"_s, u"postal_code"_s}));
     EXPECT_EQ(required, (QStringList{u"Nom ou entreprise"_s, u"Adresse de livraison / quartier"_s}));
     EXPECT_EQ(ShopAddressField::find(QStringLiteral("line1"))->snapshotPath(), QStringLiteral("billing_address.line1"));
     EXPECT_EQ(ShopAddressField::find(QStringLiteral("street")), nullptr);
@@ -88,8 +89,7 @@ TEST(ShopAddressField, TheEightFieldsDescribeTheirAutomaticRulePerSource) {
         {"display_name", "/order/customer_name", "/contact/first_name + /contact/last_name"},
         {"phone", "/order/phone", "/contact/phone (numéro normalisé valide)"},
         {"email", "Non fourni : reste vide", "/contact/email"},
-        {"city", "/order/city",
-         "Même adresse → /order/shipping_city → champ checkout Ville → /payload/customer/city"},
+        {"city", "/order/city", "Même adresse → /order/shipping_city → champ checkout Ville → /payload/customer/city"},
         {"line1", "/order/address",
          "shipping_address → shipping.address → customer.address → champs checkout Adresse de livraison / Lieu précis "
          "de livraison (accord obligatoire)"},
@@ -106,17 +106,15 @@ TEST(ShopAddressField, TheEightFieldsDescribeTheirAutomaticRulePerSource) {
 
 TEST(ShopMappingSource, NamesItsProvider) {
     const std::vector<std::pair<QString, QString>> cases{
-        {u"youcan"_s, u"YouCan"_s},
-        {u"vantro"_s, u"Vantro"_s},
-        {u"shopify"_s, u"Shopify"_s},
-        {u"woocommerce"_s, u"WordPress / WooCommerce"_s},
+        {u"youcan"_s, u"YouCan"_s},   {u"vantro"_s, u"Vantro"_s},
+        {u"shopify"_s, u"Shopify"_s}, {u"woocommerce"_s, u"WordPress / WooCommerce"_s},
         {u"etsy"_s, u"etsy"_s},
     };
     for (const auto &[source, label] : cases) {
         EXPECT_EQ(ShopMappingSource::providerLabel(source), label);
     }
-    const ShopMappingSource source(u"youcan"_s, u"5e000000-0000-4000-8000-000000000001"_s, u"Centre"_s,
-                                   std::nullopt, false);
+    const ShopMappingSource source(u"youcan"_s, u"5e000000-0000-4000-8000-000000000001"_s, u"Centre"_s, std::nullopt,
+                                   false);
     EXPECT_EQ(source.key(), u"youcan:5e000000-0000-4000-8000-000000000001"_s);
 }
 

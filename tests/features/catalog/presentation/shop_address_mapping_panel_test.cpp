@@ -1,7 +1,6 @@
 #include "features/catalog/presentation/shop_address_mapping_panel.h"
 
 #include "await_task.h"
-#include "screenshots.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_menu_button.h"
@@ -11,6 +10,7 @@
 #include "features/catalog/data/supabase_shop_mapping_configuration_repository.h"
 #include "features/catalog/presentation/shop_address_field_editor.h"
 #include "features/catalog/shop_mapping_rows.h"
+#include "screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,8 +52,7 @@ struct PanelTest : ::testing::Test {
         processEvents();
     }
 
-    template <typename T = QWidget>
-    T *find(const QString &name) const {
+    template <typename T = QWidget> T *find(const QString &name) const {
         T *found = panel->findChild<T *>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
@@ -64,7 +63,9 @@ struct PanelTest : ::testing::Test {
     LedgraActionButton *button(const char *name) const {
         return find<LedgraActionButton>(u"address-mapping-"_s + QLatin1String(name));
     }
-    QToolButton *edit(const char *key) const { return find<QToolButton>(u"address-field-edit-"_s + QLatin1String(key)); }
+    QToolButton *edit(const char *key) const {
+        return find<QToolButton>(u"address-field-edit-"_s + QLatin1String(key));
+    }
 
     // Opens the editor of `key` and lets `answer` act in it.
     void editWith(const char *key, const std::function<void(ShopAddressFieldEditor &)> &answer) {
@@ -94,8 +95,9 @@ TEST_F(PanelTest, ShowsTheEightRulesWithTheAutomaticDescriptionsOfTheSource) {
     EXPECT_EQ(rule("email"), u"Automatique : /contact/email"_s);
     EXPECT_EQ(rule("city"), u"Personnalisée : /payload/customer/town"_s);
     EXPECT_EQ(rule("postal_code"), u"Automatique : Non fourni : reste vide"_s);
-    EXPECT_EQ(text(u"address-field-target-line1"_s),
-              u"Interface : sourceAnswers.district\nSupabase : ledgra.invoices.customer_snapshot.billing_address.line1"_s);
+    EXPECT_EQ(
+        text(u"address-field-target-line1"_s),
+        u"Interface : sourceAnswers.district\nSupabase : ledgra.invoices.customer_snapshot.billing_address.line1"_s);
     EXPECT_EQ(edit("phone")->toolTip(), u"Modifier Téléphone"_s);
     EXPECT_TRUE(edit("phone")->isEnabled());
     EXPECT_FALSE(button("save")->isEnabled()) << "nothing to save yet";
@@ -254,8 +256,7 @@ TEST_F(PanelTest, AMemberWithoutTheRightOnlyReads) {
 }
 
 TEST_F(PanelTest, RestoringTheAutomaticRulesSavesAnEmptyMap) {
-    transport.answer(test::kReadAddress,
-                     jsonText(test::addressReply({{"city", "/order/city"}, {"phone", "ignore"}})));
+    transport.answer(test::kReadAddress, jsonText(test::addressReply({{"city", "/order/city"}, {"phone", "ignore"}})));
     open();
     button("restore")->click();
     processEvents();
@@ -385,54 +386,46 @@ TEST(ShopAddressMappingLook, RendersInBothThemesAtBothWidths) {
     }
     test::FakeLedgraTransport transport;
     transport.answer(test::kReadAddress,
-                     jsonText(test::addressReply({{"line1", "/payload/extra_fields/Adresse de livraison"},
-                                                  {"postal_code", "ignored"}},
-                                                 {{"can_manage", true}})));
+                     jsonText(test::addressReply(
+                         {{"line1", "/payload/extra_fields/Adresse de livraison"}, {"postal_code", "ignored"}},
+                         {{"can_manage", true}})));
     const auto page = [&transport](int) {
         auto *frame = new QWidget();
         auto *column = new QVBoxLayout(frame);
         column->setContentsMargins(24, 24, 24, 24);
-        auto *panel = new ShopAddressMappingPanel(test::mappingTarget(), test::mappingSource(),
-                                                  std::make_shared<SupabaseShopMappingConfigurationRepository>(transport),
-                                                  frame);
+        auto *panel =
+            new ShopAddressMappingPanel(test::mappingTarget(), test::mappingSource(),
+                                        std::make_shared<SupabaseShopMappingConfigurationRepository>(transport), frame);
         column->addWidget(panel);
         processEvents();
         panel->controller()->applyRule(u"city"_s, u"/order/shipping_city"_s);
         return frame;
     };
     EXPECT_EQ(test::saveScreenshots(u"address-mapping-panel"_s, page).size(), 4);
+    // The editor of a field over the panel, as opened from its card.
+    const auto editor = [&page](const QString &key, const QString &provider, const QString &rule, bool apply) {
+        return [&page, key, provider, rule, apply](int width) {
+            QWidget *window = page(width);
+            QTimer::singleShot(0, window, [window, key, provider, rule, apply] {
+                auto *shown =
+                    new ShopAddressFieldEditor(*ShopAddressField::find(key), test::mappingSource(provider), rule,
+                                               window->findChild<QToolButton *>(u"address-field-edit-"_s + key));
+                shown->open();
+                if (apply) {
+                    shown->apply();
+                }
+            });
+            return window;
+        };
+    };
     EXPECT_EQ(test::saveScreenshots(
                   u"address-field-editor"_s,
-                  [&page](int width) {
-                      QWidget *window = page(width);
-                      QTimer::singleShot(0, window, [window] {
-                          auto *anchor = window->findChild<QToolButton *>(u"address-field-edit-line1"_s);
-                          auto *editor = new ShopAddressFieldEditor(*ShopAddressField::find(u"line1"_s),
-                                                                    test::mappingSource(),
-                                                                    u"/payload/extra_fields/Adresse de livraison"_s,
-                                                                    anchor);
-                          editor->open();
-                      });
-                      return window;
-                  },
-                  760)
+                  editor(u"line1"_s, u"youcan"_s, u"/payload/extra_fields/Adresse de livraison"_s, false), 760)
                   .size(),
               4);
-    EXPECT_EQ(test::saveScreenshots(
-                  u"address-field-editor-error"_s,
-                  [&page](int width) {
-                      QWidget *window = page(width);
-                      QTimer::singleShot(0, window, [window] {
-                          auto *anchor = window->findChild<QToolButton *>(u"address-field-edit-phone"_s);
-                          auto *editor = new ShopAddressFieldEditor(*ShopAddressField::find(u"phone"_s),
-                                                                    test::mappingSource(u"vantro"_s),
-                                                                    u"/payload/headers/token"_s, anchor);
-                          editor->open();
-                          editor->apply();
-                      });
-                      return window;
-                  },
-                  760)
+    // A refused path keeps the editor open with its message.
+    EXPECT_EQ(test::saveScreenshots(u"address-field-editor-error"_s,
+                                    editor(u"phone"_s, u"vantro"_s, u"/payload/headers/token"_s, true), 760)
                   .size(),
               4);
 }
