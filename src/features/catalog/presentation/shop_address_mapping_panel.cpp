@@ -50,7 +50,7 @@ QToolButton *editButton(const ShopAddressField &field, QWidget *parent) {
 } // namespace
 
 QString shopAddressRuleText(const ShopAddressField &field, const QString &source, const QString &rule) {
-    if (rule.isEmpty() || rule == shop_address_rule::automatic) {
+    if (rule == shop_address_rule::automatic) {
         return QStringLiteral("Automatique : ") + field.automaticDescription(source);
     }
     if (shop_address_rule::isIgnored(rule)) {
@@ -209,7 +209,7 @@ void ShopAddressMappingPanel::render() {
     for (const ShopAddressField &field : ShopAddressField::all()) {
         const FieldCard &card = m_cards.value(field.key());
         card.edit->setEnabled(state.canEdit());
-        card.rule->setText(shopAddressRuleText(field, state.source().source(), state.rules().value(field.key())));
+        card.rule->setText(shopAddressRuleText(field, state.source().source(), state.ruleOf(field.key())));
     }
 }
 

@@ -17,8 +17,8 @@ class LedgraActionButton;
 class LedgraStatusLine;
 class LedgraThinBar;
 
-// The rule shown for a field: "Automatique : " and the source's description,
-// "Laisser vide", or "Personnalisée : " and the path.
+// The rule shown for a field ("auto" when it has none): "Automatique : " and
+// the source's description, "Laisser vide", or "Personnalisée : " and the path.
 QString shopAddressRuleText(const ShopAddressField &field, const QString &source, const QString &rule);
 
 // Where each customer address field of a shop order's draft is taken from,
