@@ -1,7 +1,9 @@
 // Catalog: a brand's articles and the workspace's categories, the shops of a
 // brand with their own catalogs, the directory of connected stores, stock at a
-// point of sale and the links between shop products and articles. Amounts and
-// revisions are kept as integers and answered as digit texts, as the service does.
+// point of sale, the links between shop products and articles, and the
+// mapping configuration of a target's source shops (sources, product pages,
+// address rules). Amounts and revisions are kept as integers and answered as
+// digit texts, as the service does.
 #include "handlers/sample_areas.h"
 
 #include "sample_registry.h"
@@ -26,6 +28,8 @@ const QString kLinks = QStringLiteral("ledgra.shop_product_links");
 const QString kBrands = QStringLiteral("ledgra.business_profiles");
 const QString kStores = QStringLiteral("ledgra.stores");
 const QString kManageCatalog = QStringLiteral("manageCatalog");
+const QString kMappingSources = QStringLiteral("ledgra.shop_mapping_sources");
+const QString kAddressMappings = QStringLiteral("ledgra.shop_address_mappings");
 
 const QStringList kSupportedCurrencies{
     QStringLiteral("USD"), QStringLiteral("XAF"), QStringLiteral("XOF"), QStringLiteral("CDF"), QStringLiteral("GNF"),
@@ -587,6 +591,180 @@ Json saveShopProductLink(SampleCall &call, const Json &arguments) {
     throw SampleError::rest(404, QStringLiteral("P0002"), QStringLiteral("shop_product_not_found"));
 }
 
+// The target of a mapping call: a shop of the brand that the caller may see
+// (a member kept to one shop sees only that one); the reply's envelope.
+Json mappingScope(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString brand = uuidArgument(arguments, "p_business_profile_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    requireBrand(call, workspace, brand);
+    const Json keptTo = call.membership(workspace).value("store_id", Json());
+    const Json *shop = findRow(call.state.rows(kStores), store);
+    if (!shop || field(*shop, "workspace_id") != workspace || field(*shop, "business_profile_id") != brand ||
+        (!keptTo.is_null() && valueText(keptTo) != store)) {
+        throw SampleError::permissionDenied();
+    }
+    return Json{{"workspace_id", utf8(workspace)},
+                {"business_profile_id", utf8(brand)},
+                {"store_id", utf8(store)},
+                {"version", 1},
+                {"no_send", true}};
+}
+
+bool isMappingRow(const Json &row, const Json &scope) {
+    return row.value("workspace_id", Json()) == scope.at("workspace_id") &&
+           row.value("business_profile_id", Json()) == scope.at("business_profile_id");
+}
+
+// The source shop named by the call, one of the target's; else the 42501 refusal.
+Json mappingSourceOf(SampleCall &call, const Json &scope, const Json &arguments) {
+    const QString source = textArgument(arguments, "p_source");
+    const QString storeId = uuidArgument(arguments, "p_source_store_id");
+    for (const Json &row : call.state.rows(kMappingSources)) {
+        if (isMappingRow(row, scope) && row.value("store_id", Json()) == scope.at("store_id") &&
+            field(row, "source") == source && field(row, "source_store_id") == storeId) {
+            Json reply = scope;
+            reply["source"] = utf8(source);
+            reply["source_store_id"] = utf8(storeId);
+            return reply;
+        }
+    }
+    throw SampleError::permissionDenied();
+}
+
+Json listMappingSources(SampleCall &call, const Json &arguments) {
+    Json reply = mappingScope(call, arguments);
+    Json items = Json::array();
+    for (const Json &row : call.state.rows(kMappingSources)) {
+        if (isMappingRow(row, reply) && row.value("store_id", Json()) == reply.at("store_id")) {
+            items.push_back(Json{{"source", row.at("source")},
+                                 {"source_store_id", row.at("source_store_id")},
+                                 {"store_name", row.at("store_name")}});
+        }
+    }
+    reply["items"] = items;
+    return reply;
+}
+
+// A link row as the product listing answers it: the linked article's name,
+// SKU and price come from the catalog.
+Json productReply(SampleCall &call, const Json &link) {
+    Json row = link;
+    row.erase("workspace_id");
+    row.erase("business_profile_id");
+    row["link_revision"] = digits(link.value("link_revision", Json()));
+    const Json *item = link.value("catalog_item_id", Json()).is_null()
+                           ? nullptr
+                           : findRow(call.state.rows(kItems), field(link, "catalog_item_id"));
+    if (item) {
+        row["catalog_name"] = item->at("name");
+        row["catalog_sku"] = item->value("sku", Json());
+        row["catalog_unit_price_minor"] = digits(item->at("sale_price_minor"));
+        row["catalog_currency_code"] = item->at("currency_code");
+    }
+    return row;
+}
+
+Json listMappingProducts(SampleCall &call, const Json &arguments) {
+    Json reply = mappingSourceOf(call, mappingScope(call, arguments), arguments);
+    const QString query = textArgument(arguments, "p_query").trimmed();
+    const Json afterValue = arguments.value("p_after_key", Json());
+    const QString after = afterValue.is_null() ? QString() : valueText(afterValue);
+    const qint64 limit = integerArgument(arguments, "p_limit", 1, 50);
+    QList<Json> links;
+    for (const Json &link : call.state.rows(kLinks)) {
+        if (!isMappingRow(link, reply) || link.at("source") != reply.at("source") ||
+            link.at("source_store_id") != reply.at("source_store_id") || field(link, "key") <= after) {
+            continue;
+        }
+        const bool matches = query.isEmpty() || field(link, "name").contains(query, Qt::CaseInsensitive) ||
+                             field(link, "sku").contains(query, Qt::CaseInsensitive) ||
+                             field(link, "external_product_id").contains(query, Qt::CaseInsensitive);
+        if (matches) {
+            links.append(link);
+        }
+    }
+    std::sort(links.begin(), links.end(),
+              [](const Json &a, const Json &b) { return field(a, "key") < field(b, "key"); });
+    const bool hasMore = links.size() > limit;
+    Json items = Json::array();
+    for (const Json &link : links.mid(0, limit)) {
+        items.push_back(productReply(call, link));
+    }
+    reply["items"] = items;
+    reply["has_more"] = hasMore;
+    reply["next_key"] = hasMore ? items.back().at("key") : Json();
+    reply["can_manage"] = mayManage(call, textArgument(arguments, "p_workspace_id"));
+    reply["inventory_scope"] = "synchronized_order_products";
+    reply["price_priority"] = "source_order";
+    return reply;
+}
+
+Json *addressMappingOf(SampleCall &call, const Json &reply) {
+    for (Json &row : call.state.rows(kAddressMappings)) {
+        if (isMappingRow(row, reply) && row.value("store_id", Json()) == reply.at("store_id") &&
+            row.value("source", Json()) == reply.at("source") &&
+            row.value("source_store_id", Json()) == reply.at("source_store_id")) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+Json addressReply(SampleCall &call, Json reply, const Json *stored) {
+    reply["fields"] = stored ? stored->at("fields") : Json::object();
+    reply["can_manage"] = mayManage(call, valueText(reply.at("workspace_id")));
+    reply["revision"] = stored ? digits(stored->at("revision")) : Json();
+    return reply;
+}
+
+Json readAddressMapping(SampleCall &call, const Json &arguments) {
+    const Json reply = mappingSourceOf(call, mappingScope(call, arguments), arguments);
+    return addressReply(call, reply, addressMappingOf(call, reply));
+}
+
+// The whole rule map replaces the stored one, at the revision the caller read.
+Json saveAddressMapping(SampleCall &call, const Json &arguments) {
+    const Json reply = mappingSourceOf(call, mappingScope(call, arguments), arguments);
+    call.requirePermission(valueText(reply.at("workspace_id")), kManageCatalog);
+    static const QStringList keys{QStringLiteral("display_name"), QStringLiteral("phone"),
+                                  QStringLiteral("email"),        QStringLiteral("line1"),
+                                  QStringLiteral("city"),         QStringLiteral("country"),
+                                  QStringLiteral("region"),       QStringLiteral("postal_code")};
+    const Json fields = arguments.value("p_fields", Json());
+    if (!fields.is_object()) {
+        throw SampleError::invalidParameter(QStringLiteral("invalid p_fields"));
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!keys.contains(QString::fromStdString(it.key())) || !it.value().is_string() ||
+            QString::fromStdString(it.value().get<std::string>()).size() > 300) {
+            throw SampleError::invalidParameter(QStringLiteral("invalid address rule"));
+        }
+    }
+    const std::optional<qint64> expected = digitArgument(arguments.value("p_expected_revision", Json()), true);
+    Json *stored = addressMappingOf(call, reply);
+    if (bool(stored) != expected.has_value() || (stored && stored->at("revision").get<qint64>() != *expected)) {
+        conflict();
+    }
+    if (!stored) {
+        Json row{{"id", utf8(newUuid())},
+                 {"workspace_id", reply.at("workspace_id")},
+                 {"business_profile_id", reply.at("business_profile_id")},
+                 {"store_id", reply.at("store_id")},
+                 {"source", reply.at("source")},
+                 {"source_store_id", reply.at("source_store_id")},
+                 {"fields", Json::object()},
+                 {"revision", 0}};
+        call.state.rows(kAddressMappings).append(row);
+        stored = &call.state.rows(kAddressMappings).last();
+    }
+    (*stored)["fields"] = fields;
+    (*stored)["revision"] = stored->at("revision").get<qint64>() + 1;
+    Json saved = addressReply(call, reply, stored);
+    saved["was_replayed"] = false;
+    return saved;
+}
+
 QStringList columns(std::initializer_list<const char *> names) {
     QStringList list;
     for (const char *name : names) {
@@ -628,6 +806,12 @@ void registerCatalogArea(SampleRegistry &registry) {
                                "sku", "selected_catalog_item_id", "catalog_item_id", "link_revision"})};
     links.primaryKey = QStringLiteral("key");
     registry.addTable(links);
+    registry.addTable({QStringLiteral("ledgra"), QStringLiteral("shop_mapping_sources"),
+                       columns({"id", "workspace_id", "business_profile_id", "store_id", "source", "source_store_id",
+                                "store_name"})});
+    registry.addTable({QStringLiteral("ledgra"), QStringLiteral("shop_address_mappings"),
+                       columns({"id", "workspace_id", "business_profile_id", "store_id", "source", "source_store_id",
+                                "fields", "revision"})});
 
     const auto ledgra = [&registry](const char *name, QStringList parameters, SampleRpcHandler handler) {
         registry.addRpc(
@@ -665,6 +849,15 @@ void registerCatalogArea(SampleRegistry &registry) {
                     "p_external_product_id", "p_external_variant_id", "p_currency_code", "p_catalog_item_id",
                     "p_expected_revision", "p_is_active"}),
            saveShopProductLink);
+    const QStringList mappingScope = columns({"p_workspace_id", "p_business_profile_id", "p_store_id"});
+    const QStringList mappingSource =
+        columns({"p_workspace_id", "p_business_profile_id", "p_store_id", "p_source", "p_source_store_id"});
+    ledgra("list_shop_mapping_sources_v1", mappingScope, listMappingSources);
+    ledgra("list_shop_product_links_v3", mappingSource + columns({"p_query", "p_after_key", "p_limit"}),
+           listMappingProducts);
+    ledgra("read_shop_address_mapping_v1", mappingSource, readAddressMapping);
+    ledgra("save_shop_address_mapping_v1", mappingSource + columns({"p_fields", "p_expected_revision"}),
+           saveAddressMapping);
     registry.addRpc({QStringLiteral("public"),
                      QStringLiteral("shop_store_catalog_workspace_v1"),
                      columns({"p_workspace_id", "p_product", "p_after", "p_limit"}),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/catalog/application/catalog_administration_repository.h"
+#include "features/catalog/application/shop_mapping_configuration_repository.h"
 #include "features/catalog/domain/shop_product_link.h"
 #include "features/invoices/domain/invoice_draft_target.h"
 
@@ -30,6 +31,8 @@ public:
     // The repository that creates articles; StateException "Création catalogue
     // non configurée." when there is none.
     virtual std::shared_ptr<CatalogAdministrationRepository> catalogAdministration() const = 0;
+    // A new mapping configuration repository over the same transport.
+    virtual std::shared_ptr<ShopMappingConfigurationRepository> configuration() const = 0;
 };
 
 } // namespace ledgra

@@ -3,6 +3,7 @@
 #include "core/domain/ledgra_errors.h"
 #include "features/catalog/data/catalog_administration_codec.h"
 #include "features/catalog/data/shop_product_link_codec.h"
+#include "features/catalog/data/supabase_shop_mapping_configuration_repository.h"
 
 #include <QSet>
 
@@ -73,6 +74,10 @@ std::shared_ptr<CatalogAdministrationRepository> SupabaseShopProductLinksReposit
         throw StateException(QStringLiteral("Création catalogue non configurée."));
     }
     return m_catalog;
+}
+
+std::shared_ptr<ShopMappingConfigurationRepository> SupabaseShopProductLinksRepository::configuration() const {
+    return std::make_shared<SupabaseShopMappingConfigurationRepository>(m_transport);
 }
 
 QCoro::Task<std::vector<ShopProductCatalogCandidate>>

@@ -23,6 +23,7 @@ public:
     QCoro::Task<void> save(QString catalogItemId, ShopProductLink link, InvoiceDraftTarget target,
                            bool isActive = true) override;
     std::shared_ptr<CatalogAdministrationRepository> catalogAdministration() const override;
+    std::shared_ptr<ShopMappingConfigurationRepository> configuration() const override;
 
     // One candidate page of the target's brand, appended to `found` in order;
     // `seen` and `previous` span the pages. Whether more follow.
