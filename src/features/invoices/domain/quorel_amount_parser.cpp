@@ -13,10 +13,11 @@ qint64 QuorelAmountParser::xaf(const std::optional<QString> &text) {
     if (!text || text->trimmed().isEmpty()) {
         return 0;
     }
-    static const QRegularExpression unit(u"\\s*(FCFA|XAF)\\s*$"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression groups(u"^[0-9]+([.,][0-9]+)*$"_s);
-    static const QRegularExpression thousands(u"^[0-9]{1,3}((,[0-9]{3})+|(\\.[0-9]{3})+)$"_s);
-    static const QRegularExpression whole(u"^([0-9]+)([.,]0{1,2})?$"_s);
+    // Whole texts: "$" would also match before a final line break.
+    static const QRegularExpression unit(u"\\s*(FCFA|XAF)\\s*\\z"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression groups(u"\\A[0-9]+([.,][0-9]+)*\\z"_s);
+    static const QRegularExpression thousands(u"\\A[0-9]{1,3}((,[0-9]{3})+|(\\.[0-9]{3})+)\\z"_s);
+    static const QRegularExpression whole(u"\\A([0-9]+)([.,]0{1,2})?\\z"_s);
 
     QString value = text->trimmed();
     const auto suffix = unit.match(value);
