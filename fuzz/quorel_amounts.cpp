@@ -29,10 +29,9 @@ bool allDigits(QStringView text) {
 }
 
 // White space next to the unit. The rule does not say which kind; either
-// reading is taken: the ASCII kind (with the two spaces the rule removes
-// anyway) or any Unicode white space.
+// reading is taken: the ASCII kind or any Unicode white space.
 bool isAsciiBlank(QChar c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == QChar(0x00A0) || c == QChar(0x202F);
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 bool isUnicodeBlank(QChar c) {
