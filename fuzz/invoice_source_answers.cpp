@@ -1,10 +1,13 @@
 // The answers a draft was made from (form submissions, historical records,
 // shop orders), as every reader of them sees them: the customer profile, the
-// source currency and declared amounts, the shop price reason and the row
-// fingerprint. No customer value read from them is blank-padded, too long or
-// a credential; the presentation made from them reads back from its own JSON;
+// printed answers, the source and shop currencies, the declared amounts, the
+// shop price reason and the row fingerprint. No customer value read from them
+// is blank-padded, too long or a credential; the presentation made from them
+// reads back from its own JSON; the printed answers are all safe to print;
 // the fingerprint's canonical text reads back to the canonical value.
 #include "core/domain/exact_integer.h"
+#include "core/formatters/orvane_currencies.h"
+#include "features/documents/domain/document_answer_fields.h"
 #include "features/invoices/domain/import_fingerprint.h"
 #include "features/invoices/domain/invoice_customer_profile.h"
 #include "features/invoices/domain/invoice_draft.h"
@@ -74,7 +77,24 @@ void customerProfile(const InvoiceDraft &draft) {
     }
 }
 
+void printedAnswers(const Json &answers) {
+    for (const auto &entry : DocumentAnswerFields::fromSource(answers)) {
+        fuzz::require(entry.first != u"shop_customer" && DocumentAnswerFields::safe(entry.first, entry.second) &&
+                          answers.contains(entry.first.toStdString()),
+                      "a printed answer is one of the answers, safe to print");
+    }
+}
+
 void sourceCurrency(const Json &answers) {
+    for (const char *key : {"shop_currency", "currency"}) {
+        if (const auto found = answers.find(key); found != answers.end()) {
+            std::optional<InvoiceDraftTarget> shopTarget;
+            fuzz::accepts<FormatException>([&] { shopTarget = shopInvoiceTargetCurrency(target(), *found); });
+            fuzz::require(!shopTarget || (OrvaneCurrencies::supportedCodes().contains(shopTarget->currencyCode()) &&
+                                          shopTarget->key() == target().key()),
+                          "a shop order's currency is a supported code on the same target");
+        }
+    }
     for (const bool training : {true, false}) {
         const QString currency = QuorelSourceCurrency::detect(answers, training);
         fuzz::require(currency == u"USD" || currency == u"XAF", "the source currency is USD or XAF");
@@ -130,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fuzz::require(!reason || *reason == QString::fromUtf16(kShopSourcePriceKeptReason),
                       "a draft without a reason of its own gets none or the order's");
     }
+    printedAnswers(*answers);
     sourceCurrency(*answers);
     fingerprint(*answers);
     return 0;
