@@ -1,16 +1,48 @@
 // A document presentation from its JSON, with every brand image's Base64 and
-// PNG checks; an accepted presentation survives its own JSON unchanged.
+// PNG checks; an accepted presentation survives its own JSON unchanged. The
+// same value read as a document's operating terms refuses only with
+// FormatException and keeps every range.
+#include "core/domain/exact_integer.h"
+#include "features/documents/domain/document_operating_terms.h"
 #include "features/documents/domain/document_presentation.h"
 
 #include "fuzz_support.h"
 
+#include <cstdlib>
+#include <optional>
+
 using namespace ledgra;
+
+namespace {
+
+void operatingTerms(const Json &value) {
+    using Terms = DocumentOperatingTerms;
+    std::optional<Terms> terms;
+    fuzz::accepts<FormatException>([&] { terms = Terms::fromJson(value); });
+    if (!terms) {
+        return;
+    }
+    fuzz::require((terms->displayCurrency() == u"XAF" || terms->displayCurrency() == u"USD") &&
+                      terms->xafPerUsd() >= 1 && terms->xafPerUsd() <= Terms::kMaxXafPerUsd,
+                  "terms show XAF or USD at a rate of 1 … 999999");
+    fuzz::require(std::abs(terms->utcOffsetMinutes()) <= Terms::kMaxUtcOffsetMinutes &&
+                      (!terms->installmentCount() ||
+                       (*terms->installmentCount() >= 1 && *terms->installmentCount() <= Terms::kMaxInstallmentCount)),
+                  "terms keep the offset and payment count ranges");
+    for (const qint64 amount : {terms->nextAmountMinor(), terms->declaredPaidMinor(), terms->declaredRemainingMinor()}) {
+        fuzz::require(amount >= 0 && amount <= kMaxExactInteger, "term amounts lie within 0 … 2^53 − 1");
+    }
+    fuzz::require(Terms(terms->fields()) == *terms, "terms rebuild from their own fields");
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::optional<Json> value = tryParseJson(fuzz::bytesOf(data, size));
     if (!value) {
         return 0;
     }
+    operatingTerms(*value);
     std::optional<DocumentPresentation> presentation;
     fuzz::refusing([&] { presentation = DocumentPresentation::fromJson(*value); });
     if (!presentation) {

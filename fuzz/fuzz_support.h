@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/shared_result.h"
 #include "core/domain/ledgra_errors.h"
 
 #include <QByteArray>
@@ -36,6 +37,35 @@ void refusing(Step &&step) {
         step();
     } catch (const LedgraException &) {
     }
+}
+
+// One decoding step whose refusals are documented as one of `Allowed`: true
+// when it accepts, false when it refuses so; any other failure, even one of
+// the program's own, is a finding.
+template <typename... Allowed, typename Step>
+bool accepts(Step &&step) {
+    try {
+        step();
+        return true;
+    } catch (const LedgraException &error) {
+        if ((dynamic_cast<const Allowed *>(&error) || ...)) {
+            return false;
+        }
+        std::fprintf(stderr, "refused with an undocumented failure: %s\n", error.what());
+        std::abort();
+    }
+}
+
+// The outcome of a task that never waits (every call answered at once, as the
+// scripted transport does): its value, or its failure rethrown.
+template <typename T>
+T settled(QCoro::Task<T> task) {
+    const SharedResult<T> result = SharedResult<T>::start(std::move(task));
+    if (!result.isDone()) {
+        std::fprintf(stderr, "a task waited although every call was answered\n");
+        std::abort();
+    }
+    return result.get();
 }
 
 // A property of an accepted input that must hold.

@@ -3,7 +3,7 @@
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
 #include "core/async/with_timeout.h"
-#include "integrations/supabase/backend_json_fields.h"
+#include "integrations/supabase/backend_error_bodies.h"
 #include "integrations/supabase/backend_session_codec.h"
 
 #include <QHostAddress>
@@ -79,12 +79,6 @@ bool isSuccess(int status) {
     return status >= 200 && status < 300;
 }
 
-// An error body: read when it is JSON within the reader's limits, else only
-// its status counts.
-std::optional<Json> tolerantJson(const QByteArray &body) {
-    return tryParseJson(body);
-}
-
 // A 2xx body: null when empty, else strict JSON.
 Json decodeReplyBody(const QByteArray &body, JsonDuplicateKeys duplicates = JsonDuplicateKeys::lastWins) {
     if (body.trimmed().isEmpty()) {
@@ -93,71 +87,16 @@ Json decodeReplyBody(const QByteArray &body, JsonDuplicateKeys duplicates = Json
     return parseJson(body, QStringLiteral("Réponse du serveur Ledgra illisible"), duplicates);
 }
 
-std::optional<QString> textField(const Json &object, const char *key) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    if (found->is_string()) {
-        return QString::fromStdString(found->get<std::string>());
-    }
-    return QString::fromStdString(found->dump());
-}
-
-QString statusText(const HttpAnswer &answer) {
-    return answer.reason.isEmpty() ? QString::number(answer.status) : QString::fromUtf8(answer.reason);
-}
-
 BackendRestException restErrorOf(const HttpAnswer &answer) {
-    if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        // Gateway refusals ({"message": "…"}) carry no code: the status text stands in.
-        return BackendRestException(answer.status, textField(*body, "code").value_or(statusText(answer)),
-                                    textField(*body, "message").value_or(statusText(answer)),
-                                    textField(*body, "details"), textField(*body, "hint"));
-    }
-    return BackendRestException(answer.status, statusText(answer), statusText(answer));
+    return backendRestErrorOf(answer.status, answer.reason, answer.body);
 }
 
 BackendRestException functionErrorOf(const HttpAnswer &answer) {
-    if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        std::optional<QString> code = nonEmptyStringField(*body, "code");
-        if (!code) {
-            code = nonEmptyStringField(*body, "error");
-        }
-        std::optional<QString> message = nonEmptyStringField(*body, "message");
-        if (!message) {
-            message = nonEmptyStringField(*body, "msg");
-        }
-        if (code) {
-            return BackendRestException(answer.status, *code, message.value_or(statusText(answer)));
-        }
-    }
-    return BackendRestException(answer.status, statusText(answer), statusText(answer));
+    return backendFunctionErrorOf(answer.status, answer.reason, answer.body);
 }
 
-// The service answers either {"code": 400, "error_code": "…", "msg": "…"} (or
-// with "code" as the text code) or the OAuth form {"error": "…",
-// "error_description": "…"}. Only a machine code counts as code: the OAuth
-// "error" word is generic and is kept as message only.
 BackendAuthException authErrorOf(const HttpAnswer &answer) {
-    std::optional<QString> code;
-    QString message;
-    if (const auto body = tolerantJson(answer.body); body && body->is_object()) {
-        code = nonEmptyStringField(*body, "error_code");
-        if (!code) {
-            code = nonEmptyStringField(*body, "code");
-        }
-        for (const char *key : {"msg", "message", "error_description", "error"}) {
-            if (auto text = nonEmptyStringField(*body, key)) {
-                message = *text;
-                break;
-            }
-        }
-    }
-    if (message.isEmpty()) {
-        message = statusText(answer);
-    }
-    return BackendAuthException(answer.status, code, message);
+    return backendAuthErrorOf(answer.status, answer.reason, answer.body);
 }
 
 bool isRefusal(const BackendAuthException &error) {

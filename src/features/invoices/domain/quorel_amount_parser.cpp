@@ -13,6 +13,7 @@ qint64 QuorelAmountParser::xaf(const std::optional<QString> &text) {
     if (!text || text->trimmed().isEmpty()) {
         return 0;
     }
+    // Whole texts: "$" would also match before a final line break.
     static const QRegularExpression unit(u"\\s*(FCFA|XAF)\\s*\\z"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression groups(u"\\A[0-9]+([.,][0-9]+)*\\z"_s);
     static const QRegularExpression thousands(u"\\A[0-9]{1,3}((,[0-9]{3})+|(\\.[0-9]{3})+)\\z"_s);

@@ -80,6 +80,7 @@ std::pair<qint64, qint64> QuorelSourceCurrency::amounts(const Json &answers, con
 
 qint64 QuorelSourceCurrency::usdCents(const std::optional<QString> &text) {
     static const QRegularExpression usd(u"USD"_s, QRegularExpression::CaseInsensitiveOption);
+    // Whole text: "$" would also match before a final line break.
     static const QRegularExpression amount(u"\\A([0-9]+)(?:\\.([0-9]{1,2}))?\\z"_s);
     QString value = text.value_or(u"0"_s).trimmed();
     value.remove(usd).remove(u'$').remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F)).replace(u',', u'.');

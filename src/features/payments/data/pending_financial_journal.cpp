@@ -67,7 +67,8 @@ QCoro::Task<void> send(Transport transport, Storage storage, LedgraClock *clock,
 } // namespace
 
 bool isDefiniteFinancialRefusal(const QString &restCode) {
-    static const QRegularExpression pattern(QStringLiteral("^(?:[0-9A-Z]{5}|PGRST[0-9]{3})$"));
+    // The whole code: "$" would also let a final line break through.
+    static const QRegularExpression pattern(QStringLiteral("\\A(?:[0-9A-Z]{5}|PGRST[0-9]{3})\\z"));
     return pattern.match(restCode).hasMatch();
 }
 

@@ -28,6 +28,8 @@ TEST(QuorelSourceCurrency, UsdCents) {
         {u"1,234.56"_s, std::nullopt, kTwoDecimals},
         {u"-3"_s, std::nullopt, kTwoDecimals},
         {u""_s, std::nullopt, kTwoDecimals},
+        {u"0\n USD"_s, std::nullopt, kTwoDecimals},
+        {u"12\n$"_s, std::nullopt, kTwoDecimals},
         {u"90071992547410"_s, std::nullopt, u"Montant USD trop élevé."_s},
         {u"999999999999999999999999999999999999999999"_s, std::nullopt, u"Montant USD trop élevé."_s},
     };
@@ -70,6 +72,7 @@ TEST(QuorelAmountParser, Xaf) {
         {u"1,000.00"_s, std::nullopt, u"Les montants XAF doivent être entiers."_s},
         {u"cinq mille"_s, std::nullopt, u"Montant Quorel invalide."_s},
         {u"FCFA 300"_s, std::nullopt, u"Montant Quorel invalide."_s},
+        {u"1,000\n\u00A0FCFA"_s, std::nullopt, u"Montant Quorel invalide."_s},
         {u"9007199254740992"_s, std::nullopt, u"Montant Quorel hors précision exacte."_s},
     };
     for (const auto &c : cases) {

@@ -222,6 +222,8 @@ TEST_F(PendingFinancialJournalTest, RemovesTheEntryOnlyOnceTheOutcomeIsKnown) {
          {u"RepositoryUnavailable"_s, u"opération financière est temporairement indisponible."_s}, true},
         {"bare 504 without a reason", refusal("504", "504", 504),
          {u"RepositoryUnavailable"_s, u"opération financière est temporairement indisponible."_s}, true},
+        {"a code that is more than a SQLSTATE", refusal("42501\n", "permission denied", 502),
+         {u"RepositoryUnavailable"_s, u"opération financière est temporairement indisponible."_s}, true},
         {"dropped connection",
          [this] {
              transport->failOnce(kPaymentTarget, std::make_exception_ptr(BackendNetworkException(
