@@ -45,8 +45,9 @@ public:
     }
 
     void setContent(QWidget *content) {
-        content->setAutoFillBackground(false);
         setWidget(content);
+        // The column shows the dialog's surface: setWidget() turned its fill on.
+        content->setAutoFillBackground(false);
         content->installEventFilter(this);
     }
 
@@ -147,6 +148,9 @@ void FinancialMoneyDialog::submit() {
         return;
     }
     m_refocus = focusWidget();
+    // The keyboard leaves the inputs before they lock (Esc still reaches the
+    // dialog, which refuses it while busy).
+    setFocus(Qt::OtherFocusReason);
     setWorking(true);
     showError({});
     spawnGuarded(
@@ -197,6 +201,12 @@ void FinancialMoneyDialog::setWorking(bool working) {
 void FinancialMoneyDialog::showError(const QString &text) {
     m_error->setText(text);
     m_error->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) {
+        // The last line of a long column: brought into view once laid out.
+        QMetaObject::invokeMethod(
+            m_scroll, [scroll = m_scroll, error = m_error] { scroll->ensureWidgetVisible(error); },
+            Qt::QueuedConnection);
+    }
 }
 
 void FinancialMoneyDialog::done(int result) {

@@ -14,6 +14,7 @@
 #include "features/payments/application/invoice_financial_controller.h"
 #include "features/payments/presentation/financial_input_codec.h"
 #include "features/payments/presentation/financial_labels.h"
+#include "features/payments/presentation/financial_wrap_layout.h"
 #include "features/payments/presentation/invoice_closing_dialog.h"
 #include "features/payments/presentation/invoice_refund_dialog.h"
 #include "features/payments/presentation/invoice_schedule_dialog.h"
@@ -35,65 +36,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kDot = u" \u00B7 "_s;
-
-// Children side by side, wrapping onto further rows when the width is short.
-class WrapLayout final : public QLayout {
-public:
-    WrapLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing) {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~WrapLayout() override {
-        while (QLayoutItem *item = takeAt(0)) {
-            delete item;
-        }
-    }
-
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override {
-        QSize size;
-        for (const QLayoutItem *item : m_items) {
-            size = size.expandedTo(item->minimumSize());
-        }
-        return size;
-    }
-
-private:
-    int arrange(const QRect &rect, bool apply) const {
-        int x = rect.x();
-        int y = rect.y();
-        int rowHeight = 0;
-        for (QLayoutItem *item : m_items) {
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += rowHeight + m_spacing;
-                rowHeight = 0;
-            }
-            if (apply) {
-                item->setGeometry(QRect(QPoint(x, y), QSize(qMin(hint.width(), rect.width()), hint.height())));
-            }
-            x += hint.width() + m_spacing;
-            rowHeight = qMax(rowHeight, hint.height());
-        }
-        return y + rowHeight - rect.y();
-    }
-
-    QList<QLayoutItem *> m_items;
-    int m_spacing;
-};
 
 QLabel *line(const QString &objectName, const QString &text, QWidget *parent, bool note = false) {
     LedgraLabelOptions options{.objectName = objectName};
@@ -294,7 +236,7 @@ QWidget *InvoiceFinancialPanel::buildContent(const InvoiceFinancialState &state,
 
     auto *amounts = new QWidget(box);
     amounts->setObjectName(u"financialAmounts"_s);
-    auto *wrap = new WrapLayout(amounts, 8);
+    auto *wrap = new FinancialWrapLayout(amounts, 8);
     const std::pair<QString, std::pair<QString, qint64>> figures[] = {
         {u"financialTotal"_s, {u"Total : "_s, state.totalMinor()}},
         {u"financialNetPaid"_s, {u"Encaissé net : "_s, state.paidMinor() - state.refundedMinor()}},

@@ -66,27 +66,28 @@ void InvoiceScheduleDialog::addLine(const QString &amount, const QString &due) {
     const QString number = QString::number(m_lines.size() + 1);
     auto *row = new QWidget(m_linesBox);
     row->setObjectName(u"scheduleLine-"_s + number);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *fields = new QHBoxLayout();
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(12);
     auto *amountField = new LedgraFieldRow(
         {.objectName = u"scheduleAmount-"_s + number, .label = u"Tranche "_s + number + u" ("_s + m_currencyCode + u")"_s,
          .maxLength = 40},
         row);
     amountField->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     amountField->setText(amount);
-    auto *dueColumn = new QVBoxLayout();
-    dueColumn->setContentsMargins(0, 0, 0, 0);
-    dueColumn->setSpacing(4);
     auto *dueField = new LedgraFieldRow(
         {.objectName = u"scheduleDue-"_s + number, .label = u"Échéance"_s, .hint = u"AAAA-MM-JJ HH:mm"_s, .maxLength = 40},
         row);
     dueField->setText(due);
+    fields->addWidget(amountField, 2);
+    fields->addWidget(dueField, 3);
+    column->addLayout(fields);
+    // Under the due date, with the line's whole width to wrap in.
     auto *shortcuts = new PaymentDateShortcuts(dueField, row);
-    dueColumn->addWidget(dueField);
-    dueColumn->addWidget(shortcuts);
-    layout->addWidget(amountField, 2, Qt::AlignTop);
-    layout->addLayout(dueColumn, 3);
+    column->addWidget(shortcuts);
     m_linesBox->layout()->addWidget(row);
     m_lines.append(Line{row, amountField, dueField, shortcuts});
     if (isVisible()) {

@@ -3,6 +3,7 @@
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_field_row.h"
+#include "features/payments/presentation/financial_wrap_layout.h"
 
 #include <QLineEdit>
 
@@ -11,14 +12,15 @@ namespace ledgra {
 using namespace Qt::Literals::StringLiterals;
 
 PaymentDateShortcuts::PaymentDateShortcuts(LedgraFieldRow *field, QWidget *parent, LedgraClock &clock)
-    : LedgraActionBar(parent, 4), m_field(field), m_clock(&clock), m_shortcuts(PaymentDateShortcut::all()) {
+    : QWidget(parent), m_field(field), m_clock(&clock), m_shortcuts(PaymentDateShortcut::all()) {
     const QString base = field ? field->editor()->objectName() : QString();
     setObjectName(base + u"-shortcuts"_s);
-    setFocusPolicy(Qt::NoFocus);
+    auto *row = new FinancialWrapLayout(this, 4);
     for (const PaymentDateShortcut &shortcut : std::as_const(m_shortcuts)) {
-        auto *button = new LedgraActionButton(ledgraIcon(u"touch_app"_s), shortcut.label(), LedgraActionStyle::text);
+        auto *button =
+            new LedgraActionButton(ledgraIcon(u"touch_app"_s), shortcut.label(), LedgraActionStyle::text, this);
         button->setObjectName(base + u"-shortcut-"_s + keyOf(shortcut));
-        addWidget(button);
+        row->addWidget(button);
         m_buttons.append(button);
     }
     setShortcutsEnabled(true);

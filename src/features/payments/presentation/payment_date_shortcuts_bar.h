@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/domain/clock.h"
-#include "core/widgets/ledgra_action_bar.h"
 #include "features/payments/presentation/payment_date_shortcuts.h"
 
 #include <QList>
 #include <QPointer>
+#include <QWidget>
 
 namespace ledgra {
 
@@ -17,7 +17,10 @@ class LedgraFieldRow;
 // each rewrites the whole field (PaymentDateShortcut::apply). Disabled, none
 // has an action. The buttons are named after the field: "<field>-shortcut-"
 // followed by minus24h, plus24h, plus7d, plus14d, plus21d, plus30d, now, clear.
-class PaymentDateShortcuts : public LedgraActionBar {
+//
+// The row wraps rather than scrolling: under a field it is never wide enough
+// for all eight, and an action bar would narrow them to eight identical icons.
+class PaymentDateShortcuts : public QWidget {
     Q_OBJECT
 public:
     PaymentDateShortcuts(LedgraFieldRow *field, QWidget *parent = nullptr, LedgraClock &clock = systemClock());

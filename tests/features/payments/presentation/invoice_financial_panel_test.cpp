@@ -1,6 +1,7 @@
 #include "features/payments/presentation/financial_input_codec.h"
 #include "features/payments/presentation/invoice_financial_panel.h"
 
+#include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_status_line.h"
 #include "core/widgets/ledgra_thin_bar.h"
 
@@ -221,6 +222,19 @@ TEST(InvoiceFinancialPanel, AnotherInvoiceGetsAControllerOfItsOwn) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(host.text(u"financialTotal"_s), u"Total : 9000 XAF"_s);
+}
+
+} // namespace
+} // namespace ledgra::payments_testing
+
+namespace ledgra::payments_testing {
+namespace {
+
+TEST(InvoiceFinancialPanel, EveryIconItDrawsIsInTheIconSet) {
+    for (const char *name : {"payments", "event_note", "cancel", "receipt_long", "refresh", "replay", "calendar_today",
+                             "undo", "touch_app", "add", "remove", "check", "close"}) {
+        EXPECT_TRUE(hasLedgraIcon(QString::fromLatin1(name))) << name;
+    }
 }
 
 } // namespace
