@@ -364,7 +364,7 @@ void InvoiceFinancialPanel::openRefund(const QString &allocationId) {
 }
 
 void InvoiceFinancialPanel::open(LedgraDialog *dialog) {
-    if (m_dialog) {
+    if (m_dialog && m_dialog->isVisible()) {
         delete dialog;
         return;
     }
@@ -376,6 +376,9 @@ QCoro::Task<void> InvoiceFinancialPanel::awaitDialog(QPointer<LedgraDialog> dial
     const ResumeToken alive = m_alive.token();
     QCoro::Task<std::optional<int>> asked = LedgraDialog::ask(dialog.data());
     const std::optional<int> result = co_await resumeIn(alive, std::move(asked));
+    if (m_dialog == dialog) {
+        m_dialog.clear();
+    }
     if (result == QDialog::Accepted && m_onFinancialChanged) {
         const std::function<void()> changed = m_onFinancialChanged;
         changed();

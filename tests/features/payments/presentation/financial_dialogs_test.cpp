@@ -383,7 +383,22 @@ TEST(InvoiceScheduleDialog, RefusesInPlaceWhatTheCodecOrTheControllerRefusesAndS
 
     dialog->lines().at(0).amount->setText(u"30000"_s);
     dialog->lines().at(1).due->setText(u"2026-02-21 00:00"_s);
+    // While it is sent, nothing of the lines acts.
+    backend.transport->hold(kReplaceSchedule);
     confirm(*dialog);
+    ASSERT_EQ(backend.transport->heldCount(), 1);
+    for (const InvoiceScheduleDialog::Line &line : dialog->lines()) {
+        EXPECT_FALSE(line.amount->isEnabled());
+        EXPECT_FALSE(line.due->isEnabled());
+        for (const LedgraActionButton *shortcut : line.shortcuts->buttons()) {
+            EXPECT_FALSE(hasAction(shortcut)) << s(shortcut->objectName());
+        }
+    }
+    EXPECT_FALSE(hasAction(dialog->addLineButton()));
+    EXPECT_FALSE(hasAction(dialog->removeLineButton()));
+    backend.transport->hold(kReplaceSchedule, false);
+    backend.transport->release(0);
+    PanelHost::settle();
     EXPECT_EQ(host.panel->openDialog(), nullptr);
     EXPECT_EQ(host.financialChanges, 1);
     const QList<Json> sent = backend.sent(kReplaceSchedule);
@@ -570,6 +585,14 @@ TEST(FinancialMoneyDialog, TheKeyboardStartsOnTheFirstInputTabsToTheButtonsAndEn
         for (QWidget *widget : visited) {
             EXPECT_TRUE(dialog->isAncestorOf(widget)) << s(widget->objectName());
         }
+
+        // A click beside it changes nothing.
+        if (QWidget *backdrop = dialog->parentWidget()) {
+            QTest::mouseClick(backdrop, Qt::LeftButton, {}, QPoint(4, 4));
+            PanelHost::settle();
+        }
+        EXPECT_EQ(host.panel->openDialog(), dialog);
+        EXPECT_TRUE(dialog->isVisible());
 
         // Esc on an idle dialog: closed, nothing changed.
         QTest::keyClick(start, Qt::Key_Escape);

@@ -5,6 +5,7 @@
 #include "core/widgets/ledgra_status_line.h"
 #include "core/widgets/ledgra_thin_bar.h"
 
+#include "application/fake_invoice_financial_repository.h"
 #include "presentation/financial_screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,44 @@ TEST(InvoiceFinancialPanel, EveryIconItDrawsIsInTheIconSet) {
                              "undo", "touch_app", "add", "remove", "check", "close"}) {
         EXPECT_TRUE(hasLedgraIcon(QString::fromLatin1(name))) << name;
     }
+}
+
+} // namespace
+} // namespace ledgra::payments_testing
+
+namespace ledgra::payments_testing {
+namespace {
+
+// The panel's own boundary: a failure that escapes the controller (here the
+// journal cannot say whether it still holds the call) is shown in place.
+TEST(InvoiceFinancialPanel, AFailureOutsideTheControllersMessageIsShownInPlace) {
+    const InvoiceFinancialState state(WorkspaceId(kWorkspace), InvoiceId(kInvoice), StoreId(kStore),
+                                      currencyForCode(u"XAF"_s), 10000, 0, 0, 0, u"issued"_s, 2, 0, true, true, true,
+                                      true, u"invoice"_s, {}, {});
+    auto repository = std::make_shared<FakeFinancialRepository>(state);
+    repository->journalHolds = true;
+    auto window = std::make_unique<QWidget>();
+    auto *column = new QVBoxLayout(window.get());
+    int changes = 0;
+    auto *panel = new InvoiceFinancialPanel({repository, repository, WorkspaceId(kWorkspace), InvoiceId(kInvoice)},
+                                            [&changes] { ++changes; }, window.get());
+    column->addWidget(panel);
+    window->show();
+    PanelHost::settle();
+    ASSERT_TRUE(panel->retryButton()->isVisible());
+
+    repository->sends = {{std::make_exception_ptr(RepositoryUnavailable(u"indisponible"_s)), true}};
+    repository->hasPendingFailure =
+        std::make_exception_ptr(StateException(u"Journal financier persistant indisponible"_s));
+    panel->retryButton()->click();
+    PanelHost::settle();
+    EXPECT_EQ(panel->messageLine()->text(), u"Journal financier persistant indisponible"_s);
+    EXPECT_EQ(panel->messageLine()->kind(), LedgraStatusLine::Kind::error);
+    EXPECT_EQ(changes, 0);
+    // The request is still held: only its retry is offered, and it may be tried again.
+    EXPECT_TRUE(panel->retryButton()->isVisible());
+    EXPECT_TRUE(hasAction(panel->retryButton()));
+    EXPECT_FALSE(hasAction(panel->recordPaymentButton()));
 }
 
 } // namespace
