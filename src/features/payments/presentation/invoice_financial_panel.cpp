@@ -5,6 +5,7 @@
 #include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_typography.h"
 #include "core/widgets/keyed_slot.h"
+#include "core/widgets/ledgra_flow_layout.h"
 #include "core/widgets/ledgra_action_bar.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_dialog.h"
@@ -14,7 +15,6 @@
 #include "features/payments/application/invoice_financial_controller.h"
 #include "features/payments/presentation/financial_input_codec.h"
 #include "features/payments/presentation/financial_labels.h"
-#include "features/payments/presentation/financial_wrap_layout.h"
 #include "features/payments/presentation/invoice_closing_dialog.h"
 #include "features/payments/presentation/invoice_refund_dialog.h"
 #include "features/payments/presentation/invoice_schedule_dialog.h"
@@ -236,7 +236,7 @@ QWidget *InvoiceFinancialPanel::buildContent(const InvoiceFinancialState &state,
 
     auto *amounts = new QWidget(box);
     amounts->setObjectName(u"financialAmounts"_s);
-    auto *wrap = new FinancialWrapLayout(amounts, 8);
+    auto *wrap = new LedgraFlowLayout(amounts, 8);
     const std::pair<QString, std::pair<QString, qint64>> figures[] = {
         {u"financialTotal"_s, {u"Total : "_s, state.totalMinor()}},
         {u"financialNetPaid"_s, {u"Encaissé net : "_s, state.paidMinor() - state.refundedMinor()}},

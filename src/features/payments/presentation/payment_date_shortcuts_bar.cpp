@@ -3,7 +3,7 @@
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_field_row.h"
-#include "features/payments/presentation/financial_wrap_layout.h"
+#include "core/widgets/ledgra_flow_layout.h"
 
 #include <QLineEdit>
 
@@ -15,7 +15,7 @@ PaymentDateShortcuts::PaymentDateShortcuts(LedgraFieldRow *field, QWidget *paren
     : QWidget(parent), m_field(field), m_clock(&clock), m_shortcuts(PaymentDateShortcut::all()) {
     const QString base = field ? field->editor()->objectName() : QString();
     setObjectName(base + u"-shortcuts"_s);
-    auto *row = new FinancialWrapLayout(this, 4);
+    auto *row = new LedgraFlowLayout(this, 4);
     for (const PaymentDateShortcut &shortcut : std::as_const(m_shortcuts)) {
         auto *button =
             new LedgraActionButton(ledgraIcon(u"touch_app"_s), shortcut.label(), LedgraActionStyle::text, this);

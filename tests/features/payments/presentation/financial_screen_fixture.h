@@ -227,6 +227,13 @@ struct PanelHost {
     }
 
     // Lets queued work run and deletes what was let go (a rebuilt content).
+    // A dialog still open goes with the window; its end reaches the panel's
+    // waiting coroutine through the event loop, which runs once more here.
+    ~PanelHost() {
+        window.reset();
+        test::processEvents();
+    }
+
     static void settle() {
         test::processEvents(5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

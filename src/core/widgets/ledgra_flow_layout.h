@@ -5,12 +5,16 @@
 
 namespace ledgra {
 
-// Children side by side at their natural widths, wrapping onto further rows
-// when the width is short; the height follows the width.
-class FinancialWrapLayout final : public QLayout {
+// Lays its items left to right at their natural widths and starts a new row
+// when the next one would not fit; the height follows the width (chips, the
+// amounts of a money panel, the shortcuts under a date field).
+//
+//   auto *row = new LedgraFlowLayout(container, 8);
+//   row->addWidget(chip);
+class LedgraFlowLayout final : public QLayout {
 public:
-    FinancialWrapLayout(QWidget *parent, int spacing);
-    ~FinancialWrapLayout() override;
+    LedgraFlowLayout(QWidget *parent, int spacing);
+    ~LedgraFlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -24,10 +28,10 @@ public:
     QSize minimumSize() const override;
 
 private:
-    int arrange(const QRect &rect, bool apply) const;
+    int place(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> m_items;
-    int m_spacing;
+    int m_gap;
 };
 
 } // namespace ledgra
