@@ -46,7 +46,10 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("link"), 0xe157},           {QStringLiteral("link_off"), 0xe16f},
         {QStringLiteral("chevron_left"), 0xe5cb},   {QStringLiteral("chevron_right"), 0xe5cc},
         {QStringLiteral("edit"), 0xe3c9},           {QStringLiteral("save"), 0xe161},
-        {QStringLiteral("touch_app"), 0xe913},
+        {QStringLiteral("payments"), 0xef63},       {QStringLiteral("event_note"), 0xe616},
+        {QStringLiteral("cancel"), 0xe5c9},         {QStringLiteral("calendar_today"), 0xe935},
+        {QStringLiteral("undo"), 0xe166},           {QStringLiteral("touch_app"), 0xe913},
+        {QStringLiteral("replay"), 0xe042},         {QStringLiteral("remove"), 0xe15b},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "await_task.h"
 #include "fake_ledgra_transport.h"
 #include "failure_text.h"
+#include "financial_tables.h"
 #include "payments_test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,6 @@ using test::FakeLedgraTransport;
 
 namespace {
 
-const char *kTables[] = {"invoices",          "payment_allocations",    "payments", "payment_refund_allocations",
-                         "payment_refunds",   "payment_schedules",      "payment_schedule_plans"};
-
-QString id(const char *prefix, int n) {
-    return QString::fromLatin1(prefix) + u"-0000-4000-8000-"_s + QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0'));
-}
-
 const QString kPay1 = id("a1000000", 1);
 const QString kPay2 = id("a1000000", 2);
 const QString kAlloc1 = id("b1000000", 1);
@@ -39,69 +33,6 @@ const QString kSched2 = id("c1000000", 1); // instalment 2, read first
 const QString kRef1 = id("d1000000", 1);
 const QString kRef2 = id("d1000000", 2);
 const QString kRef3 = id("d1000000", 3);
-
-std::string s(const QString &text) {
-    return text.toStdString();
-}
-
-// The backend's tables as the fake transport answers them: rows filtered by
-// every "eq"/"gt" filter, ascending by id, at most `limit`.
-class FinancialTables {
-public:
-    QMap<QString, std::vector<Json>> rows;
-    QMap<QString, bool> permissions{{u"record_payment"_s, true},
-                                    {u"refund_payment"_s, true},
-                                    {u"void_invoice"_s, false},
-                                    {u"issue_invoice"_s, true}};
-    // Changes made to a row the n-th time its table is read (1-based).
-    std::function<void(const QString &table, int read, Json &row)> onRead;
-
-    void serve(FakeLedgraTransport &transport) {
-        for (const char *table : kTables) {
-            const QString name = QString::fromLatin1(table);
-            transport.answerWith(u"ledgra."_s + name, [this, name](const FakeLedgraTransport::Call &call) {
-                return FakeLedgraTransport::Reply::text(QByteArray::fromStdString(select(name, *call.request).dump()));
-            });
-        }
-        transport.answerWith(u"ledgra.has_permission_v1"_s, [this](const FakeLedgraTransport::Call &call) {
-            const QString permission = jsonToQString(call.parameters.at("p_permission"));
-            return FakeLedgraTransport::Reply::text(permissions.value(permission) ? "true" : "false");
-        });
-    }
-
-    Json select(const QString &table, const RemoteSelectRequest &request) {
-        const int read = ++m_reads[table];
-        std::vector<const Json *> found;
-        for (const Json &stored : rows[table]) {
-            bool keep = true;
-            for (const RemoteFilter &filter : request.filters) {
-                const auto value = stored.find(s(filter.column));
-                const std::string text = value == stored.end() ? std::string()
-                                         : value->is_string()  ? value->get<std::string>()
-                                                               : value->dump();
-                keep = keep && (filter.op == RemoteFilterOperator::equal ? text == s(filter.value) : text > s(filter.value));
-            }
-            if (keep) {
-                found.push_back(&stored);
-            }
-        }
-        std::stable_sort(found.begin(), found.end(), [](const Json *a, const Json *b) {
-            return a->at("id").get<std::string>() < b->at("id").get<std::string>();
-        });
-        Json page = Json::array();
-        for (std::size_t i = 0; i < found.size() && i < std::size_t(request.limit); ++i) {
-            Json row = *found[i];
-            if (onRead) {
-                onRead(table, read, row);
-            }
-            page.push_back(std::move(row));
-        }
-        return page;
-    }
-
-private:
-    QMap<QString, int> m_reads;
-};
 
 // A GNF invoice of 10 000 with two instalments, a payment shared by two
 // allocations (one refund confirmed, one pending), and a later reversed payment
