@@ -12,6 +12,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerInvoicesArea(registry);
     registerPaymentsArea(registry);
     registerInvoiceCreationArea(registry);
+    registerStockArea(registry);
 }
 
 } // namespace ledgra::sample

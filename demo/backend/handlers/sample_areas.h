@@ -13,5 +13,6 @@ void registerCatalogArea(SampleRegistry &registry);      // articles, categories
 void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
 void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions
 void registerInvoiceCreationArea(SampleRegistry &registry); // numbering, price right, historical creation context
+void registerStockArea(SampleRegistry &registry);        // kelvro: locations, stock tables, capabilities, shop directory
 
 } // namespace ledgra::sample

@@ -21,17 +21,16 @@ QCoro::Task<StockPageComposition> loadWorkspaces(OrganizationReadRepository *org
     for (;;) {
         const RepositoryPage<Workspace> page = co_await organisation->listWorkspaces(request);
         for (const Workspace &workspace : page.items()) {
-            workspaces.append(StockWorkspaceOption{workspace.id().value()});
+            workspaces.append(StockWorkspaceOption{workspace.id().value(), workspace.name()});
         }
         if (!page.hasMore() || !page.nextCursor()) {
             break;
         }
         request.cursor = page.nextCursor();
     }
-    StockPageComposition composition;
-    composition.mode = StockPageRuntimeMode::remoteReadOnly;
-    composition.catalog = StockContextCatalog({}, {}, std::move(workspaces));
-    co_return composition;
+    co_return StockPageComposition(StockContextCatalog({}, {}, std::move(workspaces)), nullptr,
+                                   [](const QString &, const QString &) { return StockAccessPolicy::unavailable(); },
+                                   StockPageRuntimeMode::remoteReadOnly);
 }
 
 QCoro::Task<std::optional<ImportPageComposition>> loadImports(ImportPageCompositionLoader *loader) {
