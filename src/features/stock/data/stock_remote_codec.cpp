@@ -33,7 +33,7 @@ QString keyText(std::string_view key) {
     throw FormatException(message);
 }
 
-std::optional<qint64> exactInteger(const Json &value) {
+std::optional<qint64> wholeNumber(const Json &value) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         return number <= std::uint64_t(kMaxExactInteger) ? std::optional<qint64>(qint64(number)) : std::nullopt;
@@ -88,8 +88,12 @@ std::optional<Instant> StockRemoteCodec::optionalDateTime(const Json &row, std::
     return Values::dateTime(row, key);
 }
 
+std::optional<qint64> StockRemoteCodec::exactInteger(const Json &value) {
+    return wholeNumber(value);
+}
+
 qint64 StockRemoteCodec::integer(const Json &row, std::string_view key) {
-    if (const auto value = exactInteger(field(row, key))) {
+    if (const auto value = wholeNumber(field(row, key))) {
         return *value;
     }
     fail(QStringLiteral("Entier stock invalide: ") + keyText(key));

@@ -24,7 +24,10 @@ public:
     static QString uuid(const EntityId &id, const QString &label);
     static std::optional<QString> optionalUuid(const Json &row, std::string_view key);
     static std::optional<Instant> optionalDateTime(const Json &row, std::string_view key);
-    // A JSON integer or a decimal-integer text, within ±(2^53−1).
+    // A JSON integer or a decimal-integer text ("-12", never "1e3", "12.0"
+    // or " 12"), within ±(2^53−1); none for anything else.
+    static std::optional<qint64> exactInteger(const Json &value);
+    // That integer under the key, else "Entier stock invalide: <key>".
     static qint64 integer(const Json &row, std::string_view key);
     static std::optional<qint64> optionalInteger(const Json &row, std::string_view key);
     static StockMovementKind decodeMovementKind(const QString &text);
