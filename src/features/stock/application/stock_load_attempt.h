@@ -60,14 +60,29 @@ private:
 
 inline const QString kStockLoadTooLong = QStringLiteral("Délai de chargement Stock dépassé.");
 
+namespace detail {
+// The body runs on after a time-out: its closure must live as long as it
+// does, not as long as the run that started it.
+template <typename Body>
+QCoro::Task<TaskValueOf<Body>> runHeldBody(std::shared_ptr<Body> body) {
+    QCoro::Task<TaskValueOf<Body>> running = (*body)();
+    if constexpr (std::is_void_v<TaskValueOf<Body>>) {
+        co_await std::move(running);
+    } else {
+        co_return co_await std::move(running);
+    }
+}
+} // namespace detail
+
 template <typename Body>
 QCoro::Task<TaskValueOf<Body>> StockLoadAttempt::run(Body body) {
     using T = TaskValueOf<Body>;
     const std::shared_ptr<StockLoadAttempt> self = shared_from_this();
+    auto held = std::make_shared<Body>(std::move(body));
     std::exception_ptr failure;
     if constexpr (std::is_void_v<T>) {
         try {
-            QCoro::Task<void> started = body();
+            QCoro::Task<void> started = detail::runHeldBody(held);
             QCoro::Task<void> bounded =
                 withTimeout(std::move(started), self->m_duration, kStockLoadTooLong, self->m_clock);
             co_await std::move(bounded);
@@ -83,7 +98,7 @@ QCoro::Task<TaskValueOf<Body>> StockLoadAttempt::run(Body body) {
     } else {
         std::optional<T> value;
         try {
-            QCoro::Task<T> started = body();
+            QCoro::Task<T> started = detail::runHeldBody(held);
             QCoro::Task<T> bounded =
                 withTimeout(std::move(started), self->m_duration, kStockLoadTooLong, self->m_clock);
             value.emplace(co_await std::move(bounded));

@@ -38,6 +38,18 @@ std::optional<StockLocationKind> stockLocationKindFromText(const QString &text) 
     return std::nullopt;
 }
 
+QString stockLocationKindLabel(StockLocationKind kind) {
+    switch (kind) {
+    case StockLocationKind::store:
+        return QStringLiteral("Boutique");
+    case StockLocationKind::warehouse:
+        return QStringLiteral("Entrepôt");
+    case StockLocationKind::virtualLocation:
+        return QStringLiteral("Virtuel");
+    }
+    return {};
+}
+
 StockLocation::StockLocation(StockLocationId id, WorkspaceId workspaceId, std::optional<StoreId> storeId, QString code,
                              QString name, StockLocationKind kind, QString idempotencyKey, bool allowNegativeStock,
                              bool isActive)

@@ -13,6 +13,8 @@ enum class StockLocationKind { store, warehouse, virtualLocation };
 // "store", "warehouse", "virtual".
 QString stockLocationKindText(StockLocationKind kind);
 std::optional<StockLocationKind> stockLocationKindFromText(const QString &text);
+// The French label the screens show: "Boutique", "Entrepôt", "Virtuel".
+QString stockLocationKindLabel(StockLocationKind kind);
 
 // A place that holds stock: a shop's shelves, a warehouse or a virtual place.
 // Code and name are kept as given; the checks look at their trimmed form.
