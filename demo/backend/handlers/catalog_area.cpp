@@ -776,12 +776,15 @@ QStringList columns(std::initializer_list<const char *> names) {
 } // namespace
 
 void registerCatalogArea(SampleRegistry &registry) {
-    // Kept behind the remote functions only: no REST read reaches these tables.
-    registry.addTable(
-        {QStringLiteral("ledgra"), QStringLiteral("catalog_items"),
-         columns({"id", "workspace_id", "business_profile_id", "name", "kind", "currency_code", "revision",
-                  "sale_price_minor", "purchase_price_minor", "source_url", "sku", "track_stock", "is_active",
-                  "category_id", "physical_article_id", "physical_article_name", "physical_product_code"})});
+    // Members read the articles of their workspaces (the stock start-up reads
+    // their names); the other catalog tables stay behind the remote functions.
+    SampleTable items{QStringLiteral("ledgra"), QStringLiteral("catalog_items"),
+                      columns({"id", "workspace_id", "business_profile_id", "name", "kind", "currency_code", "revision",
+                               "sale_price_minor", "purchase_price_minor", "source_url", "sku", "track_stock",
+                               "is_active", "category_id", "physical_article_id", "physical_article_name",
+                               "physical_product_code"})};
+    items.workspaceColumn = QStringLiteral("workspace_id");
+    registry.addTable(items);
     registry.addTable({QStringLiteral("ledgra"), QStringLiteral("catalog_categories"),
                        columns({"id", "workspace_id", "name", "is_active", "revision"})});
     registry.addTable({QStringLiteral("ledgra"), QStringLiteral("catalog_shops"),

@@ -16,6 +16,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerInvoiceHistoryArea(registry);
     registerInvoiceArchiveArea(registry);
     registerImportsArea(registry);
+    registerStockArea(registry);
 }
 
 } // namespace ledgra::sample

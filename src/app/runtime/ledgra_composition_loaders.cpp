@@ -1,7 +1,7 @@
 #include "app/runtime/ledgra_composition_loaders.h"
 
 #include "features/invoices/data/supabase_invoice_issue_composition_loader.h"
-#include "features/workspaces/data/supabase_organization_read_repository.h"
+#include "features/stock/data/supabase_stock_read_only_composition_loader.h"
 
 namespace ledgra {
 
@@ -9,29 +9,18 @@ namespace {
 
 struct InterimLoaders {
     InterimLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe, LedgraRemoteTransport &readOnlyTransport)
-        : organisation(transport), invoices(transport, probe, readOnlyTransport) {}
-    SupabaseOrganizationReadRepository organisation;
+        // The run's transport outlives the loaders: it is lent, not owned.
+        : stock(SupabaseStockReadOnlyCompositionLoader::fromTransport(
+              {}, probe, std::shared_ptr<LedgraRemoteTransport>(std::shared_ptr<void>(), &transport))),
+          invoices(transport, probe, readOnlyTransport) {}
+    std::shared_ptr<SupabaseStockReadOnlyCompositionLoader> stock;
     LocalImportPageCompositionLoader imports;
     SupabaseInvoiceIssueCompositionLoader invoices;
 };
 
-QCoro::Task<StockPageComposition> loadWorkspaces(OrganizationReadRepository *organisation) {
-    QList<StockWorkspaceOption> workspaces;
-    RepositoryPageRequest request{100, std::nullopt};
-    for (;;) {
-        const RepositoryPage<Workspace> page = co_await organisation->listWorkspaces(request);
-        for (const Workspace &workspace : page.items()) {
-            workspaces.append(StockWorkspaceOption{workspace.id().value()});
-        }
-        if (!page.hasMore() || !page.nextCursor()) {
-            break;
-        }
-        request.cursor = page.nextCursor();
-    }
-    StockPageComposition composition;
-    composition.mode = StockPageRuntimeMode::remoteReadOnly;
-    composition.catalog = StockContextCatalog({}, {}, std::move(workspaces));
-    co_return composition;
+QCoro::Task<StockPageComposition> loadStock(std::shared_ptr<SupabaseStockReadOnlyCompositionLoader> loader) {
+    QCoro::Task<SupabaseStockPageComposition> loading = loader->load();
+    co_return co_await std::move(loading);
 }
 
 QCoro::Task<std::optional<ImportPageComposition>> loadImports(ImportPageCompositionLoader *loader) {
@@ -45,7 +34,7 @@ LedgraCompositionLoaders ledgraInterimCompositionLoaders(LedgraRemoteTransport &
     auto owner = std::make_shared<InterimLoaders>(transport, probe, readOnlyTransport);
     InterimLoaders *loaders = owner.get();
     LedgraCompositionLoaders result;
-    result.loads.stock = [loaders] { return loadWorkspaces(&loaders->organisation); };
+    result.loads.stock = [loaders] { return loadStock(loaders->stock); };
     result.loads.imports = [loaders] { return loadImports(&loaders->imports); };
     result.loads.invoices = [loaders] { return loaders->invoices.load(); };
     result.owner = owner;

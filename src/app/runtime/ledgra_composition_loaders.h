@@ -15,10 +15,10 @@ struct LedgraCompositionLoaders {
 using LedgraCompositionLoaderFactory = std::function<LedgraCompositionLoaders(
     LedgraRemoteTransport &transport, LedgraSessionProbe &probe, LedgraRemoteTransport &readOnlyTransport)>;
 
-// The composition loaders of the run. Stock and imports still stand in for
-// their backend loaders: the stock composition lists the workspaces the user
-// may reach (read-only) and imports give the local preview. Invoices load the
-// user's targets through the read-only transport.
+// The composition loaders of the run. Stock loads the read-only composition
+// (the user's workspaces, shops, locations and stock-kept articles) through
+// the read-only transport; imports still give the local preview. Invoices
+// load the user's targets through the read-only transport.
 LedgraCompositionLoaders ledgraInterimCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
                                                          LedgraRemoteTransport &readOnlyTransport);
 

@@ -48,8 +48,8 @@ QCoro::Task<SideLoads> loadSideBySide(LedgraBootstrapDiagnostics diagnostics, Le
 }
 
 bool isUsableStock(const StockPageComposition &stock) {
-    return stock.mode == StockPageRuntimeMode::remoteReadOnly ||
-           (stock.mode == StockPageRuntimeMode::remoteWritable && stock.hasRetailRepository());
+    return stock.runtimeMode() == StockPageRuntimeMode::remoteReadOnly ||
+           (stock.runtimeMode() == StockPageRuntimeMode::remoteWritable && stock.hasRetailRepository());
 }
 
 bool isTimeout(const std::exception_ptr &error) {
@@ -205,7 +205,7 @@ QCoro::Task<void> LedgraStartupGate::loadSteps(ResumeToken ticket, QString userI
         showUnavailable(QStringLiteral("read_only_composition_required"));
         co_return;
     }
-    if (stock.catalog.workspaces().isEmpty()) {
+    if (stock.catalog().workspaces().isEmpty()) {
         setContent(LedgraStartupContent::of(LedgraStartupScreen::productDiscovery));
         co_return;
     }

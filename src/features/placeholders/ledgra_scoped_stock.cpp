@@ -9,7 +9,7 @@ StockPageComposition scopedLedgraStock(const StockPageComposition &composition,
     if (!workspaceId) {
         return composition;
     }
-    const StockContextCatalog &catalog = composition.catalog;
+    const StockContextCatalog &catalog = composition.catalog();
     const QList<StockStoreOption> stores = catalog.storesFor(*workspaceId);
     QSet<QString> storeIds;
     for (const StockStoreOption &store : stores) {
@@ -17,7 +17,7 @@ StockPageComposition scopedLedgraStock(const StockPageComposition &composition,
     }
     QList<StockWorkspaceOption> workspaces;
     for (const StockWorkspaceOption &workspace : catalog.workspaces()) {
-        if (workspace.workspaceId == *workspaceId) {
+        if (workspace.id == *workspaceId) {
             workspaces << workspace;
         }
     }
@@ -27,9 +27,10 @@ StockPageComposition scopedLedgraStock(const StockPageComposition &composition,
             locations << location;
         }
     }
-    StockPageComposition scoped = composition;
-    scoped.catalog = StockContextCatalog(std::move(locations), stores, std::move(workspaces));
-    return scoped;
+    // A new catalog object at every narrowing; everything else is shared.
+    return StockPageComposition(StockContextCatalog(std::move(locations), stores, std::move(workspaces)),
+                                composition.loader(), composition.policyFor(), composition.runtimeMode(),
+                                composition.retailRepository());
 }
 
 } // namespace ledgra

@@ -93,12 +93,12 @@ public:
     LedgraBuiltPage shopOperations(const StockPageComposition &stock, const QList<InvoiceDraftTarget> &targets,
                                    QWidget *parent) override {
         auto m = record(u"shopOperationsPage"_s, parent, -1, targets);
-        m->stockCatalog = stock.catalog;
+        m->stockCatalog = stock.catalog();
         return {m->widget, {}};
     }
     LedgraBuiltPage stock(qint64 revision, bool, const StockPageComposition &stock, QWidget *parent) override {
         auto m = record(u"stockPage"_s, parent, revision);
-        m->stockCatalog = stock.catalog;
+        m->stockCatalog = stock.catalog();
         return following(m);
     }
     LedgraBuiltPage workspacePixel(LedgraWorkspaceController &, std::shared_ptr<SupabaseWorkspacePixelRepository>,
@@ -156,9 +156,10 @@ struct AppFixture {
                         bool withShopSource = false) {
         transport->answer(u"ledgra.owner_financial_access_v1"_s, "false");
         LedgraApp::Compositions compositions;
-        compositions.stock.catalog = StockContextCatalog(
-            {{u"loc-a"_s, u"shop-a"_s}, {u"loc-b"_s, u"shop-b"_s}},
-            {{u"shop-a"_s, kWorkspaceA}, {u"shop-b"_s, kWorkspaceB}}, {{kWorkspaceA}, {kWorkspaceB}});
+        compositions.stock = StockPageComposition(
+            StockContextCatalog({{u"loc-a"_s, u"shop-a"_s}, {u"loc-b"_s, u"shop-b"_s}},
+                                {{u"shop-a"_s, kWorkspaceA}, {u"shop-b"_s, kWorkspaceB}}, {{kWorkspaceA}, {kWorkspaceB}}),
+            nullptr, nullptr, StockPageRuntimeMode::remoteReadOnly);
         compositions.imports = ImportPageComposition{};
         if (withShopSource) {
             compositions.imports->shopSources = std::make_shared<ShopInvoiceSourceRepository>();
@@ -462,7 +463,7 @@ TEST(LedgraAppTest, LocalModeHasNoWorkspaceAndKeepsTheDemonstrationStock) {
     EXPECT_FALSE(app->workspaceController().selectedWorkspaceId());
     EXPECT_FALSE(app->findChild<QWidget *>(u"dashboardCreateFromShopButton"_s)->isEnabled());
     app->replaceRoute({u"/stock"_s, {}});
-    EXPECT_EQ(pages->last(u"stockPage"_s)->stockCatalog, StockPageComposition::localReadOnly().catalog);
+    EXPECT_EQ(pages->last(u"stockPage"_s)->stockCatalog, StockPageComposition::localReadOnly().catalog());
     app->replaceRoute({u"/settings"_s, {}});
     EXPECT_EQ(pages->count(u"metaTrackingPage"_s), 1);
 }

@@ -86,6 +86,10 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
         if (request.path == "/rest/v1/stores") {
             return ScriptedReply::json(200, QByteArray::fromStdString(stores.dump()));
         }
+        // The stock start-up reads the shop's locations and the stock-kept articles.
+        if (request.path == "/rest/v1/locations" || request.path == "/rest/v1/catalog_items") {
+            return ScriptedReply::json(200, "[]");
+        }
         if (request.path.startsWith("/rest/v1/rpc/")) {
             if (request.path == "/rest/v1/rpc/list_accessible_workspaces_v1") {
                 return ScriptedReply::json(200, QByteArray::fromStdString(workspaces.dump()));

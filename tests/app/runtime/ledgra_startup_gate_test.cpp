@@ -26,7 +26,7 @@ TEST(StartupGateTest, StoredSessionLoadsThenShowsTheApplication) {
     ASSERT_EQ(f.applications.size(), 1);
     EXPECT_TRUE(f.applications[0]->imports.has_value());
     EXPECT_TRUE(f.applications[0]->invoices.has_value());
-    EXPECT_EQ(f.applications[0]->stock.catalog.workspaces().size(), 1);
+    EXPECT_EQ(f.applications[0]->stock.catalog().workspaces().size(), 1);
     EXPECT_EQ(f.stock.calls, 1);
     EXPECT_EQ(f.imports.calls, 1);
     EXPECT_EQ(f.invoices.calls, 1);
@@ -181,9 +181,7 @@ TEST(StartupGateTest, LoadFailuresShowTheirDiagnostic) {
 TEST(StartupGateTest, UserWithoutWorkspaceReachesProductDiscoveryAndCanRefresh) {
     StartupGateFixture f;
     f.stock.answer = [] {
-        StockPageComposition empty = stockWithWorkspace();
-        empty.catalog = StockContextCatalog();
-        return empty;
+        return stockOf(StockContextCatalog());
     };
     f.signIn(kUserA);
     f.makeGate();
@@ -213,9 +211,7 @@ TEST(StartupGateTest, WorkspaceWithoutBrandOrShopIsNotBlocked) {
 TEST(StartupGateTest, StockOfAnUnexpectedModeIsRefused) {
     StartupGateFixture f;
     f.stock.answer = [] {
-        StockPageComposition writable = stockWithWorkspace();
-        writable.mode = StockPageRuntimeMode::remoteWritable; // without a retail repository
-        return writable;
+        return stockWithWorkspaceIn(StockPageRuntimeMode::remoteWritable); // without a retail repository
     };
     f.signIn(kUserA);
     f.makeGate();

@@ -41,11 +41,19 @@ struct ScriptedLoad {
     }
 };
 
+inline StockPageComposition stockOf(StockContextCatalog catalog,
+                                    StockPageRuntimeMode mode = StockPageRuntimeMode::remoteReadOnly) {
+    return StockPageComposition(std::move(catalog), nullptr, nullptr, mode);
+}
+
+inline StockPageComposition stockWithWorkspaceIn(StockPageRuntimeMode mode) {
+    return stockOf(StockContextCatalog(
+                       {}, {}, {StockWorkspaceOption{QStringLiteral("3f2e1d0c-b9a8-4765-8432-10fedcba9876"), {}}}),
+                   mode);
+}
+
 inline StockPageComposition stockWithWorkspace() {
-    StockPageComposition stock;
-    stock.mode = StockPageRuntimeMode::remoteReadOnly;
-    stock.catalog = StockContextCatalog({}, {}, {StockWorkspaceOption{QStringLiteral("3f2e1d0c-b9a8-4765-8432-10fedcba9876")}});
-    return stock;
+    return stockWithWorkspaceIn(StockPageRuntimeMode::remoteReadOnly);
 }
 
 inline InvoiceIssueComposition someInvoices() {

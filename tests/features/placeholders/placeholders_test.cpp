@@ -19,23 +19,37 @@ StockContextCatalog twoWorkspaces() {
         {{u"ws-a"_s}, {u"ws-b"_s}, {u"ws-c"_s}});
 }
 
-TEST(ScopedLedgraStockTest, NarrowsTheCatalogToTheSelectedWorkspace) {
-    StockPageComposition composition;
-    composition.catalog = twoWorkspaces();
-    composition.mode = StockPageRuntimeMode::remoteWritable;
+struct NoLoader final : StockPageLoader {
+    QCoro::Task<StockPageData> load(StockPageSelection) override { co_return StockPageData(); }
+};
 
-    EXPECT_EQ(scopedLedgraStock(composition, std::nullopt).catalog, composition.catalog);
+TEST(ScopedLedgraStockTest, NarrowsTheCatalogToTheSelectedWorkspace) {
+    const auto loader = std::make_shared<NoLoader>();
+    const StockPageComposition composition(
+        twoWorkspaces(), loader,
+        [](const QString &workspace, const QString &) {
+            return workspace == u"ws-a" ? StockAccessPolicy::readOnly() : StockAccessPolicy::unavailable();
+        },
+        StockPageRuntimeMode::remoteWritable);
+
+    const StockPageComposition whole = scopedLedgraStock(composition, std::nullopt);
+    EXPECT_EQ(whole.sharedCatalog(), composition.sharedCatalog()) << "the same catalog object";
 
     const StockPageComposition a = scopedLedgraStock(composition, u"ws-a"_s);
-    EXPECT_EQ(a.catalog, StockContextCatalog({{u"loc-a1"_s, u"shop-a1"_s}, {u"loc-a2"_s, u"shop-a2"_s}},
-                                             {{u"shop-a1"_s, u"ws-a"_s}, {u"shop-a2"_s, u"ws-a"_s}}, {{u"ws-a"_s}}));
-    EXPECT_EQ(a.mode, StockPageRuntimeMode::remoteWritable);
+    EXPECT_EQ(a.catalog(), StockContextCatalog({{u"loc-a1"_s, u"shop-a1"_s}, {u"loc-a2"_s, u"shop-a2"_s}},
+                                               {{u"shop-a1"_s, u"ws-a"_s}, {u"shop-a2"_s, u"ws-a"_s}}, {{u"ws-a"_s}}));
+    EXPECT_NE(a.sharedCatalog(), composition.sharedCatalog()) << "a new catalog object";
+    EXPECT_EQ(a.runtimeMode(), StockPageRuntimeMode::remoteWritable);
+    EXPECT_EQ(a.loader(), composition.loader());
+    EXPECT_TRUE(a.policyFor(u"ws-a"_s, u"shop-a1"_s).canRead());
+    EXPECT_FALSE(a.policyFor(u"ws-b"_s, u"shop-b1"_s).canRead());
+    EXPECT_NE(scopedLedgraStock(composition, u"ws-a"_s).sharedCatalog(), a.sharedCatalog()) << "new at every rebuild";
 
     const StockPageComposition c = scopedLedgraStock(composition, u"ws-c"_s);
-    EXPECT_EQ(c.catalog, StockContextCatalog({}, {}, {{u"ws-c"_s}}));
+    EXPECT_EQ(c.catalog(), StockContextCatalog({}, {}, {{u"ws-c"_s}}));
 
     const StockPageComposition unknown = scopedLedgraStock(composition, u"ws-z"_s);
-    EXPECT_EQ(unknown.catalog, StockContextCatalog());
+    EXPECT_EQ(unknown.catalog(), StockContextCatalog());
 }
 
 TEST(FeaturePlaceholderPageTest, ImportsPageShowsItsTextsAndLeavesTheTitleToTheHeader) {

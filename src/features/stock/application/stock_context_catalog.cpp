@@ -16,4 +16,14 @@ QList<StockStoreOption> StockContextCatalog::storesFor(const QString &workspaceI
     return result;
 }
 
+QList<StockLocationOption> StockContextCatalog::locationsFor(const QString &storeId) const {
+    QList<StockLocationOption> result;
+    for (const StockLocationOption &location : m_locations) {
+        if (location.storeId == storeId) {
+            result.append(location);
+        }
+    }
+    return result;
+}
+
 } // namespace ledgra

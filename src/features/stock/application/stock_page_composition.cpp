@@ -2,6 +2,32 @@
 
 namespace ledgra {
 
+StockPageComposition::StockPageComposition()
+    : StockPageComposition(std::make_shared<const StockContextCatalog>(), nullptr, nullptr,
+                           StockPageRuntimeMode::localPrototype) {}
+
+StockPageComposition::StockPageComposition(std::shared_ptr<const StockContextCatalog> catalog,
+                                           std::shared_ptr<StockPageLoader> loader, StockPolicyFor policyFor,
+                                           StockPageRuntimeMode runtimeMode,
+                                           std::shared_ptr<SupabaseStockRetailRepository> retailRepository)
+    : m_catalog(catalog ? std::move(catalog) : std::make_shared<const StockContextCatalog>()),
+      m_loader(std::move(loader)), m_policyFor(std::move(policyFor)), m_runtimeMode(runtimeMode),
+      m_retailRepository(std::move(retailRepository)) {}
+
+StockPageComposition::StockPageComposition(StockContextCatalog catalog, std::shared_ptr<StockPageLoader> loader,
+                                           StockPolicyFor policyFor, StockPageRuntimeMode runtimeMode,
+                                           std::shared_ptr<SupabaseStockRetailRepository> retailRepository)
+    : StockPageComposition(std::make_shared<const StockContextCatalog>(std::move(catalog)), std::move(loader),
+                           std::move(policyFor), runtimeMode, std::move(retailRepository)) {}
+
+StockAccessPolicy StockPageComposition::policyFor(const QString &workspaceId, const QString &storeId) const {
+    return m_policyFor ? m_policyFor(workspaceId, storeId) : StockAccessPolicy::unavailable();
+}
+
+std::unique_ptr<StockPageController> StockPageComposition::createController(QObject *parent) const {
+    return std::make_unique<StockPageController>(m_catalog, m_loader, m_policyFor, parent);
+}
+
 StockPageComposition StockPageComposition::localReadOnly() {
     return {};
 }

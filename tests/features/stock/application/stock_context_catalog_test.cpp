@@ -18,7 +18,7 @@ TEST(StockContextCatalogTest, StoresForKeepsCatalogOrderOfOneWorkspace) {
 TEST(StockPageCompositionTest, LocalLoaderGivesTheLocalPrototype) {
     LocalStockPageCompositionLoader loader;
     const StockPageComposition composition = test::awaitTask(loader.load());
-    EXPECT_EQ(composition.mode, StockPageRuntimeMode::localPrototype);
+    EXPECT_EQ(composition.runtimeMode(), StockPageRuntimeMode::localPrototype);
     EXPECT_FALSE(composition.hasRetailRepository());
 }
 

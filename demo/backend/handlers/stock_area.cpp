@@ -1,0 +1,286 @@
+// Stock (schema kelvro): the stock locations of the workspaces' shops and the
+// location writer, the stock tables of a location and the reorder alerts of a
+// shop, the member's stock rights in a shop, and the stock shop directory
+// with its binding of shops to invoicing shops.
+//
+// Refusals come in the database's shapes: a missing right is 42501, a
+// malformed argument or a rule the program should have kept 22023.
+#include "handlers/sample_areas.h"
+
+#include "core/domain/clock.h"
+#include "sample_registry.h"
+#include "sample_state.h"
+
+namespace ledgra::sample {
+
+namespace {
+
+const QString kLocations = QStringLiteral("kelvro.locations");
+const QString kStockShops = QStringLiteral("kelvro.stock_shops");
+const QString kStores = QStringLiteral("ledgra.stores");
+const QString kDenied = QStringLiteral("kelvro_permission_denied");
+
+QString text(const Json &row, const char *column) {
+    return valueText(row.value(column, Json()));
+}
+
+std::string utf8(const QString &value) {
+    return value.toStdString();
+}
+
+[[noreturn]] void invalid(const char *name) {
+    throw SampleError::invalidParameter(QStringLiteral("invalid %1").arg(QLatin1String(name)));
+}
+
+const Json *memberOf(const SampleCall &call, const QString &workspaceId) {
+    return call.state.activeMembership(call.signedInUser().id, workspaceId);
+}
+
+bool allows(const SampleCall &call, const Json &member, const char *permission) {
+    return call.state.roleAllows(text(member, "role"), QString::fromLatin1(permission));
+}
+
+// The caller's stock right in the workspace, and for a member kept to one
+// shop, that shop; the stock schema's own refusal otherwise.
+const Json &requireStockRight(const SampleCall &call, const QString &workspaceId,
+                              const std::optional<QString> &storeId, const char *permission) {
+    const Json *member = memberOf(call, workspaceId);
+    if (!member || !allows(call, *member, permission)) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    const Json shop = member->value("store_id", Json());
+    if (!shop.is_null() && (!storeId || valueText(shop) != *storeId)) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    return *member;
+}
+
+std::optional<Json> storeOf(const SampleState &state, const QString &workspaceId, const QString &storeId) {
+    for (const Json &store : state.rows(kStores)) {
+        if (text(store, "id") == storeId && text(store, "workspace_id") == workspaceId) {
+            return store;
+        }
+    }
+    return std::nullopt;
+}
+
+// Creates or changes a location; answers its id as the scalar result. The
+// same key with the same arguments replays the first answer (the ledger).
+Json upsertLocation(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString id = uuidArgument(arguments, "p_location_id");
+    const std::optional<QString> store = optionalUuidArgument(arguments, "p_store_id");
+    requireStockRight(call, workspace, store, "manageStock");
+    const QString code = textArgument(arguments, "p_code").trimmed();
+    const QString name = textArgument(arguments, "p_name").trimmed();
+    const QString kind = textArgument(arguments, "p_kind");
+    const Json allowNegative = arguments.value("p_allow_negative_stock", Json());
+    const Json active = arguments.value("p_is_active", Json());
+    const QString key = textArgument(arguments, "p_idempotency_key").trimmed();
+    if (code.isEmpty() || code.size() > 40) {
+        invalid("p_code");
+    }
+    if (name.isEmpty() || name.size() > 120) {
+        invalid("p_name");
+    }
+    if (kind != u"store" && kind != u"warehouse" && kind != u"virtual") {
+        invalid("p_kind");
+    }
+    if (!allowNegative.is_boolean() || allowNegative.get<bool>()) {
+        invalid("p_allow_negative_stock");
+    }
+    if (!active.is_boolean() || key.isEmpty()) {
+        invalid("p_is_active");
+    }
+    if ((kind == u"store" && !store) || (store && !storeOf(call.state, workspace, *store))) {
+        invalid("p_store_id");
+    }
+    const QString now = call.clock.now().toIso8601();
+    for (Json &row : call.state.rows(kLocations)) {
+        if (text(row, "id") != id) {
+            continue;
+        }
+        if (text(row, "workspace_id") != workspace) {
+            throw SampleError::permissionDenied(kDenied);
+        }
+        row["store_id"] = store ? Json(utf8(*store)) : Json();
+        row["code"] = utf8(code);
+        row["name"] = utf8(name);
+        row["kind"] = utf8(kind);
+        row["is_active"] = active;
+        row["updated_at"] = utf8(now);
+        return utf8(id);
+    }
+    call.state.rows(kLocations)
+        .append(Json{{"id", utf8(id)},
+                     {"workspace_id", utf8(workspace)},
+                     {"store_id", store ? Json(utf8(*store)) : Json()},
+                     {"code", utf8(code)},
+                     {"name", utf8(name)},
+                     {"kind", utf8(kind)},
+                     {"allow_negative_stock", false},
+                     {"is_active", active},
+                     {"created_at", utf8(now)},
+                     {"updated_at", nullptr}});
+    return utf8(id);
+}
+
+// What the member may do with the stock of one shop, in the shop's zone.
+Json stockCapabilities(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const Json *member = memberOf(call, workspace);
+    const std::optional<Json> shop = storeOf(call.state, workspace, store);
+    if (!member || !shop) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    const Json keptTo = member->value("store_id", Json());
+    const bool inShop = keptTo.is_null() || valueText(keptTo) == store;
+    const QString role = text(*member, "role");
+    const bool privateFigures = role == u"owner" || role == u"administrator";
+    return Json{{"workspace_id", utf8(workspace)},
+                {"store_id", utf8(store)},
+                {"timezone", shop->value("timezone", Json("Africa/Douala"))},
+                {"can_read", inShop && allows(call, *member, "readStock")},
+                {"can_manage", inShop && allows(call, *member, "manageStock")},
+                {"can_view_costs", inShop && role == u"owner"},
+                {"can_view_summary", inShop && privateFigures}};
+}
+
+// The directory row as the service answers it (the binding target stays inside).
+Json shopRow(const Json &row) {
+    Json answered = row;
+    answered.erase("id");
+    answered.erase("workspace_id");
+    answered.erase("bindable_store_id");
+    return answered;
+}
+
+// The stock shops of a workspace; a member kept to one shop sees the shop
+// bound to it only.
+Json stockShops(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const Json *member = memberOf(call, workspace);
+    if (!member || !allows(call, *member, "readStock")) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    const Json keptTo = member->value("store_id", Json());
+    Json shops = Json::array();
+    for (const Json &row : call.state.rows(kStockShops)) {
+        if (text(row, "workspace_id") == workspace &&
+            (keptTo.is_null() || row.value("ledgra_store_id", Json()) == keptTo)) {
+            shops.push_back(shopRow(row));
+        }
+    }
+    return Json{{"workspace_id", utf8(workspace)}, {"no_send", true}, {"shops", shops}};
+}
+
+// Binds a shop of the directory to its invoicing shop. A shop without a
+// business profile asks for that choice first; one without a shop to bind to
+// asks for the shop.
+Json ensureStockShop(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString source = textArgument(arguments, "p_source");
+    const QString sourceStoreId = uuidArgument(arguments, "p_source_store_id");
+    const std::optional<QString> brand = optionalUuidArgument(arguments, "p_business_profile_id");
+    const Json *member = memberOf(call, workspace);
+    if (!member || !allows(call, *member, "manageStock") || !member->value("store_id", Json()).is_null()) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    for (Json &row : call.state.rows(kStockShops)) {
+        if (text(row, "workspace_id") != workspace || text(row, "source") != source ||
+            text(row, "source_store_id").toLower() != sourceStoreId) {
+            continue;
+        }
+        if (!brand) {
+            throw SampleError::rest(400, QStringLiteral("22023"), QStringLiteral("kelvro_shop_business_choice_required"));
+        }
+        if (row.value("ledgra_store_id", Json()).is_null()) {
+            const Json target = row.value("bindable_store_id", Json());
+            if (target.is_null()) {
+                throw SampleError::rest(400, QStringLiteral("22023"), QStringLiteral("kelvro_shop_store_choice_required"));
+            }
+            row["ledgra_store_id"] = target;
+            row["can_sync"] = false;
+        }
+        return Json{{"workspace_id", utf8(workspace)},
+                    {"source", row.at("source")},
+                    {"source_store_id", row.at("source_store_id")},
+                    {"ledgra_store_id", row.at("ledgra_store_id")},
+                    {"no_send", true}};
+    }
+    throw SampleError::rest(404, QStringLiteral("P0002"), QStringLiteral("kelvro_shop_not_found"));
+}
+
+QStringList columns(std::initializer_list<const char *> names) {
+    QStringList list;
+    for (const char *name : names) {
+        list << QString::fromLatin1(name);
+    }
+    return list;
+}
+
+} // namespace
+
+void registerStockArea(SampleRegistry &registry) {
+    const QString kelvro = QStringLiteral("kelvro");
+    // Members read the rows of their workspaces; a member kept to one shop
+    // sees that shop's rows only.
+    const auto memberTable = [&registry, &kelvro](const char *name, QStringList names, const char *storeColumn,
+                                                  const char *primaryKey = "id") {
+        SampleTable table{kelvro, QString::fromLatin1(name), std::move(names)};
+        table.primaryKey = QString::fromLatin1(primaryKey);
+        table.workspaceColumn = QStringLiteral("workspace_id");
+        table.storeColumn = QString::fromLatin1(storeColumn);
+        registry.addTable(table);
+    };
+    memberTable("locations",
+                columns({"id", "workspace_id", "store_id", "code", "name", "kind", "allow_negative_stock", "is_active",
+                         "created_at", "updated_at"}),
+                "store_id");
+
+    // The rows of a location carry its shop too, so that a member kept to one
+    // shop reads that shop's rows only.
+    memberTable("stock_balances",
+                columns({"id", "workspace_id", "store_id", "location_id", "catalog_item_id", "on_hand_milliunits",
+                         "reserved_milliunits", "version", "updated_at"}),
+                "store_id");
+    memberTable("stock_reservations",
+                columns({"id", "workspace_id", "store_id", "location_id", "catalog_item_id", "quantity_milliunits",
+                         "source_type", "source_id", "status", "idempotency_key", "expires_at", "created_at",
+                         "updated_at", "committed_movement_id"}),
+                "store_id");
+    memberTable("stock_movements",
+                columns({"id", "workspace_id", "store_id", "location_id", "catalog_item_id", "kind",
+                         "quantity_delta_milliunits", "source_type", "source_id", "idempotency_key", "correlation_id",
+                         "reason", "actor_id", "occurred_at", "unit_cost_minor", "currency_code", "valuation_version",
+                         "valuation_scope_id", "value_delta_minor"}),
+                "store_id");
+    memberTable("inventory_counts",
+                columns({"id", "workspace_id", "store_id", "location_id", "reference", "status", "counted_at",
+                         "finalized_at", "cancelled_at", "request_payload"}),
+                "store_id");
+    memberTable("reorder_alerts_v1",
+                columns({"reorder_rule_id", "workspace_id", "store_id", "location_id", "catalog_item_id",
+                         "minimum_available_milliunits", "target_available_milliunits", "lead_time_days",
+                         "on_hand_milliunits", "reserved_milliunits", "suggested_order_milliunits", "severity"}),
+                "store_id", "reorder_rule_id");
+    // Behind the directory functions only.
+    registry.addTable({kelvro, QStringLiteral("stock_shops"),
+                       columns({"id", "workspace_id", "source", "source_store_id", "ledgra_store_id",
+                                "business_profile_id", "name", "can_sync", "logo_url", "bindable_store_id"})});
+
+    registry.addRpc({kelvro, QStringLiteral("read_stock_capabilities_v1"), columns({"p_workspace_id", "p_store_id"}),
+                     stockCapabilities, {}});
+    registry.addRpc(
+        {kelvro, QStringLiteral("read_stock_shops_v1"), columns({"p_workspace_id"}), stockShops, {}});
+    registry.addRpc({kelvro, QStringLiteral("ensure_stock_shop_v1"),
+                     columns({"p_workspace_id", "p_source", "p_source_store_id", "p_business_profile_id"}),
+                     ensureStockShop, {}});
+    registry.addRpc({kelvro, QStringLiteral("upsert_stock_location_v1"),
+                     columns({"p_workspace_id", "p_location_id", "p_store_id", "p_code", "p_name", "p_kind",
+                              "p_allow_negative_stock", "p_is_active", "p_idempotency_key"}),
+                     upsertLocation, QStringLiteral("p_idempotency_key")});
+}
+
+} // namespace ledgra::sample

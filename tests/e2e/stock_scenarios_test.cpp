@@ -1,0 +1,186 @@
+// The stock area's reads and writes end to end: the signed-in program's own
+// backend client and transport against the sample backend. The stock screens
+// build on these.
+#include "await_task.h"
+#include "core/persistence/repository_errors.h"
+#include "e2e_program.h"
+#include "failure_text.h"
+#include "features/stock/data/stock_remote_paging.h"
+#include "features/stock/data/stock_retail_session_transport.h"
+#include "features/stock/data/stock_shop_directory_loader.h"
+#include "features/stock/data/supabase_stock_location_repository.h"
+#include "features/stock/data/supabase_stock_read_only_composition_loader.h"
+#include "integrations/supabase/supabase_ledgra_session_probe.h"
+#include "integrations/supabase/supabase_ledgra_transport.h"
+#include "sample_backend_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ledgra::test {
+namespace {
+
+const QString kAkwa = QStringLiteral("9d4f1a2b-1111-4c3d-8e5f-0a1b2c3d4001");
+const QString kBastos = QStringLiteral("9d4f1a2b-1111-4c3d-8e5f-0a1b2c3d4002");
+const QString kAkwaShelf = QStringLiteral("1d2e3f4a-8888-4c9d-8e0f-000000001001");
+const QString kAkwaReserve = QStringLiteral("1d2e3f4a-8888-4c9d-8e0f-000000001002");
+
+struct StockScenario : ::testing::Test {
+    void signIn(const char *email, const char *password) {
+        ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(email), QString::fromLatin1(password)));
+        ASSERT_TRUE(program.waitForShell());
+        transport = std::make_unique<SupabaseLedgraTransport>(*program.client, program.clock);
+    }
+
+    std::vector<StockLocation> locationsOf(const QString &store) {
+        SupabaseStockLocationRepository locations(*transport);
+        const auto fetch = [&locations, store](RepositoryPageRequest request) {
+            return locations.list(std::move(request), StoreId(store), WorkspaceId(QString::fromLatin1(kKora)));
+        };
+        return awaitTask(StockRepositoryPageCollector::collect(fetch, 5000, 2));
+    }
+
+    // The read-only composition as the start-up gate loads it.
+    StockPageComposition readOnlyComposition() {
+        probe = std::make_unique<SupabaseLedgraSessionProbe>(*program.client, program.clock);
+        const std::shared_ptr<LedgraRemoteTransport> lent(std::shared_ptr<void>(), transport.get());
+        const auto loader = SupabaseStockReadOnlyCompositionLoader::fromTransport({}, *probe, lent);
+        return awaitTask(loader->load());
+    }
+
+    QList<StockStoreOption> stockShops(const StockPageComposition &composition) {
+        const LedgraSessionSnapshot signedIn = awaitTask(probe->snapshot());
+        session = std::make_unique<StockRetailSessionTransport>(*transport, *probe, *signedIn.userId());
+        StockShopDirectoryLoader directory(*session, {}, program.clock);
+        return awaitTask(directory.load(composition.catalog().workspaces()));
+    }
+
+    E2eProgram program;
+    std::unique_ptr<SupabaseLedgraTransport> transport;
+    std::unique_ptr<SupabaseLedgraSessionProbe> probe;
+    std::unique_ptr<StockRetailSessionTransport> session;
+};
+
+TEST_F(StockScenario, TheOwnerListsAndCreatesLocations) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    const std::vector<StockLocation> akwa = locationsOf(kAkwa);
+    ASSERT_EQ(akwa.size(), 3u) << "two pages of two";
+    EXPECT_EQ(akwa[0].name(), QStringLiteral("Rayon principal"));
+    EXPECT_FALSE(akwa[2].isActive());
+    EXPECT_EQ(locationsOf(kBastos).size(), 1u);
+
+    SupabaseStockLocationRepository locations(*transport);
+    const QString id = QStringLiteral("1d2e3f4a-8888-4c9d-8e0f-00000000a0f1");
+    const StockLocation draft(StockLocationId(id), WorkspaceId(QString::fromLatin1(kKora)), StoreId(kBastos),
+                              QStringLiteral("VITRINE"), QStringLiteral(" Vitrine Bastos "), StockLocationKind::store,
+                              QStringLiteral("stock-location:") + id);
+    const StockLocation written = awaitTask(locations.upsertIdempotently(draft));
+    EXPECT_EQ(written.name(), QStringLiteral("Vitrine Bastos"));
+    EXPECT_EQ(written.storeId(), StoreId(kBastos));
+    // The same write again is answered from the backend's ledger.
+    EXPECT_EQ(awaitTask(locations.upsertIdempotently(draft)), written);
+    EXPECT_EQ(locationsOf(kBastos).size(), 2u);
+    EXPECT_EQ(awaitTask(locations.findById(StockLocationId(kAkwaShelf), WorkspaceId(QString::fromLatin1(kKora))))
+                  ->code(),
+              QStringLiteral("RAYON"));
+}
+
+TEST_F(StockScenario, ACashierSeesHerShopOnlyAndMayNotWrite) {
+    signIn(kCashierEmail, kCashierPassword);
+    EXPECT_EQ(locationsOf(kAkwa).size(), 3u);
+    EXPECT_TRUE(locationsOf(kBastos).empty()) << "a member kept to one shop";
+    SupabaseStockLocationRepository locations(*transport);
+    const QString id = QStringLiteral("1d2e3f4a-8888-4c9d-8e0f-00000000a0f2");
+    const StockLocation draft(StockLocationId(id), WorkspaceId(QString::fromLatin1(kKora)), StoreId(kAkwa),
+                              QStringLiteral("CAISSE"), QStringLiteral("Caisse"), StockLocationKind::store,
+                              QStringLiteral("stock-location:") + id);
+    EXPECT_EQ(messageOf<RepositoryScopeViolation>([&] { awaitTask(locations.upsertIdempotently(draft)); }),
+              QStringLiteral("Accès refusé pour écriture emplacement."));
+}
+
+TEST_F(StockScenario, TheOwnersStockLoadsReadOnlyAtStartAndShowsALocation) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    EXPECT_FALSE(program.exchanges("/rest/v1/catalog_items").isEmpty()) << "the gate loaded the stock composition";
+    EXPECT_FALSE(program.exchanges("/rest/v1/locations").isEmpty());
+
+    const StockPageComposition composition = readOnlyComposition();
+    EXPECT_EQ(composition.runtimeMode(), StockPageRuntimeMode::remoteReadOnly);
+    const StockContextCatalog &catalog = composition.catalog();
+    ASSERT_EQ(catalog.workspaces().size(), 3);
+    EXPECT_EQ(catalog.workspaces()[0].name, QStringLiteral("Maison Kora"));
+    QStringList kora;
+    for (const StockStoreOption &store : catalog.storesFor(QString::fromLatin1(kKora))) {
+        kora << store.name;
+    }
+    EXPECT_EQ(kora, (QStringList{QStringLiteral("Kora Akwa"), QStringLiteral("Kora Bastos")})) << "active shops only";
+    EXPECT_EQ(catalog.locationsFor(kAkwa).size(), 2) << "the inactive location is left out";
+
+    const std::unique_ptr<StockPageController> controller = composition.createController();
+    awaitTask(controller->initialize());
+    const StockPageState &state = controller->state();
+    ASSERT_EQ(state.status(), StockPageStatus::ready);
+    EXPECT_EQ(state.selection(), (StockPageSelection{QString::fromLatin1(kKora), kAkwa, kAkwaShelf, std::nullopt}));
+    EXPECT_TRUE(state.policy().isReadOnly());
+    const StockPageData &data = *state.data();
+    ASSERT_EQ(data.availability().size(), 3);
+    EXPECT_EQ(data.availability()[0].label, QStringLiteral("KC-SAV-250"));
+    EXPECT_EQ(data.onHandMilliunits(), 29000);
+    EXPECT_EQ(data.availableMilliunits(), 27000);
+    ASSERT_EQ(data.movements().size(), 3);
+    EXPECT_EQ(data.movements()[0].kindLabel, QStringLiteral("Réception"));
+    EXPECT_EQ(data.movements()[2].quantityDeltaMilliunits, -2000);
+    EXPECT_EQ(data.reservations().size(), 1);
+    EXPECT_EQ(data.inventories().front().lineCount, 3);
+    ASSERT_EQ(data.alerts().size(), 1) << "the reserve's alert belongs to another location";
+    EXPECT_EQ(data.alerts()[0].severity, StockAlertViewSeverity::stockout);
+    EXPECT_EQ(data.locations().size(), 3);
+    EXPECT_TRUE(data.canViewSummary()) << "the owner sees the summary";
+
+    awaitTask(controller->selectLocation(kAkwaReserve));
+    EXPECT_EQ(controller->state().data()->availability().size(), 1);
+    EXPECT_EQ(controller->actionDisabledReason(StockPageAction::recordReceipt),
+              QStringLiteral("Consultation uniquement : action réservée au gestionnaire."));
+}
+
+TEST_F(StockScenario, TheOwnersStockShopsAreBoundWhereTheBackendMay) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    const QList<StockStoreOption> shops = stockShops(readOnlyComposition());
+    QStringList names;
+    for (const StockStoreOption &shop : shops) {
+        names << shop.name;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Kora Akwa"), QStringLiteral("Kora en ligne"),
+                                  QStringLiteral("Kora Vantro"), QStringLiteral("Atelier Bonapriso"),
+                                  QStringLiteral("Lumière Centre")}));
+    EXPECT_EQ(shops[1].id, kBastos) << "bound during the load";
+    EXPECT_EQ(shops[1].shop->identity().logoUrl(), QStringLiteral("https://cdn.example.com/kora/logo.png"));
+    EXPECT_FALSE(shops[2].shop->ledgraStoreId()) << "its brand must be chosen first";
+    EXPECT_EQ(shops[2].id, QStringLiteral("b8e1f2a3-7777-4b8c-8d9e-0000000f0a02"));
+    EXPECT_EQ(shops[2].shop->identity().logoUrl(), QStringLiteral("https://cdn.example.com/kora/vantro.png"));
+    EXPECT_FALSE(shops[4].shop->identity().logoUrl()) << "no logo from a local address";
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/ensure_stock_shop_v1").size(), 2);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/read_stock_shops_v1").size(), 4) << "Kora read again";
+
+    // Bound now: a second load binds nothing.
+    const QList<StockStoreOption> again = stockShops(readOnlyComposition());
+    EXPECT_EQ(again[1].id, kBastos);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/ensure_stock_shop_v1").size(), 3) << "only the deferred one again";
+}
+
+TEST_F(StockScenario, ACashiersStockIsHerShop) {
+    signIn(kCashierEmail, kCashierPassword);
+    const StockPageComposition composition = readOnlyComposition();
+    ASSERT_EQ(composition.catalog().stores().size(), 1);
+    EXPECT_EQ(composition.catalog().stores()[0].id, kAkwa);
+    const std::unique_ptr<StockPageController> controller = composition.createController();
+    awaitTask(controller->initialize());
+    ASSERT_EQ(controller->state().status(), StockPageStatus::ready);
+    EXPECT_FALSE(controller->state().data()->canViewSummary());
+
+    const QList<StockStoreOption> shops = stockShops(composition);
+    ASSERT_EQ(shops.size(), 1);
+    EXPECT_EQ(shops[0].id, kAkwa);
+    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/ensure_stock_shop_v1").isEmpty());
+}
+
+} // namespace
+} // namespace ledgra::test
