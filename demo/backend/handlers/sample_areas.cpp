@@ -14,6 +14,8 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerPaymentsArea(registry);
     registerInvoiceCreationArea(registry);
     registerInvoiceHistoryArea(registry);
+    registerInvoiceAuthorsArea(registry);
+    registerInvoicePreparationsArea(registry);
 }
 
 } // namespace ledgra::sample

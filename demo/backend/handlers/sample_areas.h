@@ -10,10 +10,12 @@ void registerAuthArea(SampleRegistry &registry);         // /auth/v1: codes, pas
 void registerStartupArea(SampleRegistry &registry);      // runtime configuration, release catalog
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
 void registerCatalogArea(SampleRegistry &registry);      // articles, categories, catalog shops, directory, stock, links
-void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
+void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: issuing, history pages, origin
 void registerVeyraArea(SampleRegistry &registry);        // historical invoice versions, links, replacements, copies
 void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions
 void registerInvoiceCreationArea(SampleRegistry &registry); // numbering, price right, historical creation context
 void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product history, issued invoice documents
+void registerInvoiceAuthorsArea(SampleRegistry &registry); // invoice authors and their codes
+void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts and their form sources
 
 } // namespace ledgra::sample
