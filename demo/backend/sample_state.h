@@ -22,6 +22,9 @@ struct SampleUser {
 // Who may do what: the membership and role tables that every area's checks read.
 inline constexpr const char *kMembersRelation = "ledgra.workspace_members";
 inline constexpr const char *kRolesRelation = "ledgra.workspace_roles";
+// Every issued invoice and credit note: written by issuing and the money
+// functions, read by the money, document, history and origin reads.
+inline constexpr const char *kInvoicesRelation = "ledgra.invoices";
 
 // The whole state of a run, in memory only, made from the seed file.
 class SampleState {

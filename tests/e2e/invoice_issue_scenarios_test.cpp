@@ -5,6 +5,7 @@
 #include "e2e_program.h"
 #include "failure_text.h"
 #include "sample_backend_fixture.h"
+#include "sample_state.h"
 
 #include "core/persistence/repository_errors.h"
 #include "features/invoices/data/supabase_invoice_draft_issuer.h"
@@ -52,6 +53,17 @@ InvoiceDraft manualDraft(const QString &store, const QString &membership, const 
     return InvoiceDraft(std::move(fields));
 }
 
+// The invoices the sample numbered in its own series, beside the seeded ones.
+QList<Json> issuedHere(E2eProgram &program) {
+    QList<Json> rows;
+    for (const Json &row : program.backend->state().rows(u"ledgra.invoices"_s)) {
+        if (sample::valueText(row.value("invoice_number", Json())).startsWith(u"F0"_s)) {
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
 struct Issuing {
     E2eProgram &program;
     SupabaseLedgraTransport transport{*program.client, program.clock};
@@ -76,8 +88,8 @@ TEST(InvoiceIssueScenarios, TheOwnerIssuesAnInvoiceAndARepeatIsAnsweredAsItsRepl
     // A time-out or a lost answer is retried with the same draft: the same invoice comes back.
     EXPECT_EQ(issuing.issue(manualDraft(kAkwa, kOwnerMembership, kOperation)), first);
     EXPECT_EQ(program.backend->idempotentCalls(kIssue, u"manual:"_s + kOperation), 2);
-    ASSERT_EQ(program.backend->state().rows(u"ledgra.issued_invoices"_s).size(), 1);
-    EXPECT_EQ(program.backend->state().rows(u"ledgra.issued_invoices"_s).first()["total_minor"], 25000);
+    ASSERT_EQ(issuedHere(program).size(), 1);
+    EXPECT_EQ(issuedHere(program).first()["total_minor"], 25000);
 
     // The same key with other parameters is refused, not issued again.
     const auto refusal = [&](const InvoiceDraft &draft) {
@@ -92,7 +104,7 @@ TEST(InvoiceIssueScenarios, TheOwnerIssuesAnInvoiceAndARepeatIsAnsweredAsItsRepl
                                             unbound.lines().first().copyWith({.clearCatalog = true})}})),
               u"RepositoryValidationFailure: Chaque produit doit être sélectionné dans le catalogue et posséder un "
               u"code produit (SKU). Complétez les codes dans Produits."_s);
-    EXPECT_EQ(program.backend->state().rows(u"ledgra.issued_invoices"_s).size(), 1);
+    EXPECT_EQ(issuedHere(program).size(), 1);
 
     // Another draft is another invoice, with the shop's next number.
     const IssueInvoiceResult second =
@@ -112,7 +124,7 @@ TEST(InvoiceIssueScenarios, ACashierKeptToOneShopIssuesThereOnly) {
                   [&] { issuing.issue(manualDraft(kBastos, kCashierMembership, kOperation)); },
                   [](const RepositoryException &e) { return e.toString(); }),
               u"RepositoryScopeViolation: Accès refusé pour création de facture."_s);
-    EXPECT_TRUE(program.backend->state().rows(u"ledgra.issued_invoices"_s).isEmpty());
+    EXPECT_TRUE(issuedHere(program).isEmpty());
     EXPECT_EQ(issuing.issue(manualDraft(kAkwa, kCashierMembership, kOperation)).invoiceNumber, u"F0A1"_s);
 }
 

@@ -1,5 +1,7 @@
 // The earlier billing product's history of a shop (an access check and pages
-// of 40 records) and the four reads of an issued invoice's frozen document.
+// of 40 records) and the four reads of an issued invoice's document: the
+// frozen snapshot of an invoice taken over whole, else the one made from the
+// invoice's own columns, as issuing stored them.
 #include "handlers/sample_areas.h"
 
 #include "core/domain/clock.h"
@@ -17,8 +19,11 @@ namespace ledgra::sample {
 namespace {
 
 const QString kHistory = QStringLiteral("ledgra.tellura_history");
-const QString kIssued = QStringLiteral("ledgra.issued_invoice_documents");
+const QString kInvoices = QString::fromLatin1(kInvoicesRelation);
 const QString kStores = QStringLiteral("ledgra.stores");
+const QString kBrands = QStringLiteral("ledgra.business_profiles");
+const QString kItems = QStringLiteral("ledgra.catalog_items");
+const QString kAuthors = QStringLiteral("ledgra.invoice_authors");
 
 Json text(const QString &value) { return Json(value.toStdString()); }
 
@@ -159,18 +164,17 @@ Json historyPage(SampleCall &call, const Json &arguments) {
                 {"admin_quota_exceeded", false}};
 }
 
-// The seeded issued invoice the caller may read, else the refusal the
-// database gives for a row out of reach.
+// The issued invoice the caller may read, else the refusal the database
+// gives for a row out of reach.
 const Json &issuedRow(SampleCall &call, const Json &arguments) {
     const QString workspaceId = uuidArgument(arguments, "p_workspace_id");
     const QString invoiceId = uuidArgument(arguments, "p_invoice_id");
     const Json &member = call.membership(workspaceId);
-    for (const Json &row : call.state.rows(kIssued)) {
+    for (const Json &row : call.state.rows(kInvoices)) {
         if (valueText(row.value("id", Json())) == invoiceId &&
             valueText(row.value("workspace_id", Json())) == workspaceId) {
             const Json keptTo = member.value("store_id", Json());
-            const Json store = row.at("snapshot").at("store").value("store_id", Json());
-            if (!keptTo.is_null() && valueText(keptTo) != valueText(store)) {
+            if (!keptTo.is_null() && valueText(keptTo) != valueText(row.value("store_id", Json()))) {
                 break;
             }
             return row;
@@ -179,9 +183,110 @@ const Json &issuedRow(SampleCall &call, const Json &arguments) {
     throw SampleError::rest(404, QStringLiteral("P0002"), QStringLiteral("ledgra_invoice_not_found"));
 }
 
+const Json *rowWithId(SampleCall &call, const QString &relation, const Json &id) {
+    for (const Json &row : call.state.rows(relation)) {
+        if (!id.is_null() && row.value("id", Json()) == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+qint64 integerOf(const Json &row, const char *column) {
+    const Json value = row.value(column, Json());
+    return value.is_number_integer() ? value.get<qint64>() : 0;
+}
+
+// The document lines of the issued lines; an invoice taken over without its
+// lines shows one line of its subtotal.
+Json documentLines(SampleCall &call, const Json &row, qint64 subtotal) {
+    Json lines = Json::array();
+    const Json issued = row.value("lines", Json());
+    if (!issued.is_array() || issued.empty()) {
+        lines.push_back(Json{{"id", "l1"},
+                             {"description", "Facture " + valueText(row.value("invoice_number", Json())).toStdString()},
+                             {"quantity_milliunits", 1000},
+                             {"sku_snapshot", nullptr},
+                             {"unit_price_minor", subtotal},
+                             {"gross_minor", subtotal}});
+        return lines;
+    }
+    int n = 0;
+    for (const Json &line : issued) {
+        const qint64 quantity = integerOf(line, "quantity");
+        const qint64 price = integerOf(line, "unit_price_minor");
+        const Json *item = rowWithId(call, kItems, line.value("catalog_item_id", Json()));
+        lines.push_back(Json{{"id", "l" + std::to_string(++n)},
+                             {"description", line.value("description", Json(""))},
+                             {"quantity_milliunits", quantity * 1000},
+                             {"sku_snapshot", item ? item->value("sku", Json()) : Json(nullptr)},
+                             {"unit_price_minor", price},
+                             {"gross_minor", quantity * price}});
+    }
+    return lines;
+}
+
+Json snapshotOf(SampleCall &call, const Json &row) {
+    const Json frozen = row.value("snapshot", Json());
+    // A credit note copies its invoice's row: the frozen document is the invoice's.
+    if (frozen.is_object() && frozen.value("invoice_id", Json()) == row.value("id", Json())) {
+        return frozen;
+    }
+    const Json *brand = rowWithId(call, kBrands, row.value("business_profile_id", Json()));
+    const Json *store = rowWithId(call, kStores, row.value("store_id", Json()));
+    const Json issuedCustomer = row.value("customer", Json());
+    const Json customer = issuedCustomer.is_object() ? issuedCustomer : Json::object();
+    const qint64 total = integerOf(row, "total_minor");
+    const qint64 discount = integerOf(row, "discount_minor");
+    const Json lines = documentLines(call, row, total + discount);
+    qint64 subtotal = 0;
+    for (const Json &line : lines) {
+        subtotal += line.at("gross_minor").get<qint64>();
+    }
+    const bool credit = row.value("document_type", Json()) == Json("credit_note");
+    const QString number = valueText(row.value("invoice_number", Json()));
+    return Json{{"schema_version", 1},
+                {"workspace_id", row.at("workspace_id")},
+                {"invoice_id", row.at("id")},
+                {"document_type", credit ? "credit_note" : "invoice"},
+                {"seller",
+                 {{"business_profile_id", row.value("business_profile_id", Json())},
+                  {"legal_name", brand ? brand->value("legal_name", Json()) : Json(nullptr)},
+                  {"display_name", brand ? brand->value("display_name", Json()) : Json(nullptr)},
+                  {"email", brand ? brand->value("email", Json()) : Json(nullptr)},
+                  {"phone", brand ? brand->value("phone", Json()) : Json(nullptr)},
+                  {"tax_identifier", brand ? brand->value("tax_identifier", Json()) : Json(nullptr)},
+                  {"address", brand ? brand->value("address", Json()) : Json(nullptr)}}},
+                {"store", {{"store_id", row.value("store_id", Json())},
+                           {"name", store ? store->value("name", Json()) : Json(nullptr)}}},
+                {"customer",
+                 {{"display_name", customer.value("display_name", Json("Client"))},
+                  {"phone", customer.value("phone", Json())},
+                  {"email", customer.value("email", Json())},
+                  {"billing_address", customer.value("billing_address", Json())}}},
+                {"totals",
+                 {{"subtotal_minor", subtotal},
+                  {"discount_minor", subtotal - total},
+                  {"tax_minor", 0},
+                  {"shipping_minor", 0},
+                  {"adjustment_minor", 0},
+                  {"total_minor", total}}},
+                {"payment_at_issue", nullptr},
+                {"currency_code", row.value("currency_code", Json())},
+                {"source_reference", credit ? Json("credit:" + number.mid(number.startsWith(u"AV-") ? 3 : 0).toStdString())
+                                            : row.value("source_reference", Json())},
+                {"lines", lines},
+                {"number", row.value("invoice_number", Json())},
+                {"issued_at", row.value("issued_at", Json())},
+                {"due_at", row.value("due_at", Json())},
+                {"operating_terms_v1", nullptr},
+                {"notes", nullptr},
+                {"revision", row.value("revision", Json(1))},
+                {"source_capture_v1", nullptr}};
+}
+
 Json issuedDocument(SampleCall &call, const Json &arguments) {
-    const Json &row = issuedRow(call, arguments);
-    const Json &snapshot = row.at("snapshot");
+    const Json snapshot = snapshotOf(call, issuedRow(call, arguments));
     const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(canonicalJson(snapshot)),
                                                        QCryptographicHash::Sha256);
     return Json{{"schema_version", 1},
@@ -191,8 +296,26 @@ Json issuedDocument(SampleCall &call, const Json &arguments) {
                 {"get_infos_context_v1", nullptr}};
 }
 
+// The author as the document prints it: the frozen one, else the issuing
+// member's name and author code.
 Json issuedAuthor(SampleCall &call, const Json &arguments) {
-    return issuedRow(call, arguments).value("author", Json());
+    const Json &row = issuedRow(call, arguments);
+    if (row.value("author", Json()).is_object()) {
+        return row.at("author");
+    }
+    const Json *member = rowWithId(call, QString::fromLatin1(kMembersRelation), row.value("author_membership_id", Json()));
+    if (!member) {
+        return nullptr;
+    }
+    const Json *profile = rowWithId(call, QStringLiteral("public.profiles"), member->value("user_id", Json()));
+    Json code = nullptr;
+    for (const Json &author : call.state.rows(kAuthors)) {
+        if (author.value("membership_id", Json()) == member->at("id")) {
+            code = author.value("author_code", Json());
+        }
+    }
+    return Json{{"display_name", profile ? profile->value("display_name", Json()) : Json(nullptr)},
+                {"author_code", code}};
 }
 
 Json issuedPresentation(SampleCall &call, const Json &arguments) {
@@ -201,7 +324,7 @@ Json issuedPresentation(SampleCall &call, const Json &arguments) {
 
 Json issuedShopIdentity(SampleCall &call, const Json &arguments) {
     const Json &row = issuedRow(call, arguments);
-    const QString storeId = valueText(row.at("snapshot").at("store").value("store_id", Json()));
+    const QString storeId = valueText(row.value("store_id", Json()));
     for (const Json &store : call.state.rows(kStores)) {
         if (valueText(store.value("id", Json())) == storeId) {
             return Json{{"version", 1},
@@ -221,9 +344,6 @@ void registerInvoiceHistoryArea(SampleRegistry &registry) {
                        {QStringLiteral("id"), QStringLiteral("workspace_id"), QStringLiteral("business_profile_id"),
                         QStringLiteral("store_id"), QStringLiteral("template_key"), QStringLiteral("paid_days_ago"),
                         QStringLiteral("answers")}});
-    registry.addTable({QStringLiteral("ledgra"), QStringLiteral("issued_invoice_documents"),
-                       {QStringLiteral("id"), QStringLiteral("workspace_id"), QStringLiteral("snapshot"),
-                        QStringLiteral("author"), QStringLiteral("presentation")}});
 
     const QStringList shop{QStringLiteral("p_workspace_id"), QStringLiteral("p_business_profile_id"),
                            QStringLiteral("p_store_id")};

@@ -1,6 +1,7 @@
-// The money of issued invoices: the seven tables the financial panel reads,
-// the shop permission check, and the five money functions (payment, refund,
-// void, full credit note, payment schedule), each idempotent per key.
+// The money of issued invoices: the six tables the financial panel reads beside
+// the invoices themselves, the shop permission check, and the five money
+// functions (payment, refund, void, full credit note, payment schedule), each
+// idempotent per key.
 //
 // Refusals come in the database's shapes: a business rule broken by a stale
 // screen is a check violation (23514, "Données refusées"), a stale revision a
@@ -24,7 +25,7 @@ namespace ledgra::sample {
 
 namespace {
 
-const QString kInvoices = QStringLiteral("ledgra.invoices");
+const QString kInvoices = QString::fromLatin1(kInvoicesRelation);
 const QString kPayments = QStringLiteral("ledgra.payments");
 const QString kAllocations = QStringLiteral("ledgra.payment_allocations");
 const QString kRefunds = QStringLiteral("ledgra.payment_refunds");
@@ -600,16 +601,7 @@ SampleTable table(const char *name, QStringList columns) {
 } // namespace
 
 void registerPaymentsArea(SampleRegistry &registry) {
-    SampleTable invoices = table("invoices", {QStringLiteral("id"), QStringLiteral("workspace_id"),
-                                              QStringLiteral("business_profile_id"), QStringLiteral("store_id"),
-                                              QStringLiteral("invoice_number"), QStringLiteral("document_type"),
-                                              QStringLiteral("document_status"), QStringLiteral("currency_code"),
-                                              QStringLiteral("total_minor"), QStringLiteral("paid_minor"),
-                                              QStringLiteral("refunded_minor"), QStringLiteral("credited_minor"),
-                                              QStringLiteral("revision"), QStringLiteral("issued_at")});
-    invoices.uniqueKeys = {{QStringLiteral("workspace_id"), QStringLiteral("invoice_number")}};
-    invoices.storeColumn = QStringLiteral("store_id");
-    registry.addTable(invoices);
+    // ledgra.invoices itself belongs to the invoices area, which issues them.
 
     SampleTable payments = table("payments", {QStringLiteral("id"), QStringLiteral("workspace_id"),
                                               QStringLiteral("store_id"), QStringLiteral("amount_minor"),

@@ -17,6 +17,8 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerInvoiceArchiveArea(registry);
     registerImportsArea(registry);
     registerStockArea(registry);
+    registerInvoiceAuthorsArea(registry);
+    registerInvoicePreparationsArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -10,7 +10,7 @@ void registerAuthArea(SampleRegistry &registry);         // /auth/v1: codes, pas
 void registerStartupArea(SampleRegistry &registry);      // runtime configuration, release catalog
 void registerOrganisationArea(SampleRegistry &registry); // workspaces, brands, shops, members, roles, profiles
 void registerCatalogArea(SampleRegistry &registry);      // articles, categories, catalog shops, directory, stock, links
-void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: the create-and-issue functions
+void registerInvoicesArea(SampleRegistry &registry);     // issued invoices: issuing, history pages, origin
 void registerVeyraArea(SampleRegistry &registry);        // historical invoice versions, links, replacements, copies
 void registerPaymentsArea(SampleRegistry &registry);     // invoice money: its tables, rights and five functions
 void registerInvoiceCreationArea(SampleRegistry &registry); // numbering, price right, historical creation context
@@ -18,5 +18,7 @@ void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product hi
 void registerInvoiceArchiveArea(SampleRegistry &registry); // the stored PDFs of issued invoices, A4 and rolls
 void registerImportsArea(SampleRegistry &registry);      // form submissions searched for the fast form invoice
 void registerStockArea(SampleRegistry &registry);        // kelvro: locations, stock tables, capabilities, shop directory
+void registerInvoiceAuthorsArea(SampleRegistry &registry); // invoice authors and their codes
+void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts and their form sources
 
 } // namespace ledgra::sample

@@ -21,6 +21,12 @@ std::optional<Instant> withinWritableYears(Instant instant) {
     return instant;
 }
 
+constexpr qint64 kDayMilliseconds = 24 * 60 * 60 * 1000;
+
+int offsetAt(const QTimeZone &zone, qint64 msecs) {
+    return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()));
+}
+
 qint64 floorDiv(qint64 a, qint64 b) {
     qint64 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) {
@@ -134,6 +140,26 @@ Instant Instant::startOfLocalDay(const QDate &date, const QTimeZone &zone) {
 
 Instant Instant::fromDateTime(const QDateTime &dateTime) {
     return Instant(TimePoint(std::chrono::milliseconds(dateTime.toMSecsSinceEpoch())));
+}
+
+Instant localWallClockInstant(const QDate &date, const QTime &time, const QTimeZone &zone, bool *exists) {
+    // The reading as if it were UTC; each offset the zone uses around it gives
+    // one candidate, which counts when the zone really has that offset there.
+    const qint64 wall = QDateTime(date, time, QTimeZone::utc()).toMSecsSinceEpoch();
+    const int before = offsetAt(zone, wall - kDayMilliseconds);
+    std::optional<qint64> earliest;
+    for (const int offset : {before, offsetAt(zone, wall), offsetAt(zone, wall + kDayMilliseconds)}) {
+        const qint64 candidate = wall - qint64(offset) * 1000;
+        if (offsetAt(zone, candidate) == offset && (!earliest || candidate < *earliest)) {
+            earliest = candidate;
+        }
+    }
+    if (exists) {
+        *exists = earliest.has_value();
+    }
+    // In a gap the offset of before the change moves the reading past it.
+    const qint64 chosen = earliest.value_or(wall - qint64(before) * 1000);
+    return Instant::fromMicrosecondsSinceEpoch(chosen * 1000);
 }
 
 } // namespace ledgra

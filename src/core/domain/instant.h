@@ -60,4 +60,10 @@ private:
     TimePoint m_point{};
 };
 
+// The instant at which a zone's clock reads `date` `time`: the earlier one when
+// the reading occurs twice. For a reading the zone skips, `exists` is set false
+// and the instant is the one the clock shows after the gap (the reading moved
+// forward by the gap's length). `date` and `time` must be valid.
+Instant localWallClockInstant(const QDate &date, const QTime &time, const QTimeZone &zone, bool *exists = nullptr);
+
 } // namespace ledgra

@@ -95,7 +95,7 @@ qint64 IssuedDocumentMappingDecoder::integer(const Json &value) {
     } else if (value.is_string()) {
         written = jsonToQString(value);
     }
-    static const QRegularExpression pattern(u"^-?\\d+$"_s);
+    static const QRegularExpression pattern(u"\\A-?[0-9]+\\z"_s);
     if (!pattern.match(written).hasMatch()) {
         throw FormatException(u"Entier exact serveur requis."_s);
     }
@@ -117,8 +117,8 @@ qint64 IssuedDocumentMappingDecoder::nonNegative(const Json &value) {
 
 Instant IssuedDocumentMappingDecoder::timestamp(const Json &value) {
     static const QRegularExpression pattern(
-        u"^\\d{4}-\\d{2}-\\d{2}T(?:[01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d(?:\\.\\d{1,6})?"
-        "(?:Z|[+-](?:[01]\\d|2[0-3]):[0-5]\\d)$"_s);
+        u"\\A[0-9]{4}-[0-9]{2}-[0-9]{2}T(?:[01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](?:\\.[0-9]{1,6})?"
+        "(?:Z|[+-](?:[01][0-9]|2[0-3]):[0-5][0-9])\\z"_s);
     if (!value.is_string() || !pattern.match(jsonToQString(value)).hasMatch()) {
         throw FormatException(u"Horodatage serveur avec fuseau requis."_s);
     }
@@ -136,7 +136,7 @@ std::optional<IssuedInvoiceSourceCapture> IssuedDocumentMappingDecoder::source(c
         throw FormatException(u"Correspondances documentaires incompatibles."_s);
     }
     const Json canonical = object(field(capture, "canonical_fields"));
-    static const QRegularExpression storedFile(u"^(?:[a-zA-Z0-9_-]{1,128}|private:[a-zA-Z0-9_./-]+)$"_s);
+    static const QRegularExpression storedFile(u"\\A(?:[a-zA-Z0-9_-]{1,128}|private:[a-zA-Z0-9_./-]+)\\z"_s);
     Json retained = Json::object();
     for (auto it = canonical.begin(); it != canonical.end(); ++it) {
         const QString key = QString::fromStdString(it.key());
@@ -182,7 +182,7 @@ std::optional<TelluraProjectionContext> IssuedDocumentMappingDecoder::context(co
     }
     const QString paymentDate = text(field(value, "payment_date"));
     telluraBirthDate(Json(paymentDate.toStdString()));
-    static const QRegularExpression clock(u"^(?:[01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$"_s);
+    static const QRegularExpression clock(u"\\A(?:[01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\\z"_s);
     const Json paymentTime = field(value, "payment_time");
     if (!paymentTime.is_string() || !clock.match(jsonToQString(paymentTime)).hasMatch()) {
         throw FormatException(u"Heure serveur invalide."_s);

@@ -37,8 +37,8 @@ std::optional<QString> paymentText(const Json &value) {
 
 Instant paymentTime(const QString &text) {
     static const QRegularExpression pattern(
-        u"^(\\d{4})-(\\d{2})-(\\d{2})T([01]\\d|2[0-3]):([0-5]\\d):([0-5]\\d)(?:\\.\\d{1,6})?"
-        "(?:Z|[+-](?:[01]\\d|2[0-3]):[0-5]\\d)$"_s);
+        u"\\A([0-9]{4})-([0-9]{2})-([0-9]{2})T([01][0-9]|2[0-3]):([0-5][0-9]):([0-5][0-9])(?:\\.[0-9]{1,6})?"
+        "(?:Z|[+-](?:[01][0-9]|2[0-3]):[0-5][0-9])\\z"_s);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch()) {
         throw FormatException(u"Horodatage de paiement avec fuseau requis."_s);
@@ -103,7 +103,9 @@ std::optional<QString> IssuedInvoiceDocumentDecoder::optional(const Json &value)
 
 qint64 IssuedInvoiceDocumentDecoder::integer(const Json &value) {
     const QString written = value.is_number_integer() ? QString::fromStdString(value.dump()) : text(value);
-    static const QRegularExpression pattern(u"^-?\\d+$"_s);
+    // ASCII digits over the whole text: \d would take other scripts' digits
+    // and $ a final line feed.
+    static const QRegularExpression pattern(u"\\A-?[0-9]+\\z"_s);
     if (!pattern.match(written).hasMatch()) {
         throw FormatException(u"Entier exact requis"_s);
     }
@@ -222,7 +224,7 @@ IssuedInvoiceDocument IssuedInvoiceDocumentDecoder::decode(const Json &documentR
     }
     const bool creditNote = documentType == Json("credit_note");
 
-    static const QRegularExpression digestPattern(u"^[a-f0-9]{64}$"_s);
+    static const QRegularExpression digestPattern(u"\\A[a-f0-9]{64}\\z"_s);
     const Json digest = field(reply, "snapshot_sha256");
     if (!digest.is_string() || !digestPattern.match(jsonToQString(digest)).hasMatch()) {
         throw FormatException(u"Empreinte documentaire invalide"_s);

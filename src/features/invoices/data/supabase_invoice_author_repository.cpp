@@ -49,6 +49,36 @@ QCoro::Task<QList<InvoiceAuthorOption>> readAuthors(LedgraRemoteTransport &trans
     co_return decodeInvoiceAuthors(reply, id);
 }
 
+QCoro::Task<InvoiceAuthorOption> changeCode(LedgraRemoteTransport &transport, InvoiceAuthorOption author,
+                                            QString code) {
+    if (!author.canEditCode()) {
+        throw FormatException(QStringLiteral("Modification du code auteur non autorisée"));
+    }
+    const QString workspaceId = Codec::uuid(author.workspaceId().value(), QStringLiteral("workspaceId"));
+    const QString membershipId = Codec::uuid(author.membershipId(), QStringLiteral("membershipId"));
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty()) {
+        throw FormatException(QStringLiteral("Code auteur requis"));
+    }
+    if (!InvoiceAuthorOption::isValidAuthorCode(trimmed)) {
+        throw FormatException(QStringLiteral("Code auteur invalide"));
+    }
+    const Json expected = author.authorCode() ? qStringToJson(*author.authorCode()) : Json(nullptr);
+    QCoro::Task<Json> call =
+        transport.rpc(RemoteFunction{QStringLiteral("ledgra"), QStringLiteral("update_invoice_author_code_v1")},
+                      Json{{"p_workspace_id", qStringToJson(workspaceId)},
+                           {"p_membership_id", qStringToJson(membershipId)},
+                           {"p_expected_code", expected},
+                           {"p_author_code", qStringToJson(trimmed)}});
+    const Json reply = co_await std::move(call);
+    if (!reply.is_object() || reply.value("membership_id", Json()) != qStringToJson(membershipId) ||
+        reply.value("workspace_id", Json()) != qStringToJson(workspaceId) ||
+        reply.value("author_code", Json()) != qStringToJson(trimmed)) {
+        throw FormatException(QStringLiteral("Réponse code auteur hors portée"));
+    }
+    co_return author.withCode(trimmed);
+}
+
 } // namespace
 
 QList<InvoiceAuthorOption> decodeInvoiceAuthors(const Json &reply, const QString &workspaceId) {
@@ -71,6 +101,14 @@ QCoro::Task<QList<InvoiceAuthorOption>> SupabaseInvoiceAuthorRepository::list(Wo
     return PostgrestRepositoryErrorMapper::guard(QStringLiteral("lecture des auteurs"), [&transport, workspaceId] {
         return readAuthors(transport, workspaceId);
     });
+}
+
+QCoro::Task<InvoiceAuthorOption> SupabaseInvoiceAuthorRepository::updateCode(InvoiceAuthorOption author,
+                                                                             QString code) {
+    LedgraRemoteTransport &transport = m_transport;
+    return PostgrestRepositoryErrorMapper::guard(
+        QStringLiteral("modification du code auteur"),
+        [&transport, author = std::move(author), code = std::move(code)] { return changeCode(transport, author, code); });
 }
 
 } // namespace ledgra

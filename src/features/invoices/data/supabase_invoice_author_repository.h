@@ -18,6 +18,10 @@ public:
 
     // In reply order. Failures are repository kinds under "lecture des auteurs".
     QCoro::Task<QList<InvoiceAuthorOption>> list(WorkspaceId workspaceId);
+    // The author with the new code, the trimmed text, changed from the code the
+    // author holds. Every failure, the checks made before the call included,
+    // is a repository kind under "modification du code auteur".
+    QCoro::Task<InvoiceAuthorOption> updateCode(InvoiceAuthorOption author, QString code);
 
 private:
     LedgraRemoteTransport &m_transport;

@@ -14,8 +14,6 @@ namespace ledgra {
 
 namespace {
 
-constexpr qint64 kDayMilliseconds = 24 * 60 * 60 * 1000;
-
 [[noreturn]] void fail(const char *message) {
     throw FormatException(QString::fromUtf8(message));
 }
@@ -25,31 +23,7 @@ const char *const kAmountPositive = "Le montant doit être positif.";
 const char *const kDateShape = "Date attendue : AAAA-MM-JJ HH:mm.";
 const char *const kDateMissing = "Date inexistante.";
 
-int offsetAt(const QTimeZone &zone, qint64 msecs) {
-    return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()));
-}
-
 } // namespace
-
-Instant localWallClockInstant(const QDate &date, const QTime &time, const QTimeZone &zone, bool *exists) {
-    // The reading as if it were UTC; each offset the zone uses around it gives
-    // one candidate, which counts when the zone really has that offset there.
-    const qint64 wall = QDateTime(date, time, QTimeZone::utc()).toMSecsSinceEpoch();
-    const int before = offsetAt(zone, wall - kDayMilliseconds);
-    std::optional<qint64> earliest;
-    for (const int offset : {before, offsetAt(zone, wall), offsetAt(zone, wall + kDayMilliseconds)}) {
-        const qint64 candidate = wall - qint64(offset) * 1000;
-        if (offsetAt(zone, candidate) == offset && (!earliest || candidate < *earliest)) {
-            earliest = candidate;
-        }
-    }
-    if (exists) {
-        *exists = earliest.has_value();
-    }
-    // In a gap the offset of before the change moves the reading past it.
-    const qint64 chosen = earliest.value_or(wall - qint64(before) * 1000);
-    return Instant::fromMicrosecondsSinceEpoch(chosen * 1000);
-}
 
 qint64 FinancialInputCodec::amount(const QString &typed, const Currency &currency) {
     const int digits = currency.fractionDigits();

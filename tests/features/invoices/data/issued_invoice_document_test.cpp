@@ -255,6 +255,24 @@ TEST(IssuedInvoiceDocumentDecoder, EveryDepartureFailsTheRead) {
         {"an amount of 12.0", {{"/snapshot/totals/tax_minor", 12.0}}, u"Valeur documentaire absente"_s},
         {"an amount of \"+12\"", {{"/snapshot/totals/tax_minor", "+12"}}, u"Entier exact requis"_s},
         {"an amount of \" 12\"", {{"/snapshot/totals/tax_minor", " 12"}}, u"Entier exact requis"_s},
+        {"an amount of \"1.0\"", {{"/snapshot/totals/tax_minor", "1.0"}}, u"Entier exact requis"_s},
+        {"an amount of \"1 000\"", {{"/snapshot/totals/tax_minor", "1 000"}}, u"Entier exact requis"_s},
+        {"an amount with a final line feed", {{"/snapshot/totals/tax_minor", "12\n"}}, u"Entier exact requis"_s},
+        {"an amount in Arabic-Indic digits", {{"/snapshot/totals/tax_minor", "\u0661\u0662"}}, u"Entier exact requis"_s},
+        {"an amount of true", {{"/snapshot/totals/tax_minor", true}}, u"Valeur documentaire absente"_s},
+        {"a digest with a final line feed", {{"/snapshot_sha256", std::string(64, 'a') + "\n"}},
+         u"Empreinte documentaire invalide"_s},
+        {"a payment time with a final line feed", {{"/snapshot/payment_at_issue/paid_at", "2024-05-01T10:00:00Z\n"}},
+         u"Horodatage de paiement avec fuseau requis."_s},
+        {"a payment offset without colon", {{"/snapshot/payment_at_issue/paid_at", "2024-05-01T10:00:00+0100"}},
+         u"Horodatage de paiement avec fuseau requis."_s},
+        {"a blank confirmation time", {{"/snapshot/payment_at_issue/paid_at", nullptr},
+                                       {"/snapshot/payment_at_issue/confirmed_at", " "}},
+         u"Valeur de paiement invalide."_s},
+        {"a capture offset without colon", {{"/snapshot/source_capture_v1/captured_at", "2026-03-01T10:00:00+0100"}},
+         u"Horodatage serveur avec fuseau requis."_s},
+        {"a context amount of \"1 000\"", {{"/get_infos_context_v1/paid_minor", "1 000"}},
+         u"Entier exact serveur requis."_s},
         {"no lines", {{"/snapshot/lines", Json::array()}}, u"Lignes absentes"_s},
         {"a line that is no object", {{"/snapshot/lines/0", "ligne"}}, u"Objet documentaire invalide"_s},
         {"a totals that is a list", {{"/snapshot/totals", Json::array()}}, u"Objet documentaire invalide"_s},
@@ -358,7 +376,10 @@ TEST(IssuedInvoiceDocumentDecoder, Readers) {
     EXPECT_EQ(D::optional(Json("")), std::nullopt);
     EXPECT_EQ(messageOf<FormatException>([] { D::optional(Json("  ")); }), u"Valeur documentaire absente"_s);
     EXPECT_EQ(D::text(Json(" Awa ")), u" Awa "_s);
-    EXPECT_EQ(D::fractionDigits(u"BHD"_s), 3);
+    for (const auto &[code, digits] : {std::pair{u"BHD"_s, 3}, {u"KWD"_s, 3}, {u"GNF"_s, 0}, {u"XAF"_s, 0},
+                                        {u"JPY"_s, 0}, {u"USD"_s, 2}, {u"EUR"_s, 2}}) {
+        EXPECT_EQ(D::fractionDigits(code), digits) << code.toStdString();
+    }
 
     Json tenLines = Json::array();
     for (int n = 1; n <= 10; ++n) {
