@@ -15,26 +15,50 @@ namespace {
 
 // One box average along a line of premultiplied pixels, with running sums so
 // that the cost does not grow with the radius; the edges repeat.
-void boxLine(const quint32 *in, quint32 *out, int count, qsizetype step, int radius) {
+void boxLine(const quint32 *in, quint32 *out, int count, int radius) {
     const int width = 2 * radius + 1;
-    const auto at = [&](int index) { return in[qsizetype(qBound(0, index, count - 1)) * step]; };
-    std::array<int, 4> sum{};
-    const auto add = [&sum](quint32 pixel, int sign) {
-        sum[0] += sign * int(pixel >> 24);
-        sum[1] += sign * int((pixel >> 16) & 0xff);
-        sum[2] += sign * int((pixel >> 8) & 0xff);
-        sum[3] += sign * int(pixel & 0xff);
-    };
+    // (sum * scale) >> 16 divides by the width, rounded.
+    const quint32 scale = (65536u + quint32(width) / 2) / quint32(width);
+    quint32 a = 0, r = 0, g = 0, b = 0;
+    const int last = count - 1;
     for (int index = -radius; index <= radius; ++index) {
-        add(at(index), 1);
+        const quint32 pixel = in[index < 0 ? 0 : (index > last ? last : index)];
+        a += pixel >> 24;
+        r += (pixel >> 16) & 0xff;
+        g += (pixel >> 8) & 0xff;
+        b += pixel & 0xff;
     }
-    const int half = width / 2;
     for (int index = 0; index < count; ++index) {
-        out[qsizetype(index) * step] = (quint32((sum[0] + half) / width) << 24) |
-                                       (quint32((sum[1] + half) / width) << 16) |
-                                       (quint32((sum[2] + half) / width) << 8) | quint32((sum[3] + half) / width);
-        add(at(index - radius), -1);
-        add(at(index + radius + 1), 1);
+        out[index] = (((a * scale + 0x8000) >> 16) << 24) | (((r * scale + 0x8000) >> 16) << 16) |
+                     (((g * scale + 0x8000) >> 16) << 8) | ((b * scale + 0x8000) >> 16);
+        const int leaving = index - radius;
+        const int entering = index + radius + 1;
+        const quint32 gone = in[leaving < 0 ? 0 : leaving];
+        const quint32 come = in[entering > last ? last : entering];
+        a += (come >> 24) - (gone >> 24);
+        r += ((come >> 16) & 0xff) - ((gone >> 16) & 0xff);
+        g += ((come >> 8) & 0xff) - ((gone >> 8) & 0xff);
+        b += (come & 0xff) - (gone & 0xff);
+    }
+}
+
+// Every pass along the rows of a width × height picture; the result ends in `a`.
+void boxRows(std::vector<quint32> &a, std::vector<quint32> &b, int width, int height,
+             const std::array<int, 4> &radii) {
+    for (const int radius : radii) {
+        for (int y = 0; y < height; ++y) {
+            boxLine(a.data() + qsizetype(y) * width, b.data() + qsizetype(y) * width, width, radius);
+        }
+        std::swap(a, b);
+    }
+}
+
+void transpose(const std::vector<quint32> &in, std::vector<quint32> &out, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const quint32 *row = in.data() + qsizetype(y) * width;
+        for (int x = 0; x < width; ++x) {
+            out[qsizetype(x) * height + y] = row[x];
+        }
     }
 }
 
@@ -63,7 +87,7 @@ QImage CatalogGlassSurface::blurred(const QImage &image, qreal sigma) {
     if (image.isNull() || sigma <= 0) {
         return image;
     }
-    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = source.width();
     const int height = source.height();
     const std::array<int, 4> radii = boxRadii(sigma * source.devicePixelRatio());
@@ -74,22 +98,17 @@ QImage CatalogGlassSurface::blurred(const QImage &image, qreal sigma) {
         const auto *line = reinterpret_cast<const quint32 *>(source.constScanLine(y));
         std::copy(line, line + width, a.begin() + qsizetype(y) * width);
     }
-    for (const int radius : radii) {
-        for (int y = 0; y < height; ++y) {
-            boxLine(a.data() + qsizetype(y) * width, b.data() + qsizetype(y) * width, width, 1, radius);
-        }
-        std::swap(a, b);
-    }
-    for (const int radius : radii) {
-        for (int x = 0; x < width; ++x) {
-            boxLine(a.data() + x, b.data() + x, height, width, radius);
-        }
-        std::swap(a, b);
-    }
+    boxRows(a, b, width, height, radii);
+    // The columns as rows of the transposed picture, so the passes read memory in order.
+    transpose(a, b, width, height);
+    std::swap(a, b);
+    boxRows(a, b, height, width, radii);
+    transpose(a, b, height, width);
+
     QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(source.devicePixelRatio());
     for (int y = 0; y < height; ++y) {
-        std::copy(a.begin() + qsizetype(y) * width, a.begin() + qsizetype(y + 1) * width,
+        std::copy(b.begin() + qsizetype(y) * width, b.begin() + qsizetype(y + 1) * width,
                   reinterpret_cast<quint32 *>(out.scanLine(y)));
     }
     return out;
