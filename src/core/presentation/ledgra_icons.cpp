@@ -45,6 +45,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("event"), 0xe878},          {QStringLiteral("date_range"), 0xe916},
         {QStringLiteral("link"), 0xe157},           {QStringLiteral("link_off"), 0xe16f},
         {QStringLiteral("chevron_left"), 0xe5cb},   {QStringLiteral("chevron_right"), 0xe5cc},
+        {QStringLiteral("add_business"), 0xe729},   {QStringLiteral("check_circle"), 0xe86c},
     };
     return table;
 }
