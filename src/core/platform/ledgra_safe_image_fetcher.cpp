@@ -1,9 +1,9 @@
 #include "core/platform/ledgra_safe_image_fetcher.h"
 
 #include "core/async/shared_pending.h"
-#include "core/async/shared_result.h"
 #include "core/async/with_timeout.h"
 #include "core/domain/ledgra_errors.h"
+#include "core/platform/ledgra_capped_reply.h"
 #include "core/platform/ledgra_public_address.h"
 
 #include <QBuffer>
@@ -100,62 +100,23 @@ QCoro::Task<QByteArray> fetchBytes(std::shared_ptr<LedgraSafeImageFetcher::State
     request.setRawHeader("Accept", "image/*");
     QNetworkReply *reply = state->network()->get(request);
 
-    SharedResult<QByteArray> outcome;
-    auto body = std::make_shared<QByteArray>();
-    const auto fail = [outcome, reply] {
-        SharedResult<QByteArray>(outcome).setError(std::make_exception_ptr(FormatException(kUnavailable)));
-        reply->abort();
-    };
     const LedgraSafeImageFetcher::AddressPolicy policy = state->policy;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, policy, fail](const QUrl &target) {
-        if (LedgraSafeImageFetcher::followsRedirect(target, policy)) {
-            emit reply->redirectAllowed();
-        } else {
-            fail();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, fail] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > LedgraSafeImageFetcher::kMaximumBodyBytes) {
-            fail();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, fail] {
-        body->append(reply->readAll());
-        if (body->size() > LedgraSafeImageFetcher::kMaximumBodyBytes) {
-            fail();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, outcome, fail] {
-        if (outcome.isDone()) {
-            return;
-        }
-        body->append(reply->readAll());
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200 ||
-            body->size() > LedgraSafeImageFetcher::kMaximumBodyBytes) {
-            fail();
-            return;
-        }
-        SharedResult<QByteArray>(outcome).setValue(*body);
-    });
-
+    QCoro::Task<QByteArray> reading = ledgraCappedBody(
+        reply, LedgraSafeImageFetcher::kMaximumBodyBytes,
+        [] { return std::make_exception_ptr(FormatException(kUnavailable)); },
+        [policy](const QUrl &target) { return LedgraSafeImageFetcher::followsRedirect(target, policy); });
     // The reply goes when this fetch ends, whatever the outcome; later, since
     // the outcome may settle from inside one of its own signals.
     struct CloseReply {
         QNetworkReply *reply;
-        SharedResult<QByteArray> outcome;
         ~CloseReply() {
-            outcome.setError(std::make_exception_ptr(FormatException(kUnavailable)));
-            QObject::disconnect(reply, nullptr, nullptr, nullptr);
             reply->abort();
             reply->deleteLater();
         }
-    } close{reply, outcome};
+    } close{reply};
 
-    QCoro::Task<QByteArray> waiting = outcome.task();
     QCoro::Task<QByteArray> deadline = withTimeout(
-        std::move(waiting), std::chrono::duration_cast<std::chrono::milliseconds>(LedgraSafeImageFetcher::kDeadline),
+        std::move(reading), std::chrono::duration_cast<std::chrono::milliseconds>(LedgraSafeImageFetcher::kDeadline),
         kUnavailable, *state->clock);
     co_return co_await std::move(deadline);
 }
