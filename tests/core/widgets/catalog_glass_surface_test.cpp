@@ -79,7 +79,10 @@ TEST(CatalogGlassSurface, AFramedDialogPaintsTheSurfaceAtThreeQuartersOverTheBlu
     // The corner is rounded at 20: the window shows there, not the surface.
     EXPECT_LT(shot.pixelColor(box.topLeft() + QPoint(2, 2)).lightness(), 40);
 
-    // A press beside it closes it without result.
+    // A press on it does nothing; a press beside it closes it without result.
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(dialog->width() / 2, dialog->height() - 8));
+    test::processEvents();
+    EXPECT_FALSE(result.isDone());
     QTest::mouseClick(LedgraOverlay::of(dialog), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(test::awaitTask(result.task()), std::optional<int>(QDialog::Rejected));
 }
