@@ -77,8 +77,7 @@ TEST(CatalogScreenScenario, TheOwnerBrowsesTheBrandCatalogThenOneShopWithItsStoc
     awaitTask(controller.load());
     ASSERT_FALSE(controller.errorMessage());
     EXPECT_EQ(controller.records().size(), 4u) << "the shop's own catalog";
-    EXPECT_EQ(controller.quantities(),
-              (QHash<QString, qint64>{{article(1), 24000}, {article(2), 0}}))
+    EXPECT_EQ(controller.quantities(), (QHash<QString, qint64>{{article(1), 24000}, {article(2), 0}}))
         << "an unknown quantity stays unknown, never zero";
     EXPECT_EQ(program.exchanges("/rest/v1/rpc/list_catalog_admin_by_shop_v1").size(), 1);
     EXPECT_EQ(program.exchanges("/rest/v1/rpc/list_stock_products_v2").last().status, 200);

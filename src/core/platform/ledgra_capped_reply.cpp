@@ -52,9 +52,8 @@ QCoro::Task<QByteArray> ledgraCappedBody(QNetworkReply *reply, qsizetype maximum
         SharedResult<QByteArray>(outcome).setValue(*body);
     });
     // Nobody is left waiting on a reply that went without a word.
-    QObject::connect(reply, &QObject::destroyed, [outcome, failure] {
-        SharedResult<QByteArray>(outcome).setError(failure());
-    });
+    QObject::connect(reply, &QObject::destroyed,
+                     [outcome, failure] { SharedResult<QByteArray>(outcome).setError(failure()); });
     return outcome.task();
 }
 

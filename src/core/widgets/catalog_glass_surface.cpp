@@ -43,8 +43,7 @@ void boxLine(const quint32 *in, quint32 *out, int count, int radius) {
 }
 
 // Every pass along the rows of a width × height picture; the result ends in `a`.
-void boxRows(std::vector<quint32> &a, std::vector<quint32> &b, int width, int height,
-             const std::array<int, 4> &radii) {
+void boxRows(std::vector<quint32> &a, std::vector<quint32> &b, int width, int height, const std::array<int, 4> &radii) {
     for (const int radius : radii) {
         for (int y = 0; y < height; ++y) {
             boxLine(a.data() + qsizetype(y) * width, b.data() + qsizetype(y) * width, width, radius);

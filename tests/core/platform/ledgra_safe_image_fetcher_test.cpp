@@ -68,8 +68,10 @@ TEST(SafeImageFetcherTest, TheGateAndTheRedirectsAdmitOnlyPublicHttpsHosts) {
     }
     // Over plain http, a redirect is refused even where the policy would admit it.
     const LedgraSafeImageFetcher::AddressPolicy everything = [](const QUrl &) { return true; };
-    EXPECT_FALSE(LedgraSafeImageFetcher::followsRedirect(QUrl(QStringLiteral("http://cdn.example.com/a.png")), everything));
-    EXPECT_TRUE(LedgraSafeImageFetcher::followsRedirect(QUrl(QStringLiteral("https://cdn.example.com/a.png")), everything));
+    EXPECT_FALSE(
+        LedgraSafeImageFetcher::followsRedirect(QUrl(QStringLiteral("http://cdn.example.com/a.png")), everything));
+    EXPECT_TRUE(
+        LedgraSafeImageFetcher::followsRedirect(QUrl(QStringLiteral("https://cdn.example.com/a.png")), everything));
 }
 
 TEST(SafeImageFetcherTest, DecodesByContentWithinTheSizeLimit) {
@@ -143,7 +145,8 @@ TEST_F(FetcherWireTest, ATooLargeBodyAStallOrARefusedRedirectGivesNoImage) {
     clock.advance(1s);
     EXPECT_EQ(test::awaitTask(stalled.task()), std::nullopt) << "10 s for the whole response";
 
-    for (const QByteArray &target : {QByteArray("http://127.0.0.1:%1/a.png"), QByteArray("https://127.0.0.1:%1/a.png")}) {
+    for (const QByteArray &target :
+         {QByteArray("http://127.0.0.1:%1/a.png"), QByteArray("https://127.0.0.1:%1/a.png")}) {
         server.clearRequests();
         ScriptedReply moved;
         moved.status = 302;

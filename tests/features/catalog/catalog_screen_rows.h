@@ -61,8 +61,9 @@ inline int afterIndex(const Json &parameters) {
 }
 
 // Rows first .. first+count−1 of a page reply of either list (a 51st row says more follow).
-inline QByteArray pageReply(const Json &parameters, int first, int count,
-                            const std::function<Json(int)> &row = [](int n) { return catalogRow(n); }) {
+inline QByteArray pageReply(
+    const Json &parameters, int first, int count,
+    const std::function<Json(int)> &row = [](int n) { return catalogRow(n); }) {
     Json items = Json::array();
     for (int n = first; n < first + count; ++n) {
         items.push_back(row(n));
@@ -79,8 +80,8 @@ inline QByteArray pageReply(const Json &parameters, int first, int count,
 }
 
 // A catalog of `total` articles, fifty a page after the cursor.
-inline FakeLedgraTransport::Handler catalogOf(int total,
-                                              std::function<Json(int)> row = [](int n) { return catalogRow(n); }) {
+inline FakeLedgraTransport::Handler catalogOf(
+    int total, std::function<Json(int)> row = [](int n) { return catalogRow(n); }) {
     return [total, row](const FakeLedgraTransport::Call &call) {
         const int first = afterIndex(call.parameters) + 1;
         return FakeLedgraTransport::Reply::text(
@@ -99,10 +100,10 @@ struct StockLine {
 inline void answerStock(FakeLedgraTransport &transport, QHash<int, std::vector<StockLine>> lines) {
     transport.answerWith(kStoresTable, [](const FakeLedgraTransport::Call &call) {
         const QString store = call.request->filters.front().value;
-        return FakeLedgraTransport::Reply::text(jsonText(Json::array({Json{
-            {"id", store.toStdString()},
-            {"workspace_id", kCatalogWorkspace.toStdString()},
-            {"business_profile_id", kCatalogBrand.toStdString()}}})));
+        return FakeLedgraTransport::Reply::text(
+            jsonText(Json::array({Json{{"id", store.toStdString()},
+                                       {"workspace_id", kCatalogWorkspace.toStdString()},
+                                       {"business_profile_id", kCatalogBrand.toStdString()}}})));
     });
     transport.answerWith(kStockProducts, [lines](const FakeLedgraTransport::Call &call) {
         const std::string store = call.parameters.at("p_store_id").get<std::string>();
@@ -112,17 +113,17 @@ inline void answerStock(FakeLedgraTransport &transport, QHash<int, std::vector<S
                 continue;
             }
             for (const StockLine &line : lines.value(n)) {
-                items.push_back(Json{{"catalog_item_id", articleId(line.article).toStdString()},
-                                     {"track_stock", true},
-                                     {"quantity_known", line.onHand.has_value()},
-                                     {"on_hand_milliunits", line.onHand ? Json(*line.onHand) : Json(nullptr)},
-                                     {"physical_stock_location_id",
-                                      line.location ? Json(stockLocation(line.location).toStdString())
-                                                    : Json(nullptr)}});
+                items.push_back(
+                    Json{{"catalog_item_id", articleId(line.article).toStdString()},
+                         {"track_stock", true},
+                         {"quantity_known", line.onHand.has_value()},
+                         {"on_hand_milliunits", line.onHand ? Json(*line.onHand) : Json(nullptr)},
+                         {"physical_stock_location_id",
+                          line.location ? Json(stockLocation(line.location).toStdString()) : Json(nullptr)}});
             }
         }
-        return FakeLedgraTransport::Reply::text(jsonText(
-            Json{{"workspace_id", kCatalogWorkspace.toStdString()}, {"store_id", store}, {"items", items}}));
+        return FakeLedgraTransport::Reply::text(
+            jsonText(Json{{"workspace_id", kCatalogWorkspace.toStdString()}, {"store_id", store}, {"items", items}}));
     });
 }
 

@@ -15,9 +15,9 @@ const QString kStepTimedOut = QStringLiteral("Catalogue indisponible : d√©lai d√
 
 template <typename T>
 QCoro::Task<T> bounded(QCoro::Task<T> task, LedgraClock &clock) {
-    QCoro::Task<T> limited = withTimeout(std::move(task), std::chrono::milliseconds(
-                                                              CatalogAdministrationController::kStepTimeout),
-                                         kStepTimedOut, clock);
+    QCoro::Task<T> limited =
+        withTimeout(std::move(task), std::chrono::milliseconds(CatalogAdministrationController::kStepTimeout),
+                    kStepTimedOut, clock);
     co_return co_await std::move(limited);
 }
 
@@ -212,8 +212,7 @@ QCoro::Task<void> CatalogAdministrationController::load(bool append, QString que
     }
 
     const CatalogQuantityReader quantityReader(repository);
-    const std::vector<CatalogShop> scope =
-        m_selectedShop ? std::vector<CatalogShop>{*m_selectedShop} : m_shops;
+    const std::vector<CatalogShop> scope = m_selectedShop ? std::vector<CatalogShop>{*m_selectedShop} : m_shops;
     std::optional<QHash<QString, qint64>> quantities;
     try {
         QCoro::Task<QHash<QString, qint64>> reading = quantityReader.read(m_records, scope, target);

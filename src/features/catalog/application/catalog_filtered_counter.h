@@ -32,9 +32,10 @@ public:
     // missing or repeated cursor, too many records or reads, the time spent)
     // fails with a FormatException; a failed or timed-out read fails as it
     // failed.
-    static QCoro::Task<std::optional<std::vector<CatalogRecord>>>
-    collect(std::vector<CatalogRecord> loaded, IsCurrent isCurrent, PageReader readPage, std::optional<QString> cursor,
-            LedgraClock &clock = systemClock());
+    static QCoro::Task<std::optional<std::vector<CatalogRecord>>> collect(std::vector<CatalogRecord> loaded,
+                                                                          IsCurrent isCurrent, PageReader readPage,
+                                                                          std::optional<QString> cursor,
+                                                                          LedgraClock &clock = systemClock());
 };
 
 } // namespace ledgra

@@ -10,8 +10,8 @@
 namespace ledgra {
 
 QCoro::Task<QHash<QString, qint64>> CatalogQuantityReader::read(std::vector<CatalogRecord> records,
-                                                               std::vector<CatalogShop> shops,
-                                                               InvoiceDraftTarget target) const {
+                                                                std::vector<CatalogShop> shops,
+                                                                InvoiceDraftTarget target) const {
     // Copied before the first suspension: the reader need not outlive the read.
     const std::shared_ptr<CatalogAdministrationRepository> repository = m_repository;
     if (shops.empty()) {

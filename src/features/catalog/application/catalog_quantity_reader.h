@@ -29,7 +29,7 @@ public:
     // ±(2^53−1) fails with the FormatException "Quantité totale hors précision
     // exacte."; the stock reader's failures pass unchanged.
     QCoro::Task<QHash<QString, qint64>> read(std::vector<CatalogRecord> records, std::vector<CatalogShop> shops,
-                                            InvoiceDraftTarget target) const;
+                                             InvoiceDraftTarget target) const;
 
 private:
     std::shared_ptr<CatalogAdministrationRepository> m_repository;

@@ -53,7 +53,8 @@ std::optional<QUrl> safePublicProductUri(const std::optional<QString> &text) {
     const std::optional<QString> authority = rawAuthority(*text);
     // An "@" means user information even where QUrl reads none; a ":" is a port, even an empty one.
     if (!authority || authority->contains(QLatin1Char('@')) || authority->contains(QLatin1Char(':')) ||
-        authority->compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) != 0 || !ledgraIsPublicHostName(*authority)) {
+        authority->compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) != 0 ||
+        !ledgraIsPublicHostName(*authority)) {
         return std::nullopt;
     }
     return url;

@@ -25,8 +25,7 @@ const QString kAllShops = QStringLiteral("Toutes les boutiques");
 
 } // namespace
 
-CatalogShopSelector::CatalogShopSelector(Options options, QWidget *parent)
-    : QPushButton(parent), m_options(options) {
+CatalogShopSelector::CatalogShopSelector(Options options, QWidget *parent) : QPushButton(parent), m_options(options) {
     setObjectName(QStringLiteral("catalog-shop-selector"));
     setAccessibleName(QStringLiteral("Boutique"));
     setCursor(Qt::PointingHandCursor);
@@ -41,7 +40,8 @@ CatalogShopSelector::CatalogShopSelector(Options options, QWidget *parent)
     column->setSpacing(1);
     m_caption = ledgraPlainLabel(QStringLiteral("Boutique"), this,
                                  {.objectName = QStringLiteral("catalog-shop-selector-label"),
-                                  .role = LedgraRole::fieldFloatingLabel, .wrap = false});
+                                  .role = LedgraRole::fieldFloatingLabel,
+                                  .wrap = false});
     // Through the label's own sheet, as the field rows do: the theme's sheet
     // would set its font back.
     m_caption->setStyleSheet(QStringLiteral("font-size: 12px; padding-top: 0px;"));

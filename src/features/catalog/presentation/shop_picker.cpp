@@ -123,9 +123,9 @@ ShopPicker::ShopPicker(std::vector<CatalogShop> shops, std::optional<CatalogShop
     body()->addWidget(list, 1);
 
     if (offersCreation) {
-        auto *create = new LedgraActionButton(ledgraIcon(QStringLiteral("add_business")),
-                                              QStringLiteral("Créer une boutique dans Vantro"),
-                                              LedgraActionStyle::text, this);
+        auto *create =
+            new LedgraActionButton(ledgraIcon(QStringLiteral("add_business")),
+                                   QStringLiteral("Créer une boutique dans Vantro"), LedgraActionStyle::text, this);
         create->setObjectName(QStringLiteral("catalog-shop-create"));
         create->setOnPressed([this] { answer(ShopChoice::creation()); });
         actions()->addWidget(create);
@@ -174,15 +174,15 @@ void ShopPicker::rebuildRows() {
     nameFont.setWeight(QFont::DemiBold);
 
     // All shops: never filtered.
-    auto *all = new PickerRow(QStringLiteral("catalog-shop-all"), QStringLiteral("Toutes les boutiques"),
-                              !m_selected, m_rows);
+    auto *all =
+        new PickerRow(QStringLiteral("catalog-shop-all"), QStringLiteral("Toutes les boutiques"), !m_selected, m_rows);
     auto *allLayout = new QHBoxLayout(all);
     allLayout->setContentsMargins(10, 0, 10, 0);
     allLayout->setSpacing(12);
     allLayout->addWidget(new LedgraIconGlyph(ledgraIcon(QStringLiteral("storefront")), 32, all));
-    allLayout->addWidget(transparent(ledgraPlainLabel(QStringLiteral("Toutes les boutiques"), all,
-                                                      {.font = nameFont, .wrap = false})),
-                         1);
+    allLayout->addWidget(
+        transparent(ledgraPlainLabel(QStringLiteral("Toutes les boutiques"), all, {.font = nameFont, .wrap = false})),
+        1);
     connect(all, &QPushButton::clicked, this, [this] { answer(ShopChoice::of(std::nullopt)); });
     m_rowsLayout->addWidget(all);
     m_rowsLayout->addWidget(divider(m_rows));
@@ -213,9 +213,8 @@ void ShopPicker::rebuildRows() {
         texts->addStretch(1);
         layout->addLayout(texts, 1);
         if (current) {
-            auto *check = new LedgraIconGlyph(ledgraIcon(QStringLiteral("check_circle"),
-                                                         palette().color(QPalette::Highlight)),
-                                              22, row);
+            auto *check = new LedgraIconGlyph(
+                ledgraIcon(QStringLiteral("check_circle"), palette().color(QPalette::Highlight)), 22, row);
             check->setObjectName(QStringLiteral("catalog-shop-current"));
             layout->addWidget(check);
         }

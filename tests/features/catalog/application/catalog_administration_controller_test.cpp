@@ -69,14 +69,14 @@ struct ControllerTest : ::testing::Test {
         make({catalogTarget()});
     }
 
-    void make(const QList<InvoiceDraftTarget> &targets,
-              std::shared_ptr<CatalogAdministrationRepository> with = nullptr, bool noRepository = false) {
+    void make(const QList<InvoiceDraftTarget> &targets, std::shared_ptr<CatalogAdministrationRepository> with = nullptr,
+              bool noRepository = false) {
         controller = std::make_unique<CatalogAdministrationController>(
             noRepository ? nullptr : (with ? with : repository), targets, clock);
         phases.clear();
         QObject::connect(controller.get(), &CatalogAdministrationController::changed, [this] {
-            phases.push_back(Phase{controller->isLoading(), controller->isReadingQuantities(),
-                                   controller->isCounting(), controller->allRecords().has_value()});
+            phases.push_back(Phase{controller->isLoading(), controller->isReadingQuantities(), controller->isCounting(),
+                                   controller->allRecords().has_value()});
         });
     }
 
@@ -144,10 +144,10 @@ TEST_F(ControllerTest, ThePhaseFlagsOfALoadWithMorePagesFollowTheTable) {
     transport.answerWith(kListCatalog, test::catalogOf(120));
     load(false, QStringLiteral("savon"));
 
-    EXPECT_EQ(phases, (std::vector<Phase>{{true, false, false, false},  // shops and page
-                                          {false, true, true, false},   // quantities of the loaded records
-                                          {false, false, true, false},  // counting
-                                          {false, true, false, true},   // quantities of the whole set
+    EXPECT_EQ(phases, (std::vector<Phase>{{true, false, false, false},    // shops and page
+                                          {false, true, true, false},     // quantities of the loaded records
+                                          {false, false, true, false},    // counting
+                                          {false, true, false, true},     // quantities of the whole set
                                           {false, false, false, true}})); // ended
     EXPECT_EQ(idsOf(controller->records()), articles(1, 50));
     EXPECT_EQ(idsOf(*controller->allRecords()), articles(1, 120));
@@ -202,7 +202,8 @@ TEST_F(ControllerTest, AppendReadsNoShopListAndAddsTheNextPage) {
     transport.answerWith(kListCatalog, test::catalogOf(70));
     // The count fails (a cap, say): the records stay one page long.
     transport.answerOnce(kListCatalog, test::pageReply(Json{}, 1, 51));
-    transport.failOnce(kListCatalog, test::FakeLedgraTransport::restError(QStringLiteral("57014"), QStringLiteral("lent")));
+    transport.failOnce(kListCatalog,
+                       test::FakeLedgraTransport::restError(QStringLiteral("57014"), QStringLiteral("lent")));
     load(false, QStringLiteral("savon"));
     ASSERT_EQ(idsOf(controller->records()), articles(1, 50));
     EXPECT_FALSE(controller->allRecords());
@@ -261,7 +262,8 @@ TEST_F(ControllerTest, AFailedOrTimedOutPageShowsTheMessageAndNoRecords) {
     load();
     ASSERT_FALSE(controller->records().empty());
 
-    transport.failOnce(kListCatalog, test::FakeLedgraTransport::restError(QStringLiteral("42501"), QStringLiteral("refus")));
+    transport.failOnce(kListCatalog,
+                       test::FakeLedgraTransport::restError(QStringLiteral("42501"), QStringLiteral("refus")));
     load();
     EXPECT_EQ(controller->errorMessage(), CatalogAdministrationController::unavailableMessage());
     EXPECT_TRUE(controller->records().empty());
@@ -286,7 +288,8 @@ TEST_F(ControllerTest, AFailedOrTimedOutPageShowsTheMessageAndNoRecords) {
 
     // The shop list fails the same way; the shops keep what was stored.
     transport.hold(kListCatalog, false);
-    transport.failOnce(kListShops, test::FakeLedgraTransport::restError(QStringLiteral("42501"), QStringLiteral("refus")));
+    transport.failOnce(kListShops,
+                       test::FakeLedgraTransport::restError(QStringLiteral("42501"), QStringLiteral("refus")));
     load();
     EXPECT_EQ(controller->errorMessage(), CatalogAdministrationController::unavailableMessage());
     EXPECT_EQ(controller->shops().size(), 2u);
@@ -339,14 +342,15 @@ TEST_F(ControllerTest, ACountThatMeetsACapLeavesTheTotalUnverifiedWithoutMessage
              t.transport.release(0); // the page
              t.clock.advance(20s);
              t.transport.release(0); // a slow first count read
-             t.clock.advance(25s);    // the second read gets only what is left
-             t.transport.release(0);  // too late: dropped
+             t.clock.advance(25s);   // the second read gets only what is left
+             t.transport.release(0); // too late: dropped
          }},
         {"a failed read",
          [](ControllerTest &t) {
              t.transport.answerWith(kListCatalog, test::catalogOf(500));
              t.transport.answerOnce(kListCatalog, test::pageReply(Json{}, 1, 51));
-             t.transport.failOnce(kListCatalog, test::FakeLedgraTransport::restError(QStringLiteral("57014"), QStringLiteral("lent")));
+             t.transport.failOnce(
+                 kListCatalog, test::FakeLedgraTransport::restError(QStringLiteral("57014"), QStringLiteral("lent")));
          },
          [](ControllerTest &, SharedResult<void> &) {}},
     };

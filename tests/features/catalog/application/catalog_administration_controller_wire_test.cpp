@@ -43,14 +43,15 @@ TEST(CatalogControllerWireTest, AShopListThenThePageThenTheStockOfEachStoreReach
     server.setHandler([&](const test::RecordedRequest &request) -> std::optional<ScriptedReply> {
         const QByteArray path = request.path;
         if (path == "/rest/v1/rpc/list_catalog_shops_v1") {
-            return ScriptedReply::json(200, test::shopsReply({test::shopRow("ledgra", 1, QStringLiteral("Kora Akwa"), 1),
-                                                              test::shopRow("ledgra", 2, QStringLiteral("Kora Bastos"), 2)}));
+            return ScriptedReply::json(
+                200, test::shopsReply({test::shopRow("ledgra", 1, QStringLiteral("Kora Akwa"), 1),
+                                       test::shopRow("ledgra", 2, QStringLiteral("Kora Bastos"), 2)}));
         }
         if (path == "/rest/v1/rpc/shop_store_catalog_workspace_v1") {
-            return ScriptedReply::json(200, jsonText(Json{{"workspace_id", workspace},
-                                                          {"no_send", true},
-                                                          {"has_more", false},
-                                                          {"stores", Json::array()}}));
+            return ScriptedReply::json(
+                200,
+                jsonText(Json{
+                    {"workspace_id", workspace}, {"no_send", true}, {"has_more", false}, {"stores", Json::array()}}));
         }
         if (path == "/rest/v1/rpc/list_catalog_admin_v1") {
             return ScriptedReply::json(200, test::pageReply(bodyOf(request), 1, 3));
@@ -70,22 +71,20 @@ TEST(CatalogControllerWireTest, AShopListThenThePageThenTheStockOfEachStoreReach
                 }
             }
             return ScriptedReply::json(
-                200, jsonText(Json::array({Json{{"id", id.toStdString()},
-                                                {"workspace_id", workspace},
-                                                {"business_profile_id", brand}}})));
+                200, jsonText(Json::array({Json{
+                         {"id", id.toStdString()}, {"workspace_id", workspace}, {"business_profile_id", brand}}})));
         }
         if (path == "/rest/v1/rpc/list_stock_products_v2") {
             const Json asked = bodyOf(request);
             const bool akwa = asked.at("p_store_id") == test::posStore(1).toStdString();
-            return ScriptedReply::json(
-                200, jsonText(Json{{"workspace_id", workspace},
-                                   {"store_id", asked.at("p_store_id")},
-                                   {"items",
-                                    {{{"catalog_item_id", articleId(1).toStdString()},
-                                      {"track_stock", true},
-                                      {"quantity_known", true},
-                                      {"on_hand_milliunits", akwa ? 2000 : 500},
-                                      {"physical_stock_location_id", nullptr}}}}}));
+            return ScriptedReply::json(200, jsonText(Json{{"workspace_id", workspace},
+                                                          {"store_id", asked.at("p_store_id")},
+                                                          {"items",
+                                                           {{{"catalog_item_id", articleId(1).toStdString()},
+                                                             {"track_stock", true},
+                                                             {"quantity_known", true},
+                                                             {"on_hand_milliunits", akwa ? 2000 : 500},
+                                                             {"physical_stock_location_id", nullptr}}}}}));
         }
         return std::nullopt;
     });
@@ -103,9 +102,9 @@ TEST(CatalogControllerWireTest, AShopListThenThePageThenTheStockOfEachStoreReach
     EXPECT_EQ(paths, (QList<QByteArray>{"POST /rest/v1/rpc/list_catalog_shops_v1",
                                         "POST /rest/v1/rpc/shop_store_catalog_workspace_v1",
                                         "POST /rest/v1/rpc/list_catalog_admin_v1",
-                                        "POST /rest/v1/rpc/catalog_public_product_sources_v1",
-                                        "GET /rest/v1/stores", "POST /rest/v1/rpc/list_stock_products_v2",
-                                        "GET /rest/v1/stores", "POST /rest/v1/rpc/list_stock_products_v2"}));
+                                        "POST /rest/v1/rpc/catalog_public_product_sources_v1", "GET /rest/v1/stores",
+                                        "POST /rest/v1/rpc/list_stock_products_v2", "GET /rest/v1/stores",
+                                        "POST /rest/v1/rpc/list_stock_products_v2"}));
     ASSERT_EQ(server.requests().size(), 8);
     EXPECT_EQ(bodyOf(server.requests()[2]).at("p_query"), "savon");
     EXPECT_EQ(server.requests()[4].header("Accept-Profile"), "ledgra");

@@ -72,7 +72,11 @@ TEST_F(QuantityReaderTest, SumsKnownStockOverTheScopeStoresOnce) {
          {{1, {{1, 5000}, {2, 100}}}, {2, {{1, std::nullopt}}}},
          {{articleId(2), 100}},
          2},
-        {"two shops of one store read it once", {shop(1, 1), shop(2, 1)}, {{1, {{3, -2000}}}}, {{articleId(3), -2000}}, 1},
+        {"two shops of one store read it once",
+         {shop(1, 1), shop(2, 1)},
+         {{1, {{3, -2000}}}},
+         {{articleId(3), -2000}},
+         1},
         {"an untracked article is never asked for", {shop(1, 1)}, {{1, {{4, 3000}}}}, {}, 1},
     };
     for (const Case &c : cases) {
@@ -95,7 +99,9 @@ TEST_F(QuantityReaderTest, NoTrackedRecordReadsNothing) {
 
 TEST_F(QuantityReaderTest, ATotalBeyondExactPrecisionFails) {
     test::answerStock(transport, {{1, {{1, kMaxExactInteger, 1}}}, {2, {{1, 1, 2}}}});
-    EXPECT_EQ(test::messageOf<FormatException>([&] { read({shop(1, 1), shop(2, 2)}); }),
+    EXPECT_EQ(test::messageOf<FormatException>([&] {
+                  read({shop(1, 1), shop(2, 2)});
+              }),
               QStringLiteral("Quantité totale hors précision exacte."));
     test::answerStock(transport, {{1, {{1, -kMaxExactInteger, 1}}}, {2, {{1, kMaxExactInteger, 2}}}});
     EXPECT_EQ(read({shop(1, 1), shop(2, 2)}), (QHash<QString, qint64>{{articleId(1), 0}}));
@@ -136,16 +142,14 @@ TEST_F(CounterTest, EachCapFailsTheCount) {
         QString failure;
     };
     const std::vector<Case> cases{
-        {"a repeated cursor",
-         [](int read, const auto &) { return page(2 + read, 1, articleId(read == 0 ? 5 : 1)); },
+        {"a repeated cursor", [](int read, const auto &) { return page(2 + read, 1, articleId(read == 0 ? 5 : 1)); },
          QStringLiteral("Comptage du catalogue incomplet.")},
         {"a missing cursor",
          [](int read, const auto &) {
              return RepositoryPage<CatalogRecord>(page(2 + read, 1, std::nullopt).items(), true, std::nullopt);
          },
          QStringLiteral("Comptage du catalogue incomplet.")},
-        {"10,001 records",
-         [](int read, const auto &) { return page(2 + read * 50, 50, articleId(9000 + read)); },
+        {"10,001 records", [](int read, const auto &) { return page(2 + read * 50, 50, articleId(9000 + read)); },
          QStringLiteral("Catalogue trop volumineux pour le comptage.")},
         {"201 reads", [](int read, const auto &) { return page(2, 1, articleId(100 + read)); },
          QStringLiteral("Pagination du catalogue non terminée.")},

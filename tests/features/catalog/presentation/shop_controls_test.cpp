@@ -190,8 +190,9 @@ TEST(ShopPickerTest, EachEntryAnswersItsChoiceAndTheCurrentShopIsMarked) {
     ShopPicker *picker = window.open();
     ASSERT_NE(picker, nullptr);
     const QString currentRow = QStringLiteral("catalog-shop-") + shops[2].key();
-    EXPECT_NE(picker->findChild<QPushButton *>(currentRow)->findChild<QWidget *>(QStringLiteral("catalog-shop-current")),
-              nullptr);
+    EXPECT_NE(
+        picker->findChild<QPushButton *>(currentRow)->findChild<QWidget *>(QStringLiteral("catalog-shop-current")),
+        nullptr);
     EXPECT_EQ(picker->findChildren<QWidget *>(QStringLiteral("catalog-shop-current")).size(), 1);
     picker->findChild<QPushButton *>(QStringLiteral("catalog-shop-") + shops[0].key())->click();
     processEvents();
@@ -211,7 +212,10 @@ TEST(ShopPickerTest, AClosedPickerChangesNothing) {
     Window window;
     window.selector->setShops(brandShops(), std::nullopt);
     const std::vector<std::pair<const char *, std::function<void(ShopPicker *)>>> closings{
-        {"Fermer", [](ShopPicker *p) { QTest::mouseClick(p->findChild<QWidget *>(QStringLiteral("catalog-shop-close")), Qt::LeftButton); }},
+        {"Fermer",
+         [](ShopPicker *p) {
+             QTest::mouseClick(p->findChild<QWidget *>(QStringLiteral("catalog-shop-close")), Qt::LeftButton);
+         }},
         {"the title's button", [](ShopPicker *p) { p->titleRow()->closeButton()->click(); }},
         {"Esc", [](ShopPicker *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
         {"a press beside it",
@@ -297,16 +301,17 @@ TEST(ShopStoreLogoTest, APublicLogoLoadsByAddressAndVersionAndAnythingElseShowsT
     }
 
     images.asks.clear();
-    ShopStoreLogo logo(&images, identity(QStringLiteral("youcan"), 1, QStringLiteral("https://cdn.example.com/a.png"),
-                                         QStringLiteral("1")),
-                       24);
+    ShopStoreLogo logo(
+        &images,
+        identity(QStringLiteral("youcan"), 1, QStringLiteral("https://cdn.example.com/a.png"), QStringLiteral("1")),
+        24);
     images.answerAll(square(Qt::red));
-    logo.setIdentity(identity(QStringLiteral("youcan"), 1, QStringLiteral("https://cdn.example.com/a.png"),
-                              QStringLiteral("1")));
+    logo.setIdentity(
+        identity(QStringLiteral("youcan"), 1, QStringLiteral("https://cdn.example.com/a.png"), QStringLiteral("1")));
     EXPECT_EQ(images.asks.size(), 1) << "same address and version: the image stays";
     EXPECT_TRUE(logo.showsImage());
-    logo.setIdentity(identity(QStringLiteral("youcan"), 1, QStringLiteral("https://cdn.example.com/a.png"),
-                              QStringLiteral("2")));
+    logo.setIdentity(
+        identity(QStringLiteral("youcan"), 1, QStringLiteral("https://cdn.example.com/a.png"), QStringLiteral("2")));
     ASSERT_EQ(images.asks.size(), 2) << "a new version loads again";
     EXPECT_EQ(images.asks.last().version, QStringLiteral("2"));
     EXPECT_FALSE(logo.showsImage()) << "the placeholder while it loads";
