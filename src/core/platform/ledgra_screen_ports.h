@@ -4,6 +4,7 @@ namespace ledgra {
 
 class LedgraClipboard;
 class LedgraPickers;
+class LedgraRemoteImages;
 
 // The native services every screen may use, owned by the application root
 // (LedgraApp::Platform) and handed down to the destination pages. Never null
@@ -11,6 +12,8 @@ class LedgraPickers;
 struct LedgraScreenPorts {
     LedgraPickers *pickers = nullptr;
     LedgraClipboard *clipboard = nullptr;
+    // Shop logos and other images from addresses that others chose.
+    LedgraRemoteImages *images = nullptr;
 };
 
 } // namespace ledgra

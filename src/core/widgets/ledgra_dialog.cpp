@@ -2,6 +2,7 @@
 
 #include "core/async/shared_result.h"
 #include "core/theme/ledgra_theme.h"
+#include "core/widgets/catalog_glass_surface.h"
 #include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_overlay.h"
 
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,11 +57,21 @@ void LedgraDialog::setBusy(bool busy) {
 void LedgraDialog::open() {
     if (m_anchor && !LedgraOverlay::of(this)) {
         fit();
-        LedgraOverlay::open(m_anchor, this, LedgraOverlay::Backdrop::glass, LedgraOverlay::Placement::centred);
+        if (LedgraOverlay *overlay = LedgraOverlay::open(m_anchor, this, LedgraOverlay::Backdrop::glass,
+                                                         LedgraOverlay::Placement::centred)) {
+            overlay->setClosesOnOutsidePress(m_closesOnOutsidePress);
+        }
         return;
     }
     fit();
     QDialog::open();
+}
+
+void LedgraDialog::setGlassSurface(bool glass) {
+    if (glass != m_glass) {
+        m_glass = glass;
+        update();
+    }
 }
 
 void LedgraDialog::reject() {
@@ -208,15 +218,11 @@ void LedgraDialog::paintEvent(QPaintEvent *) {
         return;
     }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(box, LedgraTheme::kDialogRadius, LedgraTheme::kDialogRadius);
-    QColor surface = palette().color(QPalette::Base);
-    surface.setAlphaF(0.94f);
-    painter.fillPath(shape, surface);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.drawPath(shape);
+    if (m_glass) {
+        CatalogGlassSurface::paint(painter, rect(), palette());
+        return;
+    }
+    CatalogGlassSurface::paint(painter, rect(), palette(), LedgraTheme::kDialogRadius, 0.94);
 }
 
 } // namespace ledgra

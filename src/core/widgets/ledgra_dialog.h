@@ -57,6 +57,14 @@ public:
     void setBusy(bool busy);
     bool isBusy() const noexcept { return m_busy; }
 
+    // Whether a press beside the dialog closes it without a result, as the
+    // close button does (refused while busy). Off unless set.
+    void setClosesOnOutsidePress(bool closes) { m_closesOnOutsidePress = closes; }
+    bool closesOnOutsidePress() const noexcept { return m_closesOnOutsidePress; }
+    // The frosted surface of CatalogGlassSurface instead of the near-opaque one.
+    void setGlassSurface(bool glass);
+    bool hasGlassSurface() const noexcept { return m_glass; }
+
     void open() override;
     void reject() override;
     void done(int result) override;
@@ -84,6 +92,8 @@ private:
     int m_contentWidth;
     bool m_busy = false;
     bool m_fitting = false;
+    bool m_closesOnOutsidePress = false;
+    bool m_glass = false;
 };
 
 } // namespace ledgra

@@ -1,6 +1,7 @@
 #include "core/widgets/ledgra_overlay.h"
 
 #include "core/theme/ledgra_theme.h"
+#include "core/widgets/catalog_glass_surface.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace ledgra {
@@ -39,21 +41,6 @@ LedgraOverlay *LedgraOverlay::open(QWidget *anchor, QWidget *content, Backdrop b
     return new LedgraOverlay(anchor, host, content, backdrop, placement);
 }
 
-QImage LedgraOverlay::softened(const QImage &image) {
-    if (image.isNull()) {
-        return image;
-    }
-    // Down to an eighth and back, twice, smoothly: a wide, cheap blur.
-    const QSize size = image.size();
-    const QSize small(qMax(1, size.width() / 8), qMax(1, size.height() / 8));
-    QImage out = image;
-    for (int pass = 0; pass < 2; ++pass) {
-        out = out.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                  .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return out;
-}
-
 LedgraOverlay::LedgraOverlay(QWidget *anchor, QWidget *host, QWidget *content, Backdrop backdrop,
                              Placement placement)
     : QWidget(host), m_host(host), m_content(content), m_backdrop(backdrop), m_placement(placement) {
@@ -62,7 +49,7 @@ LedgraOverlay::LedgraOverlay(QWidget *anchor, QWidget *host, QWidget *content, B
     m_previousFocus = QApplication::focusWidget();
     if (m_backdrop == Backdrop::glass) {
         // Taken before the overlay shows, so that only the window is in it.
-        m_softened = softened(host->grab().toImage());
+        m_blurred = CatalogGlassSurface::blurred(host->grab().toImage());
     }
     for (QWidget *sibling : host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (sibling != this && !sibling->isWindow() && sibling->isEnabled()) {
@@ -155,8 +142,8 @@ void LedgraOverlay::paintEvent(QPaintEvent *) {
         return;
     }
     QPainter painter(this);
-    if (!m_softened.isNull()) {
-        painter.drawImage(rect(), m_softened);
+    if (!m_blurred.isNull()) {
+        painter.drawImage(rect(), m_blurred);
     }
     const bool dark = LedgraTheme::isDark(palette());
     painter.fillRect(rect(), QColor(0, 0, 0, dark ? 110 : 56));
@@ -169,6 +156,15 @@ void LedgraOverlay::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void LedgraOverlay::mousePressEvent(QMouseEvent *event) {
+    if (m_closesOnOutsidePress && m_content && !m_content->geometry().contains(event->position().toPoint())) {
+        event->accept();
+        m_content->close();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 } // namespace ledgra

@@ -19,8 +19,8 @@ public:
     enum class Backdrop {
         // Nothing drawn: the content covers the window.
         none,
-        // The window as it was at opening, softened so that its text does not
-        // read through, under a dim: the content sits on it as on glass.
+        // The window as it was at opening, blurred (CatalogGlassSurface) under
+        // a dim: the content sits on it as on glass.
         glass,
     };
     enum class Placement { fill, centred };
@@ -38,13 +38,15 @@ public:
     QWidget *content() const { return m_content; }
     Backdrop backdrop() const { return m_backdrop; }
 
-    // A blur of the image strong enough that text in it no longer reads.
-    static QImage softened(const QImage &image);
+    // Whether a press beside the content closes it (as Esc does); off unless set.
+    void setClosesOnOutsidePress(bool closes) { m_closesOnOutsidePress = closes; }
+    bool closesOnOutsidePress() const { return m_closesOnOutsidePress; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     LedgraOverlay(QWidget *anchor, QWidget *host, QWidget *content, Backdrop backdrop, Placement placement);
@@ -55,10 +57,11 @@ private:
     QPointer<QWidget> m_content;
     Backdrop m_backdrop;
     Placement m_placement;
-    QImage m_softened;
+    QImage m_blurred;
     QList<QPointer<QWidget>> m_disabled;
     QPointer<QWidget> m_previousFocus;
     bool m_dismissed = false;
+    bool m_closesOnOutsidePress = false;
 };
 
 } // namespace ledgra

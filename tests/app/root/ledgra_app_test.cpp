@@ -1,3 +1,4 @@
+#include "core/platform/ledgra_safe_image_fetcher.h"
 #include "core/platform/ledgra_url_launcher.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "app/root/presentation/ledgra_app.h"
@@ -543,12 +544,15 @@ TEST(LedgraAppTest, ThePlatformPortsReachThePagesAndTheClipboardGivesTheFormIden
     platform.releases = noReleases;
     platform.pickers = pickers;
     platform.clipboard = clipboard;
+    auto images = std::make_shared<LedgraSafeImageFetcher>();
+    platform.images = images;
     platform.systemBrightness = LedgraBrightness::light;
     auto app = LedgraApp::local(std::move(platform));
     app->show();
     test::processEvents();
     EXPECT_EQ(pages->screenPorts().pickers, pickers.get());
     EXPECT_EQ(pages->screenPorts().clipboard, clipboard.get());
+    EXPECT_EQ(pages->screenPorts().images, images.get());
 
     app->currentShell()->createFromForm();
     test::processEvents();

@@ -2,6 +2,7 @@
 
 #include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "core/platform/ledgra_clipboard.h"
+#include "core/platform/ledgra_safe_image_fetcher.h"
 #include "core/platform/ledgra_url_launcher.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "app/root/presentation/ledgra_keyed_page.h"
@@ -61,7 +62,11 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     if (!m_platform.clipboard) {
         m_platform.clipboard = std::make_shared<LedgraSystemClipboard>();
     }
-    m_platform.pages->setScreenPorts({m_platform.pickers.get(), m_platform.clipboard.get()});
+    if (!m_platform.images) {
+        m_platform.images = std::make_shared<LedgraSafeImageFetcher>();
+    }
+    m_platform.pages->setScreenPorts(
+        {m_platform.pickers.get(), m_platform.clipboard.get(), m_platform.images.get()});
     if (!m_platform.readClipboardIdentifier) {
         m_platform.readClipboardIdentifier = [clipboard = m_platform.clipboard] {
             return ledgraReadClipboardIdentifier(clipboard);

@@ -16,6 +16,7 @@ namespace ledgra {
 
 class LedgraClipboard;
 class LedgraPickers;
+class LedgraRemoteImages;
 class LedgraThemeController;
 class SupabaseCustomerAdministrationRepository;
 
@@ -46,6 +47,7 @@ public:
         LedgraAndroidReleaseLoader releases;            // default: the release catalog
         std::shared_ptr<LedgraPickers> pickers;       // default: the desktop pickers
         std::shared_ptr<LedgraClipboard> clipboard;   // default: the system clipboard
+        std::shared_ptr<LedgraRemoteImages> images;   // default: the safe image fetcher
         std::function<QCoro::Task<QString>()> readClipboardIdentifier; // default: the clipboard port, trimmed
         std::function<QCoro::Task<std::optional<InvoiceDraft>>(QWidget *, const ImportPageComposition &,
                                                                WorkspaceId)>

@@ -4,6 +4,7 @@
 #include "core/async/with_timeout.h"
 #include "core/domain/clock.h"
 #include "core/domain/instant.h"
+#include "core/platform/ledgra_capped_reply.h"
 #include "core/platform/ledgra_sample_backend.h"
 #include "ledgra_build_settings.h"
 
@@ -107,58 +108,24 @@ QCoro::Task<QString> fetchCatalogText(QUrl address, LedgraClock *clock) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = manager->get(request);
 
-    SharedResult<QByteArray> outcome;
-    auto body = std::make_shared<QByteArray>();
-    const auto fail = [outcome, reply] {
-        SharedResult<QByteArray>(outcome).setError(std::make_exception_ptr(LedgraAndroidReleaseCatalogException(
-            QStringLiteral("catalog_unavailable"))));
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, fail] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > LedgraAndroidReleaseCatalog::kMaximumBodyBytes) {
-            fail();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, fail] {
-        body->append(reply->readAll());
-        if (body->size() > LedgraAndroidReleaseCatalog::kMaximumBodyBytes) {
-            fail();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, outcome, fail] {
-        if (outcome.isDone()) {
-            return;
-        }
-        body->append(reply->readAll());
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200 ||
-            body->size() > LedgraAndroidReleaseCatalog::kMaximumBodyBytes) {
-            fail();
-            return;
-        }
-        SharedResult<QByteArray>(outcome).setValue(*body);
-    });
+    QCoro::Task<QByteArray> reading =
+        ledgraCappedBody(reply, LedgraAndroidReleaseCatalog::kMaximumBodyBytes, [] {
+            return std::make_exception_ptr(LedgraAndroidReleaseCatalogException(QStringLiteral("catalog_unavailable")));
+        });
 
     // The client goes when this load ends, whatever the outcome; later, since the
     // outcome may settle from inside one of the reply's own signals.
     struct CloseClient {
         QNetworkAccessManager *manager;
         QNetworkReply *reply;
-        SharedResult<QByteArray> outcome;
         ~CloseClient() {
-            // Past the deadline nobody awaits the outcome any more; settling it
-            // lets its waiter end instead of lingering.
-            outcome.setError(std::make_exception_ptr(
-                LedgraAndroidReleaseCatalogException(QStringLiteral("catalog_unavailable"))));
-            QObject::disconnect(reply, nullptr, nullptr, nullptr);
             reply->abort();
             manager->deleteLater();
         }
-    } close{manager, reply, outcome};
+    } close{manager, reply};
 
     const QByteArray bytes = co_await withTimeout(
-        outcome.task(), std::chrono::duration_cast<std::chrono::milliseconds>(LedgraAndroidReleaseCatalog::kTimeout),
+        std::move(reading), std::chrono::duration_cast<std::chrono::milliseconds>(LedgraAndroidReleaseCatalog::kTimeout),
         QStringLiteral("Le catalogue des versions Android n’a pas répondu à temps."), *clock);
     co_return decodeBody(bytes, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
 }

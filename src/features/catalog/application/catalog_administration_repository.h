@@ -57,6 +57,7 @@ private:
 };
 
 class CatalogShopRepository;
+class CatalogStockStateRepository;
 class ShopProductLinksRepository;
 
 // What the article editor needs, whether it saves in the whole catalog or
@@ -95,6 +96,8 @@ public:
     // New repositories on the same transport.
     virtual std::shared_ptr<CatalogShopRepository> catalogShops() = 0;
     virtual std::shared_ptr<ShopProductLinksRepository> shopProductLinks() = 0;
+    // The stock reader of one point of sale.
+    virtual std::shared_ptr<CatalogStockStateRepository> catalogStock() = 0;
 };
 
 } // namespace ledgra

@@ -2,10 +2,9 @@
 
 #include "core/domain/ledgra_errors.h"
 #include "core/persistence/ledgra_remote_value_codec.h"
+#include "core/platform/ledgra_public_address.h"
 #include "features/catalog/data/catalog_administration_codec.h"
 #include "features/catalog/data/shop_product_link_codec.h"
-
-#include <QUrl>
 
 namespace ledgra {
 
@@ -15,7 +14,6 @@ using Codec = CatalogAdministrationCodec;
 
 constexpr qsizetype kMaxTextLength = 180;
 constexpr qsizetype kMaxLongTextLength = 512;
-constexpr qsizetype kMaxLogoLength = 2048;
 
 [[noreturn]] void fail(const QString &message) {
     throw FormatException(message);
@@ -32,41 +30,13 @@ std::optional<QString> optionalDirectoryText(const Json &value) {
     return ShopProductLinkCodec::textOrEmpty(value, kMaxLongTextLength);
 }
 
-bool isDigitsAndDots(const QString &host) {
-    for (const QChar c : host) {
-        if (!c.isDigit() && c != QLatin1Char('.')) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<QString> ShopStoreCatalogRepository::publicLogoUrl(const Json &value) {
     if (!value.is_string()) {
         return std::nullopt;
     }
-    const QString text = jsonToQString(value);
-    if (text.size() > kMaxLogoLength) {
-        return std::nullopt;
-    }
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            return std::nullopt;
-        }
-    }
-    const QUrl url(text, QUrl::StrictMode);
-    const QString host = url.host();
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || host.isEmpty() || !url.userInfo().isEmpty() ||
-        url.hasQuery() || url.hasFragment() || (url.port() != -1 && url.port() != 443)) {
-        return std::nullopt;
-    }
-    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".local")) ||
-        !host.contains(QLatin1Char('.')) || isDigitsAndDots(host)) {
-        return std::nullopt;
-    }
-    return text;
+    return ledgraPublicLogoAddress(jsonToQString(value));
 }
 
 std::optional<QString> ShopStoreCatalogRepository::decodePage(const Json &reply, const QString &workspaceId,

@@ -1,5 +1,6 @@
 #include "features/catalog/domain/catalog_public_product_source.h"
 
+#include "core/platform/ledgra_public_address.h"
 #include "ledgra_build_settings.h"
 
 #include <QRegularExpression>
@@ -35,22 +36,6 @@ std::optional<QString> rawAuthority(const QString &text) {
     return text.mid(start, end - start);
 }
 
-bool isPublicHostName(const QString &host) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z0-9][a-zA-Z0-9.-]+\\.[a-zA-Z]{2,63}$"));
-    if (!pattern.match(host).hasMatch()) {
-        return false;
-    }
-    const QStringList labels = host.split(QLatin1Char('.'));
-    for (const QString &label : labels) {
-        if (label.isEmpty() || label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-'))) {
-            return false;
-        }
-    }
-    const QString last = labels.last().toLower();
-    return last != QLatin1String("local") && last != QLatin1String("localhost") && last != QLatin1String("internal") &&
-           last != QLatin1String("lan");
-}
-
 } // namespace
 
 std::optional<QUrl> safePublicProductUri(const std::optional<QString> &text) {
@@ -68,7 +53,8 @@ std::optional<QUrl> safePublicProductUri(const std::optional<QString> &text) {
     const std::optional<QString> authority = rawAuthority(*text);
     // An "@" means user information even where QUrl reads none; a ":" is a port, even an empty one.
     if (!authority || authority->contains(QLatin1Char('@')) || authority->contains(QLatin1Char(':')) ||
-        authority->compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) != 0 || !isPublicHostName(*authority)) {
+        authority->compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) != 0 ||
+        !ledgraIsPublicHostName(*authority)) {
         return std::nullopt;
     }
     return url;

@@ -2,6 +2,7 @@
 
 #include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_theme.h"
+#include "core/widgets/catalog_glass_surface.h"
 #include "core/widgets/ledgra_labels.h"
 #include "core/widgets/ledgra_overlay.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
@@ -205,18 +205,11 @@ void LedgraWorkspaceDialog::showEvent(QShowEvent *event) {
 
 void LedgraWorkspaceDialog::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(box, LedgraTheme::kDialogRadius, LedgraTheme::kDialogRadius);
-    QColor surface = palette().color(QPalette::Base);
-    // Over the softened window the surface lets it show; alone it must not.
+    // Over the blurred window the surface lets it show; alone it must not.
     const LedgraOverlay *overlay = LedgraOverlay::of(this);
     const bool onGlass = overlay && overlay->backdrop() == LedgraOverlay::Backdrop::glass;
-    surface.setAlphaF(onGlass ? 0.75f : 1.0f);
-    painter.fillPath(shape, surface);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.drawPath(shape);
+    CatalogGlassSurface::paint(painter, rect(), palette(), CatalogGlassSurface::kRadius,
+                               onGlass ? CatalogGlassSurface::kSurfaceOpacity : 1.0);
 }
 
 } // namespace ledgra

@@ -19,8 +19,8 @@ namespace ledgra {
 // search keeps, in choice order, the rows whose label in lower case contains
 // the trimmed, lower-cased query (accents are not folded).
 //
-// open() shows it inside the window of its parent, over a softened picture of
-// that window, rather than as a window of its own: a translucent window has
+// open() shows it inside the window of its parent, on the glass surface over a
+// blurred picture of that window, rather than as a window of its own: a translucent window has
 // black corners and lets the page show through without a compositor.
 class LedgraWorkspaceDialog : public QDialog {
     Q_OBJECT
