@@ -99,7 +99,7 @@ loopback::HttpResponse jsonReply(int status, const Json &body) {
 
 bool isUuid(const QString &text) {
     static const QRegularExpression pattern(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+        QStringLiteral("\\A[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\z"));
     return pattern.match(text).hasMatch();
 }
 

@@ -357,7 +357,7 @@ loopback::HttpResponse read(SampleCall &call, const SampleTable &table, const Ta
     std::optional<qint64> limit = query.limit;
     const QByteArray range = call.request.header("range").trimmed();
     if (!range.isEmpty()) {
-        static const QRegularExpression pattern(QStringLiteral("^(\\d+)-(\\d*)$"));
+        static const QRegularExpression pattern(QStringLiteral("\\A(\\d+)-(\\d*)\\z"));
         const auto match = pattern.match(QString::fromLatin1(range));
         if (!match.hasMatch() || (!match.captured(2).isEmpty() && match.captured(2).toLongLong() < match.captured(1).toLongLong())) {
             throw SampleError::rest(416, QStringLiteral("PGRST103"), QStringLiteral("Requested range not satisfiable"));

@@ -17,7 +17,7 @@ QString emailOf(const Json &body) {
     const QString email = body.value("email", Json()).is_string()
                               ? QString::fromStdString(body.at("email").get<std::string>()).trimmed().toLower()
                               : QString();
-    static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[^\\s@]+@[^\\s@]+\\.[^\\s@]+\\z"));
     if (!pattern.match(email).hasMatch()) {
         throw SampleError::auth(400, QStringLiteral("validation_failed"),
                                 QStringLiteral("Unable to validate email address: invalid format"));

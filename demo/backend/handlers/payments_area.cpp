@@ -108,7 +108,7 @@ void checkRevision(const Json &arguments, const char *name, qint64 current, qint
 }
 
 void checkReason(const Json &arguments) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Z][A-Z0-9_]{2,63}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Z][A-Z0-9_]{2,63}\\z"));
     if (!pattern.match(textArgument(arguments, "p_reason_code")).hasMatch()) {
         invalid("p_reason_code");
     }
@@ -128,8 +128,8 @@ qint64 decimalMinor(const Json &value, const QString &currencyCode, const char *
         invalid(name);
     }
     const int digits = displayFractionDigits(currencyCode);
-    const QRegularExpression pattern(digits == 0 ? QStringLiteral("^[0-9]{1,16}$")
-                                                 : QStringLiteral("^[0-9]{1,16}\\.[0-9]{%1}$").arg(digits));
+    const QRegularExpression pattern(digits == 0 ? QStringLiteral("\\A[0-9]{1,16}\\z")
+                                                 : QStringLiteral("\\A[0-9]{1,16}\\.[0-9]{%1}\\z").arg(digits));
     const QString text = QString::fromStdString(value.get<std::string>());
     if (!pattern.match(text).hasMatch()) {
         invalid(name);
@@ -212,7 +212,7 @@ Json hasPermission(SampleCall &call, const Json &arguments) {
     const QString workspaceId = uuidArgument(arguments, "p_workspace_id");
     const QString storeId = uuidArgument(arguments, "p_store_id");
     const QString permission = textArgument(arguments, "p_permission");
-    static const QRegularExpression snake(QStringLiteral("^[a-z]+(?:_[a-z]+)*$"));
+    static const QRegularExpression snake(QStringLiteral("\\A[a-z]+(?:_[a-z]+)*\\z"));
     if (!snake.match(permission).hasMatch()) {
         invalid("p_permission");
     }

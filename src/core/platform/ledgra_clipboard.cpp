@@ -23,8 +23,8 @@ namespace {
 
 bool looksLikeEmail(const QString &text) {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^[A-Za-z0-9._%+\-]{1,64}@[A-Za-z0-9](?:[A-Za-z0-9\-]{0,61}[A-Za-z0-9])?)"
-                       R"((?:\.[A-Za-z0-9](?:[A-Za-z0-9\-]{0,61}[A-Za-z0-9])?)+$)"));
+        QStringLiteral(R"(\A[A-Za-z0-9._%+\-]{1,64}@[A-Za-z0-9](?:[A-Za-z0-9\-]{0,61}[A-Za-z0-9])?)"
+                       R"((?:\.[A-Za-z0-9](?:[A-Za-z0-9\-]{0,61}[A-Za-z0-9])?)+\z)"));
     return text.size() <= 254 && pattern.match(text).hasMatch();
 }
 
@@ -33,7 +33,7 @@ qsizetype digitCount(const QString &text) {
 }
 
 bool looksLikePhone(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\+?[0-9 ().\-]{6,30}$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(\A\+?[0-9 ().\-]{6,30}\z)"));
     const qsizetype digits = digitCount(text);
     return pattern.match(text).hasMatch() && digits >= 6 && digits <= 15;
 }

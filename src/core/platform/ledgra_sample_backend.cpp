@@ -7,7 +7,7 @@
 namespace ledgra {
 
 std::optional<QUrl> ledgraSampleBackendOrigin(const QString &builtInAddress) {
-    static const QRegularExpression pattern(QStringLiteral("^http://127\\.0\\.0\\.1:([1-9][0-9]{0,4})/?$"));
+    static const QRegularExpression pattern(QStringLiteral("\\Ahttp://127\\.0\\.0\\.1:([1-9][0-9]{0,4})/?\\z"));
     const QRegularExpressionMatch match = pattern.match(builtInAddress);
     const int port = match.hasMatch() ? match.captured(1).toInt() : 0;
     if (port < 1 || port > 65535) {

@@ -96,7 +96,7 @@ QString ShopProductLinkCodec::currency(const Json &value) {
 }
 
 ShopProductLink ShopProductLinkCodec::row(const Json &value) {
-    static const QRegularExpression keyPattern(QStringLiteral("^[a-f0-9]{64}$"));
+    static const QRegularExpression keyPattern(QStringLiteral("\\A[a-f0-9]{64}\\z"));
     const Json &r = object(value);
     ShopProductLink::Fields fields;
     fields.key = text(field(r, "key"), 64);

@@ -68,7 +68,7 @@ std::optional<QUrl> CatalogPublicProductSource::uri() const {
 }
 
 std::optional<QUrl> CatalogPublicProductSource::technicalUri() const {
-    static const QRegularExpression productId(QStringLiteral("^[a-f0-9]{8}(-[a-f0-9]{4}){3}-[a-f0-9]{12}$"),
+    static const QRegularExpression productId(QStringLiteral("\\A[a-f0-9]{8}(-[a-f0-9]{4}){3}-[a-f0-9]{12}\\z"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (m_urlStatus == QLatin1String("source_deleted") || m_source != QLatin1String("youcan") ||
         !productId.match(m_externalProductId).hasMatch() || !m_technicalUrl) {

@@ -31,7 +31,7 @@ QString slugOf(const QString &number) {
     };
     static const QRegularExpression others(u"[^a-z0-9._-]+"_s);
     static const QRegularExpression dashes(u"-{2,}"_s);
-    static const QRegularExpression edges(u"^[._-]+|[._-]+$"_s);
+    static const QRegularExpression edges(u"\\A[._-]+|[._-]+\\z"_s);
     QString slug = number.trimmed().toLower();
     for (const auto &[from, to] : folds) {
         slug.replace(from, to);

@@ -45,7 +45,7 @@ LocalPdfExportResult::LocalPdfExportResult(WorkspaceId workspaceId, SafePdfFileN
                                            const QString &sha256Hex)
     : m_workspaceId(std::move(workspaceId)), m_fileName(std::move(fileName)), m_disposition(disposition),
       m_byteCount(byteCount), m_exportedAt(exportedAt), m_sha256Hex(sha256Hex.trimmed().toLower()) {
-    static const QRegularExpression digest(u"^[0-9a-f]{64}$"_s);
+    static const QRegularExpression digest(u"\\A[0-9a-f]{64}\\z"_s);
     if (!isDocumentIdentifier(m_workspaceId.value()) || m_byteCount <= 0 || !digest.match(m_sha256Hex).hasMatch()) {
         throw ArgumentException(u"Résultat export local invalide"_s);
     }

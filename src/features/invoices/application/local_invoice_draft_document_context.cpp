@@ -47,8 +47,8 @@ QString LocalInvoiceDraftDocumentContextProvider::localKeyTime(const Instant &no
 
 InvoiceDraftDocumentContext LocalInvoiceDraftDocumentContextProvider::operator()(
     const InvoiceDraft &draft, const std::optional<QString> &proposedNumber) const {
-    static const QRegularExpression number(u"^[A-Z0-9][A-Z0-9-]{0,39}$"_s);
-    static const QRegularExpression token(u"^[a-z0-9]{8,24}$"_s);
+    static const QRegularExpression number(u"\\A[A-Z0-9][A-Z0-9-]{0,39}\\z"_s);
+    static const QRegularExpression token(u"\\A[a-z0-9]{8,24}\\z"_s);
     if (proposedNumber && !number.match(*proposedNumber).hasMatch()) {
         throw StateException(u"Numéro proposé invalide"_s);
     }

@@ -63,7 +63,7 @@ bool isVeyra(const InvoiceDraft &draft) {
 }
 
 bool isSha256(const std::optional<QString> &text) {
-    static const QRegularExpression pattern(u"^[0-9a-f]{64}$"_s);
+    static const QRegularExpression pattern(u"\\A[0-9a-f]{64}\\z"_s);
     return text && pattern.match(*text).hasMatch();
 }
 
@@ -114,7 +114,7 @@ CheckedIds validate(const InvoiceDraft &draft, const IssuerScope &scope) {
     if (draft.shippingMinor() != 0 && !draft.hasSourcePrefix("vantro:"_L1)) {
         throw FormatException(u"Ces frais de livraison nécessitent une source Vantro vérifiée."_s);
     }
-    static const QRegularExpression currencyPattern(u"^[A-Z]{3}$"_s);
+    static const QRegularExpression currencyPattern(u"\\A[A-Z]{3}\\z"_s);
     const std::optional<InvoiceDraftTarget> &target = draft.target();
     if (!target || target->workspaceId() != scope.workspaceId ||
         target->businessProfileId() != scope.businessProfileId || target->storeId() != scope.storeId ||
@@ -135,7 +135,7 @@ CheckedIds validate(const InvoiceDraft &draft, const IssuerScope &scope) {
     if (!draft.sourceReference()) {
         ids.operationId = operationIdOf(draft);
     } else {
-        static const QRegularExpression sourcePattern(u"^[a-z][a-z0-9_]{2,31}:[A-Za-z0-9._:-]{1,128}$"_s);
+        static const QRegularExpression sourcePattern(u"\\A[a-z][a-z0-9_]{2,31}:[A-Za-z0-9._:-]{1,128}\\z"_s);
         if (!sourcePattern.match(*draft.sourceReference()).hasMatch()) {
             throw FormatException(u"Référence source invalide"_s);
         }

@@ -18,7 +18,7 @@ bool isText(const Json &value, const QString &expected) {
 }
 
 bool isSha256(const std::optional<QString> &text) {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{64}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[0-9a-f]{64}\\z"));
     return text && pattern.match(*text).hasMatch();
 }
 

@@ -12,7 +12,7 @@ IssuedInvoiceDocument::IssuedInvoiceDocument(BillDocumentSnapshot snapshot, Bill
                                              QString snapshotSha256, QString provenance)
     : m_snapshot(std::move(snapshot)), m_template(std::move(documentTemplate)),
       m_snapshotSha256(std::move(snapshotSha256)), m_provenance(std::move(provenance)) {
-    static const QRegularExpression digest(u"^[a-f0-9]{64}$"_s);
+    static const QRegularExpression digest(u"\\A[a-f0-9]{64}\\z"_s);
     if (!digest.match(m_snapshotSha256).hasMatch()) {
         throw ArgumentException(u"Empreinte documentaire invalide"_s, u"snapshotSha256"_s, m_snapshotSha256);
     }

@@ -21,7 +21,7 @@ std::optional<qint64> telluraHistoricalInteger(const std::optional<QString> &tex
         return std::nullopt;
     }
     const QString trimmed = text->trimmed();
-    static const QRegularExpression pattern(u"^([0-9]+)(?:[.]0+)?$"_s);
+    static const QRegularExpression pattern(u"\\A([0-9]+)(?:[.]0+)?\\z"_s);
     const QRegularExpressionMatch match = pattern.match(trimmed);
     if (!match.hasMatch()) {
         throw FormatException(u"Montant historique invalide"_s);
@@ -40,8 +40,8 @@ std::optional<qint64> telluraHistoricalInteger(const std::optional<QString> &tex
 
 std::optional<QDateTime> telluraIsoDateTime(const QString &text, const QTimeZone &zone) {
     static const QRegularExpression pattern(
-        u"^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d{1,9}))?)?"
-        "(Z|[+-]\\d{2}(?::?\\d{2})?)?)?$"_s);
+        u"\\A(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d{1,9}))?)?"
+        "(Z|[+-]\\d{2}(?::?\\d{2})?)?)?\\z"_s);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -76,8 +76,8 @@ std::optional<QDateTime> telluraHistoricalDate(const std::optional<QString> &tex
     }
     const QString trimmed = text->trimmed();
     const FormatException invalid(u"Date historique invalide"_s);
-    static const QRegularExpression yearFirst(u"^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?$"_s);
-    static const QRegularExpression dayFirst(u"^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"_s);
+    static const QRegularExpression yearFirst(u"\\A(\\d{4})-(\\d{2})-(\\d{2})(?:[ T].*)?\\z"_s);
+    static const QRegularExpression dayFirst(u"\\A(\\d{1,2})/(\\d{1,2})/(\\d{4})\\z"_s);
     if (const QRegularExpressionMatch match = yearFirst.match(trimmed); match.hasMatch()) {
         if (!inHistoricalYears(match.captured(1).toInt())) {
             throw invalid;

@@ -32,7 +32,7 @@ std::optional<QString> telluraBirthDate(const Json &value) {
     if (!text) {
         return std::nullopt;
     }
-    static const QRegularExpression pattern(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
+    static const QRegularExpression pattern(u"\\A\\d{4}-\\d{2}-\\d{2}\\z"_s);
     if (!pattern.match(*text).hasMatch()) {
         throw FormatException(u"Date de naissance ISO requise."_s);
     }

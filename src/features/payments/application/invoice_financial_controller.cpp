@@ -32,7 +32,7 @@ const QString kUnconfirmedOrRefused =
 }
 
 bool isReasonCode(const QString &code) {
-    static const QRegularExpression pattern(u"^[A-Z][A-Z0-9_]{2,63}$"_s);
+    static const QRegularExpression pattern(u"\\A[A-Z][A-Z0-9_]{2,63}\\z"_s);
     return pattern.match(code).hasMatch();
 }
 

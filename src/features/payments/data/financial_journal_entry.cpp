@@ -87,7 +87,7 @@ bool isPositiveInteger(const Json &value) {
 }
 
 bool isReasonCode(const Json &value) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Z][A-Z0-9_]{2,63}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Z][A-Z0-9_]{2,63}\\z"));
     return value.is_string() && pattern.match(jsonToQString(value)).hasMatch();
 }
 

@@ -30,8 +30,8 @@ qint64 FinancialInputCodec::amount(const QString &typed, const Currency &currenc
     QString text = typed.trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     // ASCII digits only: [0-9], never \d, which also takes other scripts' digits.
-    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
-    const QRegularExpression decimal(QStringLiteral("^[0-9]+(?:\\.[0-9]{1,%1})?$").arg(std::max(digits, 1)));
+    static const QRegularExpression whole(QStringLiteral("\\A[0-9]+\\z"));
+    const QRegularExpression decimal(QStringLiteral("\\A[0-9]+(?:\\.[0-9]{1,%1})?\\z").arg(std::max(digits, 1)));
     if (!(digits == 0 ? whole : decimal).match(text).hasMatch()) {
         fail(kAmountShape);
     }
@@ -63,7 +63,7 @@ QString FinancialInputCodec::display(qint64 minorUnits, const Currency &currency
 }
 
 Instant FinancialInputCodec::localDateTime(const QString &typed, const QTimeZone &zone) {
-    static const QRegularExpression shape(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2})$"));
+    static const QRegularExpression shape(QStringLiteral("\\A([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2})\\z"));
     const QRegularExpressionMatch match = shape.match(typed.trimmed());
     if (!match.hasMatch()) {
         fail(kDateShape);

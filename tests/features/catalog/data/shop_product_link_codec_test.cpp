@@ -57,6 +57,7 @@ TEST(ShopProductLinkCodecTest, RowsFollowEveryRule) {
         {{{"currency_code", "KRW"}}, "Devise de correspondance invalide."},
         {{{"catalog_currency_code", "eur"}}, "Devise de correspondance invalide."},
         {{{"key", std::string(64, 'A')}}, "Identité de correspondance invalide."},
+        {{{"key", std::string(63, 'a') + "\n"}}, "Identité de correspondance invalide."}, // a final line break is not a key
         {{{"key", std::string(65, 'a')}}, "Texte de correspondance invalide."},
         {{{"source", "shopify"}}, "Identité de correspondance invalide."},
         {{{"mapping_status", "Linked"}}, "Identité de correspondance invalide."},

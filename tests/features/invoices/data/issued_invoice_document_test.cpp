@@ -234,6 +234,7 @@ TEST(IssuedInvoiceDocumentDecoder, EveryDepartureFailsTheRead) {
         {"a receipt", {{"/snapshot/document_type", "receipt"}}, u"Document hors portée ou incompatible"_s},
         {"an upper-case digest", {{"/snapshot_sha256", std::string(64, 'A')}}, u"Empreinte documentaire invalide"_s},
         {"a short digest", {{"/snapshot_sha256", std::string(63, 'a')}}, u"Empreinte documentaire invalide"_s},
+        {"a digest and a line break", {{"/snapshot_sha256", std::string(64, 'a') + "\n"}}, u"Empreinte documentaire invalide"_s},
         {"a credit note of \"credit:\"", {{"/snapshot/document_type", "credit_note"}, {"/snapshot/source_reference", "credit:"}},
          u"Référence originale de l’avoir absente"_s},
         {"a credit note without reference", {{"/snapshot/document_type", "credit_note"}},

@@ -24,7 +24,7 @@ struct Reference {
 };
 
 Reference referenceAfter(const QByteArray &dictionary, const QByteArray &key) {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+)\\s+(\\d+)\\s+R"));
+    static const QRegularExpression pattern(QStringLiteral("\\A\\s*(\\d+)\\s+(\\d+)\\s+R"));
     const qsizetype at = dictionary.indexOf(key);
     if (at < 0) {
         return {};
@@ -187,7 +187,7 @@ QByteArray withMediaBox(const QByteArray &page, const QSizeF &size) {
 
 bool isMultiplyMarker(const QByteArray &head) {
     static const QRegularExpression markerPattern(
-        QStringLiteral("^<<\\s*/ca\\s+([0-9.]+)\\s*/CA\\s+([0-9.]+)\\s*>>"));
+        QStringLiteral("\\A<<\\s*/ca\\s+([0-9.]+)\\s*/CA\\s+([0-9.]+)\\s*>>"));
     const auto match = markerPattern.match(QString::fromLatin1(head));
     if (!match.hasMatch()) {
         return false;

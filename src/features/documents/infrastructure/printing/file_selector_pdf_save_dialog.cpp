@@ -26,7 +26,7 @@ FileSelectorPdfSaveDialog::FileSelectorPdfSaveDialog(PdfSaveLocationPicker pickL
     : m_pickLocation(std::move(pickLocation)), m_write(std::move(write)) {}
 
 QCoro::Task<bool> FileSelectorPdfSaveDialog::savePdf(QByteArray bytes, QString fileName) {
-    static const QRegularExpression safeName(u"^[A-Za-z0-9][A-Za-z0-9._-]{0,179}\\.pdf$"_s);
+    static const QRegularExpression safeName(u"\\A[A-Za-z0-9][A-Za-z0-9._-]{0,179}\\.pdf\\z"_s);
     if (!safeName.match(fileName).hasMatch() || bytes.size() < 5 || !bytes.startsWith("%PDF-")) {
         throw FormatException(u"Sortie PDF locale invalide."_s);
     }

@@ -27,7 +27,7 @@ PrintingBillDocumentOutputAdapter::PrintingBillDocumentOutputAdapter(std::shared
     : m_gateway(std::move(gateway)), m_formats(formats), m_clock(clock), m_jobIds(std::move(jobIds)) {}
 
 QCoro::Task<BillDocumentPrintResult> PrintingBillDocumentOutputAdapter::printPdf(BillDocumentPrintRequest request) {
-    static const QRegularExpression usable(u"^[A-Za-z0-9_-]{8,96}$"_s);
+    static const QRegularExpression usable(u"\\A[A-Za-z0-9_-]{8,96}\\z"_s);
     QString jobId;
     try {
         jobId = m_jobIds ? m_jobIds().trimmed() : QString();

@@ -52,7 +52,7 @@ qint64 historicalAmount(const Json &value) {
     } else {
         throw invalid;
     }
-    static const QRegularExpression digits(u"^[0-9]+$"_s);
+    static const QRegularExpression digits(u"\\A[0-9]+\\z"_s);
     if (!digits.match(written).hasMatch()) {
         throw invalid;
     }

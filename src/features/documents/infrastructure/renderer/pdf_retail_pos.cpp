@@ -24,7 +24,7 @@ PdfRetailPos::PdfRetailPos(const PdfRenderContext &context) : m_context(context)
 bool PdfRetailPos::narrow() const { return m_context.request.documentTemplate().layout().widthMm() < kNarrowBelowMm; }
 
 QString PdfRetailPos::amountWithoutCode(const Money &amount) {
-    static const QRegularExpression code(u"\\s[A-Z]{3}$"_s);
+    static const QRegularExpression code(u"\\s[A-Z]{3}\\z"_s);
     QString text = PdfFormatters::money(amount);
     text.remove(code);
     return text;

@@ -21,8 +21,8 @@ QStringList split(const QString &text) {
 }
 
 QString normalizedWebsite(const QString &text) {
-    static const QRegularExpression scheme(u"^https?://"_s);
-    static const QRegularExpression trailingSlashes(u"/+$"_s);
+    static const QRegularExpression scheme(u"\\Ahttps?://"_s);
+    static const QRegularExpression trailingSlashes(u"/+\\z"_s);
     QString normalized = text.trimmed().toLower();
     normalized.remove(scheme);
     normalized.remove(trailingSlashes);

@@ -17,7 +17,7 @@ bool isHeading(const TrainingContractParagraph &paragraph) {
 
 QList<TrainingContractTextRun> emphasizedRuns(const QString &text) {
     static const QRegularExpression emphasis(
-        u"^[a-z]\\)|\\d{1,3}\\s*%\\s*(?:maximum de la formation|des frais d.inscription|du montant versé|"
+        u"\\A[a-z]\\)|\\d{1,3}\\s*%\\s*(?:maximum de la formation|des frais d.inscription|du montant versé|"
         "de frais de dérangement|du montant total de l.accompagnement)?|début de l.accompagnement|"
         "aucun remboursement|Le remboursement est opéré|la Société un montant correspondant au service fourni"_s,
         QRegularExpression::CaseInsensitiveOption);
@@ -45,8 +45,8 @@ TrainingContractParagraph paragraphOf(const QString &line) {
     static const QStringList titles{u"Conditions Générales de vente — CGV"_s, u"Conditions Générales de vente"_s,
                                     u"Nos politiques de remboursement"_s,
                                     u"Politique de confidentialité et Garantie"_s};
-    static const QRegularExpression section(u"^\\d+\\s*[-.]\\s*"_s);
-    static const QRegularExpression note(u"^NB\\s*:"_s);
+    static const QRegularExpression section(u"\\A\\d+\\s*[-.]\\s*"_s);
+    static const QRegularExpression note(u"\\ANB\\s*:"_s);
     TrainingContractParagraph paragraph{line, TrainingContractParagraphKind::body, {}};
     if (titles.contains(line)) {
         paragraph.kind = TrainingContractParagraphKind::title;

@@ -74,7 +74,7 @@ QList<PdfCustomerRow> TrainingInvoiceIdentity::customerRows() const {
 }
 
 QString TrainingInvoiceIdentity::age() const {
-    static const QRegularExpression stated(u"^([0-9]{1,3})(?:\\s*ans?)?$"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression stated(u"\\A([0-9]{1,3})(?:\\s*ans?)?\\z"_s, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = stated.match(answer({u"age"_s, u"customer.age"_s}));
     if (match.hasMatch() && match.captured(1).toInt() <= kOldestAge) {
         return years(match.captured(1).toInt());
@@ -83,8 +83,8 @@ QString TrainingInvoiceIdentity::age() const {
 }
 
 QString TrainingInvoiceIdentity::ageFromBirthDate(const QString &birthDate) const {
-    static const QRegularExpression iso(u"^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:T.*)?$"_s);
-    static const QRegularExpression dayFirst(u"^([0-9]{1,2})[/-]([0-9]{1,2})[/-]([0-9]{4})$"_s);
+    static const QRegularExpression iso(u"\\A([0-9]{4})-([0-9]{2})-([0-9]{2})(?:T.*)?\\z"_s);
+    static const QRegularExpression dayFirst(u"\\A([0-9]{1,2})[/-]([0-9]{1,2})[/-]([0-9]{4})\\z"_s);
     int year = 0;
     int month = 0;
     int dayOfMonth = 0;
@@ -132,7 +132,7 @@ bool TrainingInvoiceIdentity::isTelluraCopy() const { return m_snapshot.document
 bool TrainingInvoiceIdentity::isDraft() const { return m_snapshot.documentNumber().startsWith(kDraftPrefix); }
 
 std::optional<QString> TrainingInvoiceIdentity::proposedNumber() const {
-    static const QRegularExpression plain(u"^[A-Z0-9][A-Z0-9-]{0,39}$"_s);
+    static const QRegularExpression plain(u"\\A[A-Z0-9][A-Z0-9-]{0,39}\\z"_s);
     const QString &number = m_snapshot.documentNumber();
     if (!number.startsWith(kProposedPrefix)) {
         return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<QString> TrainingInvoiceIdentity::proposedNumber() const {
 }
 
 QString TrainingInvoiceIdentity::numberLabel() const {
-    static const QRegularExpression reference(u"^[A-Z0-9]{4,10}$"_s);
+    static const QRegularExpression reference(u"\\A[A-Z0-9]{4,10}\\z"_s);
     static const QRegularExpression letter(u"[A-Z]"_s);
     static const QRegularExpression digit(u"[0-9]"_s);
     const QString &number = m_snapshot.documentNumber();

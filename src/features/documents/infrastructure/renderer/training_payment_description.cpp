@@ -6,7 +6,7 @@ namespace ledgra {
 
 QString trainingProductDescription(const QString &description) {
     static const QRegularExpression suffix(
-        QStringLiteral("\\s*\\|\\s*(?:\\d+\\s+paiements?(?:\\s+en\\s+\\d+\\s+jours?)?|paiement\\s+intégral)\\s*$"),
+        QStringLiteral("\\s*\\|\\s*(?:\\d+\\s+paiements?(?:\\s+en\\s+\\d+\\s+jours?)?|paiement\\s+intégral)\\s*\\z"),
         QRegularExpression::CaseInsensitiveOption);
     const QString trimmed = description.trimmed();
     QString stripped = trimmed;
