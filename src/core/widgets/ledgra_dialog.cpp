@@ -57,7 +57,11 @@ void LedgraDialog::setBusy(bool busy) {
 void LedgraDialog::open() {
     if (m_anchor && !LedgraOverlay::of(this)) {
         fit();
-        LedgraOverlay::open(m_anchor, this, LedgraOverlay::Backdrop::glass, LedgraOverlay::Placement::centred);
+        LedgraOverlay *overlay =
+            LedgraOverlay::open(m_anchor, this, LedgraOverlay::Backdrop::glass, LedgraOverlay::Placement::centred);
+        if (overlay) {
+            overlay->setClosesOnOutsideClick(m_closesOnOutsideClick);
+        }
         return;
     }
     fit();

@@ -56,6 +56,9 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const noexcept { return m_busy; }
+    // A click beside the dialog closes it as "Fermer" does (shown inside a
+    // window only; refused while busy). Set before open().
+    void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
 
     void open() override;
     void reject() override;
@@ -84,6 +87,7 @@ private:
     int m_contentWidth;
     bool m_busy = false;
     bool m_fitting = false;
+    bool m_closesOnOutsideClick = false;
 };
 
 } // namespace ledgra

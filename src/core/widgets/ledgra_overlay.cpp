@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace ledgra {
@@ -169,6 +170,15 @@ void LedgraOverlay::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void LedgraOverlay::mousePressEvent(QMouseEvent *event) {
+    if (m_closesOnOutsideClick && m_content && !m_content->geometry().contains(event->position().toPoint())) {
+        m_content->close();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 } // namespace ledgra

@@ -37,6 +37,8 @@ public:
 
     QWidget *content() const { return m_content; }
     Backdrop backdrop() const { return m_backdrop; }
+    // A press beside the content closes it, as Esc does (off by default).
+    void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
 
     // A blur of the image strong enough that text in it no longer reads.
     static QImage softened(const QImage &image);
@@ -45,6 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     LedgraOverlay(QWidget *anchor, QWidget *host, QWidget *content, Backdrop backdrop, Placement placement);
@@ -59,6 +62,7 @@ private:
     QList<QPointer<QWidget>> m_disabled;
     QPointer<QWidget> m_previousFocus;
     bool m_dismissed = false;
+    bool m_closesOnOutsideClick = false;
 };
 
 } // namespace ledgra

@@ -50,6 +50,7 @@ public:
         std::function<QCoro::Task<std::optional<InvoiceDraft>>(QWidget *, const ImportPageComposition &,
                                                                WorkspaceId)>
             showShopQuickInvoice;
+        LedgraQuorelFastInvoice showQuorelFastInvoice; // default: the fast form-invoice dialog
         ShopLaunchBootstrap::OpenShopSource openShopSource;
         // The program's own base address (default: the working folder).
         std::optional<QUrl> baseAddress;
@@ -98,7 +99,9 @@ private:
     AliveGuard m_alive;
 };
 
-// The clipboard's text, trimmed; empty when it cannot be read.
+// The clipboard's identifier for an automatic search
+// (QuorelFastInvoiceBootstrap::readClipboardIdentifier): trimmed, empty when
+// it cannot be read or does not look like an identifier.
 QCoro::Task<QString> ledgraReadClipboardIdentifier(std::shared_ptr<LedgraClipboard> clipboard);
 
 } // namespace ledgra
