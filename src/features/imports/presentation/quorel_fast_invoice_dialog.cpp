@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,9 +61,12 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
+    // Measured as if the scroll bar were shown: a content that fits never
+    // gets one, and one that is shown does not stay for want of width.
     int heightForWidth(int width) const override {
         const QWidget *content = widget();
-        return content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        const int inner = qMax(0, width - verticalScrollBar()->sizeHint().width());
+        return content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
     }
     QSize sizeHint() const override {
         const QSize content = widget()->sizeHint();

@@ -90,7 +90,7 @@ QuorelSubmissionResultTile::QuorelSubmissionResultTile(const ConnectedImportSubm
     m_spinner->setObjectName(u"quorelResultBusy"_s);
     m_spinner->hide();
     row->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    m_arrow = new QLabel(ledgraIconGlyph(u"arrow_forward"_s), this);
+    m_arrow = new QLabel(ledgraIconGlyph(u"chevron_right"_s), this);
     m_arrow->setObjectName(u"quorelResultArrow"_s);
     m_arrow->setFont(ledgraIconFont(20));
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
