@@ -112,12 +112,13 @@ InvoiceCatalogPicker::InvoiceCatalogPicker(QWidget *anchor, InvoiceCatalogLoader
     m_scroll->setFixedHeight(kListHeight);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     auto *list = new QWidget(m_scroll);
-    list->setAutoFillBackground(false);
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
     m_rows->addStretch(1);
     m_scroll->setWidget(list);
+    // On the dialog's own surface (setWidget turned the filling on).
+    list->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     body()->addWidget(m_scroll);
     spawnGuarded(m_alive.token(), load(), [this](const QString &message) {
