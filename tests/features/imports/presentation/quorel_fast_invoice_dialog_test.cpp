@@ -218,6 +218,27 @@ TEST(QuorelFastInvoiceDialog, RecordsOfTheEarlierProductShortNumbersAndTypingNev
     EXPECT_TRUE(f.tiles().isEmpty()) << "the edit forgot the results";
 }
 
+TEST(QuorelFastInvoiceDialog, ClosingCancelsTheWaitingSearchAndOpening) {
+    for (const bool typed : {false, true}) {
+        Fixture f;
+        f.clipboard.contents = typed ? QString() : kAwaMail;
+        f.replies.insert(kAwaMail, searchReply({awaRow()}, 1));
+        f.open();
+        if (typed) {
+            QTest::keyClicks(f.field(), kAwaMail); // the search waits 280 ms
+        }
+        EXPECT_GT(f.session.clock.pendingCalls(), 0u);
+        const qsizetype searches = f.session.searchCalls().size();
+        QTest::mouseClick(f.find(u"quorelCancel"_s), Qt::LeftButton);
+        test::processEvents();
+        ASSERT_TRUE(f.closed());
+        EXPECT_FALSE(f.result());
+        EXPECT_EQ(f.session.clock.pendingCalls(), 0u);
+        f.session.clock.advance(1s);
+        EXPECT_EQ(f.session.searchCalls().size(), searches);
+    }
+}
+
 TEST(QuorelFastInvoiceDialog, AnotherShopEmptiesResultsAndFormFilterAndSearchesThere) {
     const InvoiceDraftTarget akwa = shop();
     const InvoiceDraftTarget bastos = shop(u"XAF"_s, kOtherBrand);
