@@ -46,7 +46,7 @@ public:
         LedgraAndroidReleaseLoader releases;            // default: the release catalog
         std::shared_ptr<LedgraPickers> pickers;       // default: the desktop pickers
         std::shared_ptr<LedgraClipboard> clipboard;   // default: the system clipboard
-        std::function<QCoro::Task<QString>()> readClipboardIdentifier; // default: the clipboard port, trimmed
+        std::function<QCoro::Task<QString>()> readClipboardIdentifier; // default: ledgraReadClipboardIdentifier
         std::function<QCoro::Task<std::optional<InvoiceDraft>>(QWidget *, const ImportPageComposition &,
                                                                WorkspaceId)>
             showShopQuickInvoice;

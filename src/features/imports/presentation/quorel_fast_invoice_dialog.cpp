@@ -208,7 +208,7 @@ void QuorelFastInvoiceDialog::build() {
     m_clearArticle->setObjectName(u"quorelClearArticle"_s);
     m_clearArticle->setOnPressed([this] {
         runGuarded([this] { m_controller->selectCatalogItem(std::nullopt); },
-                   [this](const QString &message) { setMessage(message); });
+                   [this](const QString &message) { showFailure(message); });
     });
     article->addWidget(m_clearArticle);
     article->addStretch(1);
@@ -275,7 +275,7 @@ void QuorelFastInvoiceDialog::build() {
 }
 
 void QuorelFastInvoiceDialog::spawn(QCoro::Task<void> task) {
-    spawnGuarded(m_alive.token(), std::move(task), [this](const QString &message) { setMessage(message); });
+    spawnGuarded(m_alive.token(), std::move(task), [this](const QString &message) { showFailure(message); });
 }
 
 QCoro::Task<void> QuorelFastInvoiceDialog::bootstrap() {
@@ -408,7 +408,7 @@ void QuorelFastInvoiceDialog::openSubmission(const ConnectedImportSubmission &su
             m_draft = m_controller->draftFor(submission);
             accept();
         },
-        [this](const QString &message) { setMessage(message); });
+        [this](const QString &message) { showFailure(message); });
 }
 
 void QuorelFastInvoiceDialog::controllerChanged() {
@@ -419,6 +419,7 @@ void QuorelFastInvoiceDialog::controllerChanged() {
     m_results = controller.results();
     // Only about a search of what the field holds now.
     if (!m_field->text().isEmpty() && !controller.isSearching() && controller.lastIdentifier() == m_field->text()) {
+        m_messageIsFailure = false;
         m_message = m_results.isEmpty() ? kNoMatch
                                         : QString::number(controller.exactCount()) +
                                               u" correspondance(s) exacte(s). Vérifiez la source et la personne."_s;
@@ -437,12 +438,17 @@ void QuorelFastInvoiceDialog::queueAutoDraft() {
         eligible, controller.results(), target ? std::optional<QString>(target->key()) : std::nullopt);
 }
 
-void QuorelFastInvoiceDialog::setMessage(const QString &text) {
+void QuorelFastInvoiceDialog::setMessage(const QString &text, bool failure) {
     if (m_closing) {
         return;
     }
     m_message = text;
+    m_messageIsFailure = failure;
     refresh();
+}
+
+void QuorelFastInvoiceDialog::showFailure(const QString &text) {
+    setMessage(text, true);
 }
 
 QString QuorelFastInvoiceDialog::message() const {
@@ -488,7 +494,8 @@ void QuorelFastInvoiceDialog::refresh() {
     if (controller.searchError()) {
         m_messageLine->showStatus(LedgraStatusLine::Kind::error, *controller.searchError());
     } else if (m_message && !m_message->isEmpty()) {
-        m_messageLine->showStatus(LedgraStatusLine::Kind::muted, *m_message);
+        m_messageLine->showStatus(m_messageIsFailure ? LedgraStatusLine::Kind::error : LedgraStatusLine::Kind::muted,
+                                  *m_message);
     } else {
         m_messageLine->clearStatus();
     }

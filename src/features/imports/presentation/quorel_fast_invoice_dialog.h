@@ -94,7 +94,9 @@ private:
     void openSubmission(const ConnectedImportSubmission &submission);
     void controllerChanged();
     void queueAutoDraft();
-    void setMessage(const QString &text);
+    void setMessage(const QString &text, bool failure = false);
+    // A refusal or failure, in the error colour.
+    void showFailure(const QString &text);
     void refresh();
     void refreshForms();
     void refreshResults();
@@ -113,6 +115,7 @@ private:
     std::optional<QString> m_formFilter;
     QHash<QString, QString> m_formTitles;
     std::optional<QString> m_message;
+    bool m_messageIsFailure = false;
     std::optional<InvoiceDraft> m_draft;
     bool m_closing = false;
 
