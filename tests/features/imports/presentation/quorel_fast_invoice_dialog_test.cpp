@@ -318,6 +318,18 @@ TEST(QuorelFastInvoiceDialog, AnArticleChosenInThePickerGoesOnLineOne) {
     const ConnectedImportCatalogItem care = article(shop(), 15000);
     f.replies.insert(u"699"_s, searchReply({awaRow()}, 0));
     f.open();
+    // Esc closes the picker alone: the dialog under it stays, with no article.
+    test::DialogAnswerer<InvoiceCatalogPicker> dismiss([](InvoiceCatalogPicker &picker) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &picker, Qt::Key_Escape);
+    });
+    QTest::mouseClick(f.find(u"quorelArticleButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(dismiss.wait());
+    test::processEvents();
+    EXPECT_FALSE(dismiss.dialog() && dismiss.dialog()->isVisible()) << "the picker went";
+    EXPECT_FALSE(f.closed());
+    EXPECT_TRUE(f.dialog->isVisible());
+    EXPECT_FALSE(f.dialog->controller().selectedCatalogItem());
+
     test::DialogAnswerer<InvoiceCatalogPicker> pick([&](InvoiceCatalogPicker &picker) {
         auto *row = picker.findChild<QAbstractButton *>(u"catalog-item-"_s + care.id().value());
         ASSERT_TRUE(row);
