@@ -6,6 +6,7 @@
 #include "core/platform/ledgra_url_launcher.h"
 #include "fake_backend_client.h"
 #include "fake_clock.h"
+#include "features/imports/application/connected_import_controller.h"
 #include "features/shell/presentation/ledgra_workspace_picker.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 #include "integrations/supabase/supabase_ledgra_session_probe.h"
@@ -165,6 +166,41 @@ TEST(WorkspaceFeedTest, ThePickerListsTheWorkspacesTheGateLoaded) {
     }
     rows.sort();
     EXPECT_EQ(rows, (QStringList{u"Atelier Nord"_s, u"Boutique Sud"_s, u"Comptoir Est"_s}));
+}
+
+// The interim import composition: the form half over the user's targets.
+TEST(WorkspaceFeedTest, TheImportCompositionSearchesFormsInTheUsersShops) {
+    FakeClock clock;
+    FakeBackendClient backend;
+    Organisation organisation;
+    backend.onRpc = [&](const FakeBackendClient::RpcCall &call) { return organisation.rpc(call); };
+    backend.onSelect = [&](const BackendSelectRequest &request) { return organisation.select(request); };
+    backend.signInAs(BackendSession{u"0b7c2d1e-4f3a-4b5c-8d6e-7f8091a2b3c4"_s, u"access"_s, u"refresh"_s,
+                                    clock.now().secondsSinceEpoch() + 3600});
+    SupabaseLedgraSessionProbe probe(backend, clock);
+    SupabaseLedgraTransport transport(backend, clock);
+    ReadOnlyLedgraRemoteTransport readOnly(transport, probe);
+    const LedgraCompositionLoaders loaders = ledgraInterimCompositionLoaders(transport, probe, readOnly, clock);
+
+    const std::optional<ImportPageComposition> imports = awaitTask(loaders.loads.imports());
+    ASSERT_TRUE(imports);
+    EXPECT_EQ(imports->targets.size(), 3);
+    EXPECT_EQ(imports->workspaceId, WorkspaceId(QString::fromStdString(idOf('a', 1))));
+    EXPECT_TRUE(imports->loadCatalog);
+    EXPECT_FALSE(imports->hasShopInvoiceSource());
+    EXPECT_EQ(imports->clock, &clock);
+    ASSERT_TRUE(imports->hasFormImport());
+    const std::unique_ptr<ConnectedImportController> one = imports->createQuorelImportController();
+    const std::unique_ptr<ConnectedImportController> two = imports->createQuorelImportController();
+    EXPECT_NE(one.get(), two.get()) << "a new controller for each dialog";
+    EXPECT_EQ(one->targets().size(), 3);
+
+    // Without any shop: the local preview.
+    organisation.names.clear();
+    const std::optional<ImportPageComposition> none = awaitTask(loaders.loads.imports());
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->hasFormImport());
+    EXPECT_TRUE(none->targets.isEmpty());
 }
 
 } // namespace

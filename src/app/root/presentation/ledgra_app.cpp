@@ -12,6 +12,8 @@
 #include "core/widgets/ledgra_desktop_pickers.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/customers/data/supabase_customer_administration_repository.h"
+#include "features/imports/application/quorel_fast_invoice_bootstrap.h"
+#include "features/imports/presentation/quorel_fast_invoice_dialog.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -21,13 +23,7 @@
 namespace ledgra {
 
 QCoro::Task<QString> ledgraReadClipboardIdentifier(std::shared_ptr<LedgraClipboard> clipboard) {
-    QString text;
-    try {
-        text = clipboard->text().trimmed();
-    } catch (...) {
-        text.clear();
-    }
-    co_return text;
+    co_return QuorelFastInvoiceBootstrap::readClipboardIdentifier(clipboard.get());
 }
 
 std::unique_ptr<LedgraApp> LedgraApp::authenticatedReadOnly(Compositions compositions, Platform platform) {
@@ -72,6 +68,9 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
             return ledgraReadClipboardIdentifier(clipboard);
         };
     }
+    if (!m_platform.showQuorelFastInvoice) {
+        m_platform.showQuorelFastInvoice = &QuorelFastInvoiceDialog::show;
+    }
     if (!m_platform.documents.printDialog) {
         m_platform.documents.printDialog = std::make_shared<LedgraDesktopPrintDialog>();
     }
@@ -98,6 +97,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     m_services.urlLauncher = m_platform.urlLauncher.get();
     m_services.readClipboardIdentifier = m_platform.readClipboardIdentifier;
     m_services.showShopQuickInvoice = m_platform.showShopQuickInvoice;
+    m_services.showQuorelFastInvoice = m_platform.showQuorelFastInvoice;
     m_services.openShopSource = m_platform.openShopSource;
     m_services.documents = m_documents->operations();
 

@@ -48,10 +48,11 @@ public:
         std::shared_ptr<LedgraPickers> pickers;       // default: the desktop pickers
         std::shared_ptr<LedgraClipboard> clipboard;   // default: the system clipboard
         std::shared_ptr<LedgraRemoteImages> images;   // default: the safe image fetcher
-        std::function<QCoro::Task<QString>()> readClipboardIdentifier; // default: the clipboard port, trimmed
+        std::function<QCoro::Task<QString>()> readClipboardIdentifier; // default: ledgraReadClipboardIdentifier
         std::function<QCoro::Task<std::optional<InvoiceDraft>>(QWidget *, const ImportPageComposition &,
                                                                WorkspaceId)>
             showShopQuickInvoice;
+        LedgraQuorelFastInvoice showQuorelFastInvoice; // default: the fast form-invoice dialog
         ShopLaunchBootstrap::OpenShopSource openShopSource;
         // The program's own base address (default: the working folder).
         std::optional<QUrl> baseAddress;
@@ -100,7 +101,9 @@ private:
     AliveGuard m_alive;
 };
 
-// The clipboard's text, trimmed; empty when it cannot be read.
+// The clipboard's identifier for an automatic search
+// (QuorelFastInvoiceBootstrap::readClipboardIdentifier): trimmed, empty when
+// it cannot be read or does not look like an identifier.
 QCoro::Task<QString> ledgraReadClipboardIdentifier(std::shared_ptr<LedgraClipboard> clipboard);
 
 } // namespace ledgra

@@ -33,6 +33,12 @@ struct LedgraBuiltPage {
     std::function<void(qint64 revision)> setRevision;
 };
 
+// Opens the fast form-invoice dialog over the context (the signature of
+// QuorelFastInvoiceDialog::show): the draft made, or none.
+using LedgraQuorelFastInvoice = std::function<QCoro::Task<std::optional<InvoiceDraft>>(
+    QWidget *context, const ImportPageComposition &imports, std::optional<SharedResult<QString>> pendingRead,
+    std::optional<WorkspaceId> workspaceId, std::function<QCoro::Task<QString>()> readClipboard)>;
+
 // What the invoices page receives from the shell.
 struct LedgraInvoicePageInputs {
     std::function<void()> createFromShop; // none without shop source or workspace
@@ -41,6 +47,9 @@ struct LedgraInvoicePageInputs {
     const ImportPageComposition *importComposition = nullptr;
     bool fastInvoice = false;
     std::optional<SharedResult<QString>> pendingIdentifier;
+    // The fast form-invoice dialog, and a new read of the clipboard's identifier for it.
+    LedgraQuorelFastInvoice showQuorelFastInvoice;
+    std::function<QCoro::Task<QString>()> readClipboardIdentifier;
     LedgraWorkspaceController *workspaces = nullptr;
     InvoiceSectionController *sections = nullptr;
     // The unissued draft of each workspace, kept by the application root so

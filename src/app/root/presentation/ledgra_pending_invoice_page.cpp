@@ -42,7 +42,9 @@ QString outcomeMessage(InvoiceDraftDocumentActionOutcome outcome) {
 
 LedgraPendingInvoicePage::LedgraPendingInvoicePage(const LedgraInvoicePageInputs &inputs, QWidget *parent)
     : QWidget(parent), m_workspaces(inputs.workspaces), m_rememberedDrafts(inputs.rememberedDrafts),
-      m_documents(inputs.documents) {
+      m_documents(inputs.documents), m_imports(inputs.importComposition),
+      m_pendingIdentifier(inputs.pendingIdentifier), m_showQuorelFastInvoice(inputs.showQuorelFastInvoice),
+      m_readClipboardIdentifier(inputs.readClipboardIdentifier) {
     setObjectName(u"invoiceManagementPage"_s);
     // A draft handed by the route is remembered for its own workspace.
     if (inputs.draft && m_rememberedDrafts) {
@@ -112,6 +114,29 @@ LedgraPendingInvoicePage::LedgraPendingInvoicePage(const LedgraInvoicePageInputs
             preview->setFocus(Qt::OtherFocusReason);
         }
     });
+    if (inputs.fastInvoice && m_showQuorelFastInvoice && m_imports && m_imports->hasFormImport()) {
+        QTimer::singleShot(0, this, [this] {
+            spawnGuarded(m_alive.token(), openFastInvoice(), [this](const QString &text) { showMessage(text); });
+        });
+    }
+}
+
+QCoro::Task<void> LedgraPendingInvoicePage::openFastInvoice() {
+    const ResumeToken alive = m_alive.token();
+    const std::optional<WorkspaceId> workspace = m_workspaces ? m_workspaces->selectedWorkspaceId() : std::nullopt;
+    QCoro::Task<std::optional<InvoiceDraft>> showing =
+        m_showQuorelFastInvoice(this, *m_imports, m_pendingIdentifier, workspace, m_readClipboardIdentifier);
+    const std::optional<InvoiceDraft> draft = co_await resumeIn(alive, std::move(showing));
+    if (!draft || !m_rememberedDrafts || !m_workspaces) {
+        co_return;
+    }
+    // Only for the workspace still selected, which the dialog searched.
+    const std::optional<WorkspaceId> selected = m_workspaces->selectedWorkspaceId();
+    const std::optional<WorkspaceId> owner =
+        draft->target() ? std::optional<WorkspaceId>(draft->target()->workspaceId()) : selected;
+    if (selected && owner == selected) {
+        m_rememberedDrafts->insert(*selected, *draft);
+    }
 }
 
 LedgraPendingInvoicePage::~LedgraPendingInvoicePage() {

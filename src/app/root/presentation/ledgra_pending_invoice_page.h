@@ -25,6 +25,9 @@ class LedgraBusySpinner;
 // the workspace's first target; a draft handed by the route is remembered)
 // through the document composition, shows the preview and, in place, the
 // French message of a failure; a cancelled print or save shows nothing.
+// Sent by the quick form-invoice action, it opens the fast form-invoice
+// dialog once, after its first frame, and remembers the draft it gives for
+// the workspace still selected.
 class LedgraPendingInvoicePage final : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +47,7 @@ private:
     enum class Action { preview, print, exportPdf };
 
     void start(Action action);
+    QCoro::Task<void> openFastInvoice();
     QCoro::Task<void> run(Action action, InvoiceDraft draft);
     void showPreview(QByteArray bytes);
     void setBusy(bool busy);
@@ -52,6 +56,10 @@ private:
     LedgraWorkspaceController *m_workspaces = nullptr;
     QHash<WorkspaceId, InvoiceDraft> *m_rememberedDrafts = nullptr;
     LedgraDraftDocumentOperations m_documents;
+    const ImportPageComposition *m_imports = nullptr;
+    std::optional<SharedResult<QString>> m_pendingIdentifier;
+    LedgraQuorelFastInvoice m_showQuorelFastInvoice;
+    std::function<QCoro::Task<QString>()> m_readClipboardIdentifier;
 
     LedgraActionButton *m_preview = nullptr;
     LedgraActionButton *m_print = nullptr;

@@ -163,6 +163,8 @@ QWidget *LedgraShell::makePage(InvoiceSectionController &sections, QWidget *pare
         inputs.importComposition = &s.imports;
         inputs.fastInvoice = m_plan.fastInvoice;
         inputs.pendingIdentifier = m_plan.pendingIdentifier;
+        inputs.showQuorelFastInvoice = s.showQuorelFastInvoice;
+        inputs.readClipboardIdentifier = s.readClipboardIdentifier;
         inputs.workspaces = &workspaces;
         inputs.sections = &sections;
         inputs.rememberedDrafts = s.rememberedDrafts;

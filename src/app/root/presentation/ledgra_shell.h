@@ -40,6 +40,8 @@ struct LedgraShellServices {
     std::function<QCoro::Task<std::optional<InvoiceDraft>>(QWidget *context, const ImportPageComposition &imports,
                                                            WorkspaceId workspace)>
         showShopQuickInvoice;
+    // The fast form-invoice dialog the invoices page opens for the quick action.
+    LedgraQuorelFastInvoice showQuorelFastInvoice;
     ShopLaunchBootstrap::OpenShopSource openShopSource;
     // The document composition's operations for unissued drafts.
     LedgraDraftDocumentOperations documents;

@@ -239,8 +239,14 @@ QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraS
         services->transport = std::make_unique<SupabaseLedgraTransport>(*client, clock);
         services->readOnlyTransport =
             std::make_unique<ReadOnlyLedgraRemoteTransport>(*services->transport, *services->probe);
+        LedgraClock *runClock = &clock;
         const LedgraCompositionLoaderFactory loaders =
-            options.loaders ? options.loaders : ledgraInterimCompositionLoaders;
+            options.loaders ? options.loaders
+                            : LedgraCompositionLoaderFactory([runClock](LedgraRemoteTransport &writing,
+                                                                        LedgraSessionProbe &sessions,
+                                                                        LedgraRemoteTransport &reading) {
+                                  return ledgraInterimCompositionLoaders(writing, sessions, reading, *runClock);
+                              });
         services->loaders = loaders(*services->transport, *services->probe, *services->readOnlyTransport);
         services->random = std::make_unique<SystemSecureRandom>();
         services->catalog = std::make_shared<SupabaseCatalogAdministrationRepository>(*services->transport, true);
