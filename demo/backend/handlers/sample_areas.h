@@ -20,5 +20,6 @@ void registerImportsArea(SampleRegistry &registry);      // form submissions sea
 void registerStockArea(SampleRegistry &registry);        // kelvro: locations, stock tables, capabilities, shop directory
 void registerInvoiceAuthorsArea(SampleRegistry &registry); // invoice authors and their codes
 void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts and their form sources
+void registerShopOrdersArea(SampleRegistry &registry);   // shop orders searched, previewed and their saved preparations
 
 } // namespace ledgra::sample

@@ -9,9 +9,14 @@
 #include "core/widgets/ledgra_message_area.h"
 #include "fake_clipboard.h"
 #include "fake_ledgra_transport.h"
+#include "fake_session_probe.h"
 #include "fake_pickers.h"
 #include "features/android_updates/presentation/ledgra_android_updates_page.h"
+#include "core/persistence/read_only_ledgra_remote_transport.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
+#include "features/catalog/data/supabase_shop_product_links_repository.h"
+#include "features/imports/data/shop_invoice_source_repository.h"
+#include "features/imports/data/shop_preparation_repository.h"
 #include "features/dashboard/presentation/dashboard_page.h"
 #include "features/placeholders/presentation/feature_placeholder_page.h"
 #include "features/shell/presentation/ledgra_workspace_dialog.h"
@@ -24,9 +29,6 @@
 #include <QScrollArea>
 
 namespace ledgra {
-
-// The repository type is only named by the compositions; tests need a value.
-class ShopInvoiceSourceRepository {};
 
 namespace {
 
@@ -147,6 +149,8 @@ void settle() {
 
 struct AppFixture {
     std::shared_ptr<test::FakeLedgraTransport> transport = std::make_shared<test::FakeLedgraTransport>();
+    test::FakeSessionProbe probe;
+    ReadOnlyLedgraRemoteTransport readOnly{*transport, probe};
     std::shared_ptr<RecordingPages> pages = std::make_shared<RecordingPages>();
     QList<WorkspaceId> shopDialogs;
     std::optional<InvoiceDraft> shopDialogDraft;
@@ -163,7 +167,9 @@ struct AppFixture {
             nullptr, nullptr, StockPageRuntimeMode::remoteReadOnly);
         compositions.imports = ImportPageComposition{};
         if (withShopSource) {
-            compositions.imports->shopSources = std::make_shared<ShopInvoiceSourceRepository>();
+            compositions.imports->shopSources = std::make_shared<ShopInvoiceSourceRepository>(
+                std::make_shared<SupabaseShopProductLinksRepository>(*transport),
+                std::make_shared<ShopPreparationRepository>(*transport), readOnly, *transport);
         }
         if (withInvoices) {
             compositions.invoices = InvoiceIssueComposition{
