@@ -45,6 +45,9 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("event"), 0xe878},          {QStringLiteral("date_range"), 0xe916},
         {QStringLiteral("link"), 0xe157},           {QStringLiteral("link_off"), 0xe16f},
         {QStringLiteral("chevron_left"), 0xe5cb},   {QStringLiteral("chevron_right"), 0xe5cc},
+        {QStringLiteral("save"), 0xe161},           {QStringLiteral("add_link"), 0xe178},
+        {QStringLiteral("remove_circle_outline"), 0xe15d}, {QStringLiteral("verified_user"), 0xe8e8},
+        {QStringLiteral("lock_clock"), 0xef57},
     };
     return table;
 }
