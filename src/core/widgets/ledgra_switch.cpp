@@ -73,7 +73,8 @@ void LedgraSwitch::paintEvent(QPaintEvent *) {
     const QRectF track = QRectF(trackRect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = track.height() / 2;
     const QColor primary = colours.color(QPalette::Active, QPalette::Highlight);
-    const QColor outline = colours.color(QPalette::Active, QPalette::Midlight).darker(130);
+    // Off: a muted outline and knob that read on light and dark surfaces alike.
+    const QColor outline = colours.color(QPalette::Active, QPalette::PlaceholderText);
     if (isChecked()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(faded(primary, alpha));

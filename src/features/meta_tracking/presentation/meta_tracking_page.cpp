@@ -20,7 +20,7 @@ namespace ledgra {
 namespace {
 
 constexpr int kFactLabelWidth = 168;
-constexpr int kMaximumWidth = 960;
+constexpr int kMaximumWidth = 1120; // as the pixel form
 
 QFont boldFont(LedgraTextRole role) {
     QFont font = LedgraTypography::font(role);

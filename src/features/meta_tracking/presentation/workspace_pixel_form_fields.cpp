@@ -157,7 +157,8 @@ LedgraFieldRow *WorkspacePixelFormFields::accountRow(int id) {
     if (LedgraFieldRow *existing = m_accountRows.value(id)) {
         return existing;
     }
-    LedgraFieldRow *row = idField(QString(), QString(), {WorkspacePixelField::Kind::account, id});
+    // Labelled from the start: a box without a label is lower than its neighbours.
+    LedgraFieldRow *row = idField(QString(), QStringLiteral("Compte publicitaire"), {WorkspacePixelField::Kind::account, id});
     auto *remove = new QToolButton;
     remove->setIcon(ledgraIcon(QStringLiteral("remove_circle_outline")));
     remove->setAutoRaise(true);
