@@ -16,6 +16,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerInvoiceHistoryArea(registry);
     registerInvoiceArchiveArea(registry);
     registerImportsArea(registry);
+    registerTrackingArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -17,5 +17,6 @@ void registerInvoiceCreationArea(SampleRegistry &registry); // numbering, price 
 void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product history, issued invoice documents
 void registerInvoiceArchiveArea(SampleRegistry &registry); // the stored PDFs of issued invoices, A4 and rolls
 void registerImportsArea(SampleRegistry &registry);      // form submissions searched for the fast form invoice
+void registerTrackingArea(SampleRegistry &registry);     // the workspace pixel, its key hand-off, the shop invoicing link
 
 } // namespace ledgra::sample
