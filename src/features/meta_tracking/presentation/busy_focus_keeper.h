@@ -8,7 +8,8 @@ namespace ledgra {
 
 // Controls are disabled while a card's work runs, which would drop the
 // keyboard focus; this keeps it on the card and gives it back to the control
-// that had it once the controls are enabled again.
+// that had it once the controls are enabled again, or to the control that
+// took its name when the work rebuilt it (an ad account field after a save).
 class BusyFocusKeeper {
 public:
     explicit BusyFocusKeeper(QWidget *scope) : m_scope(scope) {}
@@ -21,6 +22,7 @@ public:
         m_busy = true;
         QWidget *focus = QApplication::focusWidget();
         m_previous = focus && m_scope->isAncestorOf(focus) ? focus : nullptr;
+        m_previousName = m_previous ? m_previous->objectName() : QString();
         if (m_previous) {
             m_scope->setFocus(Qt::OtherFocusReason);
         }
@@ -32,15 +34,26 @@ public:
         }
         m_busy = false;
         QWidget *focus = QApplication::focusWidget();
-        if (m_previous && m_previous->isEnabled() && m_previous->isVisible() && (!focus || focus == m_scope)) {
-            m_previous->setFocus(Qt::OtherFocusReason);
+        QWidget *target = m_previous && m_previous->isVisible() ? m_previous.data() : nullptr;
+        if (!target && !m_previousName.isEmpty()) {
+            for (QWidget *named : m_scope->findChildren<QWidget *>(m_previousName)) {
+                if (named->isVisible()) {
+                    target = named;
+                    break;
+                }
+            }
+        }
+        if (target && target->isEnabled() && target->isVisible() && (!focus || focus == m_scope)) {
+            target->setFocus(Qt::OtherFocusReason);
         }
         m_previous = nullptr;
+        m_previousName.clear();
     }
 
 private:
     QWidget *m_scope;
     QPointer<QWidget> m_previous;
+    QString m_previousName;
     bool m_busy = false;
 };
 

@@ -181,5 +181,31 @@ TEST(CommerceCardCacheTest, ARefreshWithin30SecondsIsTheCachedReply) {
     EXPECT_EQ(client.rpcCalls.last().function.name, QStringLiteral("ledgra_vantro_settings_read_v1"));
 }
 
+// Through the real repository: a reply that passes for another workspace, or
+// whose shops are no list, is no reply at all.
+TEST(CommerceCardCacheTest, AMalformedReplyShowsTheFallbackAndNothingToChoose) {
+    const std::function<void(Json &)> changes[] = {
+        [](Json &r) { r["workspace_id"] = kWorkspaceB.toStdString(); },
+        [](Json &r) { r["stores"] = Json::object(); },
+    };
+    for (const auto &change : changes) {
+        FakeClock clock;
+        FakeBackendClient client;
+        client.signInAs({kWorkspaceA, QStringLiteral("access"), QStringLiteral("refresh"),
+                         clock.now().secondsSinceEpoch() + 3600});
+        client.onRpc = [&](const FakeBackendClient::RpcCall &) { return commerceReply(change); };
+        WorkspaceCommerceCard card(kWorkspaceA, 0,
+                                   std::make_shared<SupabaseWorkspaceCommerceRepository>(client, clock));
+        card.show();
+        processEvents();
+        ScreenDriver ui(&card);
+        EXPECT_EQ(ui.label(QStringLiteral("commerce-message")),
+                  QStringLiteral("Raccordement indisponible. Actualisez pour réessayer."));
+        EXPECT_EQ(ui.find<QComboBox>(QStringLiteral("commerce-store"))->count(), 0);
+        EXPECT_FALSE(ui.enabled(QStringLiteral("commerce-save")));
+        EXPECT_TRUE(ui.enabled(QStringLiteral("commerce-refresh")));
+    }
+}
+
 } // namespace
 } // namespace ledgra::test

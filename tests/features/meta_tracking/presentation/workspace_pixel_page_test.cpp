@@ -234,6 +234,42 @@ TEST_F(PixelPageDriven, TypingMakesTheFormDirtyAndKeepsTheKeyHandOffAway) {
     EXPECT_FALSE(state().dirty());
 }
 
+TEST_F(PixelPageDriven, TheKeyboardWalksTheFormInScreenOrderAndEnterSaves) {
+    loaded();
+    ui.click(QStringLiteral("pixel-add-account"));
+    ui.type(QStringLiteral("pixel-account-2"), QStringLiteral("22222"));
+    auto *dataset = ui.find<QLineEdit>(QStringLiteral("pixel-dataset"));
+    dataset->setFocus();
+    processEvents();
+    const QStringList expected{QStringLiteral("pixel-business"),   QStringLiteral("pixel-account-1"),
+                               QStringLiteral("pixel-account-remove-1"), QStringLiteral("pixel-account-2"),
+                               QStringLiteral("pixel-account-remove-2"), QStringLiteral("pixel-add-account"),
+                               QStringLiteral("pixel-enabled"),    QStringLiteral("pixel-save"),
+                               QStringLiteral("pixel-refresh")};
+    // The connect button waits for the save.
+    QStringList walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        processEvents();
+        walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    EXPECT_EQ(walked.join(u' ').toStdString(), expected.join(u' ').toStdString());
+
+    // Enter in a field saves, as "Enregistrer" does.
+    ui.type(QStringLiteral("pixel-account-2"), QStringLiteral("33333"));
+    QTest::keyClick(ui.find<QLineEdit>(QStringLiteral("pixel-account-2")), Qt::Key_Return);
+    processEvents();
+    ASSERT_EQ(pixels->saves.callCount(), 1);
+    EXPECT_EQ(std::get<1>(pixels->saves.arguments()), (QStringList{kAccount, QStringLiteral("33333")}));
+    pixels->saves.resolve(pixelConfiguration([](Json &r) {
+        r["ad_account_ids"] = Json::array({"11111", "33333"});
+        r["revision"] = 4;
+    }));
+    processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), ui.find<QLineEdit>(QStringLiteral("pixel-account-2")))
+        << "the focus comes back after the save";
+}
+
 TEST_F(PixelPageDriven, ReadinessAndConnectionStateDecideTheStatusAndTheWarning) {
     struct Case {
         const char *name;
