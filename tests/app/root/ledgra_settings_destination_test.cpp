@@ -31,7 +31,7 @@ QCoro::Task<QList<LedgraAndroidRelease>> noReleases() {
 }
 
 struct SettingsApp {
-    explicit SettingsApp(bool signedIn, int width = 1280) {
+    explicit SettingsApp(bool signedIn, int width = 1280, LedgraBrightness brightness = LedgraBrightness::light) {
         LedgraApp::Compositions compositions;
         compositions.invoices = InvoiceIssueComposition{
             {targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s), targetIn(kWorkspaceB, u"Boutique"_s, u"2"_s)},
@@ -47,7 +47,8 @@ struct SettingsApp {
         LedgraApp::Platform platform;
         platform.urlLauncher = std::make_shared<NoBrowser>();
         platform.releases = noReleases;
-        platform.systemBrightness = LedgraBrightness::light;
+        // The application follows the system's brightness, not the test's theme.
+        platform.systemBrightness = brightness;
         app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));
         app->resize(width, 900);
         app->show();
@@ -120,13 +121,14 @@ TEST(LedgraSettingsDestinationTest, Screens) {
     for (const bool dark : {false, true}) {
         const ScopedTheme theme(dark);
         for (const int width : {1280, 560}) {
-            SettingsApp f(true, width);
+            const LedgraBrightness brightness = dark ? LedgraBrightness::dark : LedgraBrightness::light;
+            SettingsApp f(true, width, brightness);
             f.pixels->reads.resolve(pixelConfiguration());
             f.commerce->reads.resolve(commerceReply());
             processEvents();
             const QString name = u"shell-settings-%1-%2.png"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width);
             saveScreenshot(f.app.get(), name);
-            SettingsApp local(false, width);
+            SettingsApp local(false, width, brightness);
             saveScreenshot(local.app.get(), u"shell-settings-local-%1-%2.png"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
         }
     }
