@@ -51,7 +51,7 @@ TEST(SignInScenarios, PasswordSignInOpensEveryDestinationRefreshesAndSignsOutLoc
         {"ledgra-nav-categories", "catalogCategoriesPage", "Catégories"},
         {"ledgra-nav-shops", "shopOperationsPage", "Boutiques"},
         {"ledgra-nav-stock", "stockPage", "Stock"},
-        {"ledgra-nav-settings", "metaTrackingPage", "Paramètres"},
+        {"ledgra-nav-settings", "workspacePixelPage", "Paramètres"},
         {"ledgra-nav-downloads", "androidUpdatesPage", "Téléchargements"},
         {"ledgra-nav-overview", "dashboardPage", "Aperçu"},
     };

@@ -20,6 +20,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerInvoiceAuthorsArea(registry);
     registerInvoicePreparationsArea(registry);
     registerShopOrdersArea(registry);
+    registerTrackingArea(registry);
 }
 
 } // namespace ledgra::sample

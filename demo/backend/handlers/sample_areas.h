@@ -21,5 +21,6 @@ void registerStockArea(SampleRegistry &registry);        // kelvro: locations, s
 void registerInvoiceAuthorsArea(SampleRegistry &registry); // invoice authors and their codes
 void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts and their form sources
 void registerShopOrdersArea(SampleRegistry &registry);   // shop orders searched, previewed and their saved preparations
+void registerTrackingArea(SampleRegistry &registry);     // the workspace pixel, its key hand-off, the shop invoicing link
 
 } // namespace ledgra::sample

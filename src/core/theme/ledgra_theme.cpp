@@ -166,6 +166,12 @@ QLabel[ledgraRole="fieldFloatingLabelError"] { color: @error; }
 QLabel[ledgraRole="statusMuted"] { color: @statusMuted; }
 QLabel[ledgraRole="statusSuccess"] { color: @statusSuccess; font-weight: 700; }
 QLabel[ledgraRole="statusDanger"] { color: @statusDanger; }
+QFrame[ledgraRole="successNotice"] {
+  background: @successFill; border: 1px solid @successBorder; border-radius: @cardRadiuspx;
+}
+QFrame[ledgraRole="warningNotice"] {
+  background: @warningFill; border: 1px solid @warningBorder; border-radius: @cardRadiuspx;
+}
 )");
     const std::pair<const char *, QString> values[] = {
         // A name that begins another name comes after it.
@@ -174,6 +180,10 @@ QLabel[ledgraRole="statusDanger"] { color: @statusDanger; }
         {"@statusSuccess", cssColor(c.statusSuccess)},
         {"@statusDanger", cssColor(c.statusDanger)},
         {"@failureFill", cssColor(withAlpha(c.error, dark ? 0.16 : 0.08))},
+        {"@successFill", cssColor(withAlpha(c.statusSuccess, dark ? 0.14 : 0.08))},
+        {"@successBorder", cssColor(withAlpha(c.statusSuccess, dark ? 0.40 : 0.28))},
+        {"@warningFill", cssColor(withAlpha(c.secondary, dark ? 0.14 : 0.16))},
+        {"@warningBorder", cssColor(withAlpha(c.secondary, dark ? 0.45 : 0.55))},
         {"@disabledText", cssColor(disabledText)},
         {"@hover", cssColor(withAlpha(c.primary, 0.08))},
         {"@tooltipText", cssColor(dark ? QColor(0x17212B) : QColor(Qt::white))},
@@ -292,6 +302,10 @@ const char *ledgraRoleName(LedgraRole role) {
         return "statusSuccess";
     case LedgraRole::statusDanger:
         return "statusDanger";
+    case LedgraRole::successNotice:
+        return "successNotice";
+    case LedgraRole::warningNotice:
+        return "warningNotice";
     }
     return "";
 }

@@ -126,6 +126,9 @@ enum class LedgraRole {
     statusMuted,
     statusSuccess,
     statusDanger,
+    // A card on a pale green (all is well) or pale yellow (something is missing) tint.
+    successNotice,
+    warningNotice,
 };
 
 // The property name and value the style sheet matches.

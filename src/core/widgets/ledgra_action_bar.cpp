@@ -17,6 +17,8 @@ LedgraActionBar::LedgraActionBar(QWidget *parent, int spacing)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The buttons are the Tab stops; the scrolling strip around them is none.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     m_strip->setLayoutDirection(Qt::LeftToRight);
     // Children that change their size hint post a layout request to the strip.

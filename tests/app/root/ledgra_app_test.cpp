@@ -104,8 +104,8 @@ public:
         m->stockCatalog = stock.catalog();
         return following(m);
     }
-    LedgraBuiltPage workspacePixel(LedgraWorkspaceController &, std::shared_ptr<SupabaseWorkspacePixelRepository>,
-                                   std::shared_ptr<SupabaseWorkspaceCommerceRepository>, QWidget *parent) override {
+    LedgraBuiltPage workspacePixel(LedgraWorkspaceController &, std::shared_ptr<WorkspacePixelRepository>,
+                                   std::shared_ptr<WorkspaceCommerceRepository>, QWidget *parent) override {
         return {record(u"workspacePixelPage"_s, parent)->widget, {}};
     }
     LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &, QWidget *parent) override {

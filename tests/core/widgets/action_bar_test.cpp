@@ -121,4 +121,5 @@ TEST(LedgraActionBar, NarrowsEveryActionAtOnceWhenTheRowDoesNotFit) {
     settle();
     EXPECT_EQ(bar.widget()->width(), 3 * 44 + noteWidth + 3 * bar.spacing());
     EXPECT_TRUE(bar.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(bar.focusPolicy(), Qt::NoFocus) << "Tab goes from button to button, never to the bar";
 }

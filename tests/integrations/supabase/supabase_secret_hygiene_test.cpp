@@ -1,40 +1,9 @@
 #include "supabase_client_fixture.h"
 
-#include <QLoggingCategory>
-#include <QMutex>
-#include <QStringList>
+#include "captured_messages.h"
 
 using namespace ledgra;
 using namespace ledgra::test;
-
-namespace {
-
-QMutex capturedLock;
-QStringList captured;
-
-void capture(QtMsgType, const QMessageLogContext &, const QString &message) {
-    QMutexLocker lock(&capturedLock);
-    captured.append(message);
-}
-
-// Every Qt message of the test, whatever its category or level.
-class CapturedMessages {
-public:
-    CapturedMessages() {
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
-        captured.clear();
-        m_previous = qInstallMessageHandler(capture);
-    }
-    ~CapturedMessages() {
-        qInstallMessageHandler(m_previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
-
-} // namespace
 
 TEST_F(SupabaseClientTest, NoTokenKeyOrPasswordReachesALogOrAnErrorText) {
     CapturedMessages messages;
@@ -78,9 +47,8 @@ TEST_F(SupabaseClientTest, NoTokenKeyOrPasswordReachesALogOrAnErrorText) {
     const QStringList secrets{password,           capiKey,           kPublicKey,
                               first.accessToken,  first.refreshToken, second.accessToken,
                               second.refreshToken, QStringLiteral("SECRET")};
-    QMutexLocker lock(&capturedLock);
     for (const QString &secret : secrets) {
-        for (const QString &line : captured + errorTexts) {
+        for (const QString &line : messages.all() + errorTexts) {
             EXPECT_FALSE(line.contains(secret, Qt::CaseInsensitive)) << line.toStdString();
         }
     }

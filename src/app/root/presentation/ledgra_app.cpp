@@ -5,6 +5,7 @@
 #include "core/platform/ledgra_safe_image_fetcher.h"
 #include "core/platform/ledgra_url_launcher.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
+#include "app/root/presentation/ledgra_feature_destination_pages.h"
 #include "app/root/presentation/ledgra_keyed_page.h"
 #include "core/theme/ledgra_system_theme.h"
 #include "core/theme/ledgra_theme_controller.h"
@@ -44,7 +45,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     setObjectName(QStringLiteral("ledgraApp"));
     setWindowTitle(QStringLiteral("Ledgra"));
     if (!m_platform.pages) {
-        m_platform.pages = std::make_shared<LedgraPendingDestinationPages>();
+        m_platform.pages = std::make_shared<LedgraFeatureDestinationPages>();
     }
     if (!m_platform.urlLauncher) {
         m_platform.urlLauncher = std::make_shared<LedgraDesktopUrlLauncher>();

@@ -42,7 +42,7 @@ public:
 
     // Native services and the screens of other areas; each has a default.
     struct Platform {
-        std::shared_ptr<LedgraDestinationPages> pages;  // default: pending stand-ins
+        std::shared_ptr<LedgraDestinationPages> pages;  // default: the areas' screens
         std::shared_ptr<LedgraUrlLauncher> urlLauncher; // default: the desktop browser
         LedgraAndroidReleaseLoader releases;            // default: the release catalog
         std::shared_ptr<LedgraPickers> pickers;       // default: the desktop pickers

@@ -54,8 +54,8 @@ LedgraBuiltPage LedgraPendingDestinationPages::stock(qint64, bool, const StockPa
 }
 
 LedgraBuiltPage LedgraPendingDestinationPages::workspacePixel(LedgraWorkspaceController &,
-                                                              std::shared_ptr<SupabaseWorkspacePixelRepository>,
-                                                              std::shared_ptr<SupabaseWorkspaceCommerceRepository>,
+                                                              std::shared_ptr<WorkspacePixelRepository>,
+                                                              std::shared_ptr<WorkspaceCommerceRepository>,
                                                               QWidget *parent) {
     return pending("workspacePixelPage", parent);
 }

@@ -23,8 +23,6 @@
 namespace ledgra {
 
 class SupabaseCatalogAdministrationRepository;
-class SupabaseWorkspacePixelRepository;
-class SupabaseWorkspaceCommerceRepository;
 
 // A page made for a destination, and how it takes a new workspace revision
 // (none: the page does not follow the revision).
@@ -90,8 +88,8 @@ public:
     virtual LedgraBuiltPage stock(qint64 revision, bool embedded, const StockPageComposition &stock,
                                   QWidget *parent) = 0;
     virtual LedgraBuiltPage workspacePixel(LedgraWorkspaceController &workspaces,
-                                           std::shared_ptr<SupabaseWorkspacePixelRepository> pixels,
-                                           std::shared_ptr<SupabaseWorkspaceCommerceRepository> commerce,
+                                           std::shared_ptr<WorkspacePixelRepository> pixels,
+                                           std::shared_ptr<WorkspaceCommerceRepository> commerce,
                                            QWidget *parent) = 0;
     virtual LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) = 0;
 
@@ -120,8 +118,8 @@ public:
     LedgraBuiltPage stock(qint64 revision, bool embedded, const StockPageComposition &stock,
                           QWidget *parent) override;
     LedgraBuiltPage workspacePixel(LedgraWorkspaceController &workspaces,
-                                   std::shared_ptr<SupabaseWorkspacePixelRepository> pixels,
-                                   std::shared_ptr<SupabaseWorkspaceCommerceRepository> commerce,
+                                   std::shared_ptr<WorkspacePixelRepository> pixels,
+                                   std::shared_ptr<WorkspaceCommerceRepository> commerce,
                                    QWidget *parent) override;
     LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) override;
 };

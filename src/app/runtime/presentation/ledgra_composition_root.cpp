@@ -251,7 +251,7 @@ QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraS
         services->random = std::make_unique<SystemSecureRandom>();
         services->catalog = std::make_shared<SupabaseCatalogAdministrationRepository>(*services->transport, true);
         services->customers = std::make_shared<SupabaseCustomerAdministrationRepository>();
-        services->tracking = MetaTrackingPageComposition::local();
+        services->tracking = MetaTrackingPageComposition::signedIn(*client, clock);
         services->exchangeClient = std::make_shared<LedgraSsoExchangeClient>(std::make_unique<QNetworkAccessManager>());
 
         // 7. Start route.

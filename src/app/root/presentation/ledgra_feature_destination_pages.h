@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/root/presentation/ledgra_destination_pages.h"
+
+namespace ledgra {
+
+// The screens of the other areas as the program shows them. A destination
+// whose screen has not landed yet still gets its pending stand-in.
+class LedgraFeatureDestinationPages final : public LedgraDestinationPages {
+public:
+    LedgraBuiltPage invoiceManagement(const LedgraInvoicePageInputs &inputs, QWidget *parent) override;
+    LedgraBuiltPage documentBrand(const QList<InvoiceDraftTarget> &scopedTargets, qint64 revision,
+                                  const InvoiceIssueComposition *invoiceComposition, QWidget *parent) override;
+    LedgraBuiltPage telluraCustomers(const std::optional<InvoiceDraftTarget> &target,
+                                     std::shared_ptr<LedgraRemoteTransport> transport, qint64 revision,
+                                     QWidget *parent) override;
+    LedgraBuiltPage catalogAdministration(const QList<InvoiceDraftTarget> &scopedTargets,
+                                          std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
+                                          qint64 revision, QWidget *parent) override;
+    LedgraBuiltPage catalogCategories(const QList<InvoiceDraftTarget> &scopedTargets,
+                                      std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
+                                      qint64 revision, QWidget *parent) override;
+    LedgraBuiltPage shopOperations(const StockPageComposition &stock, const QList<InvoiceDraftTarget> &scopedTargets,
+                                   QWidget *parent) override;
+    LedgraBuiltPage stock(qint64 revision, bool embedded, const StockPageComposition &stock,
+                          QWidget *parent) override;
+    LedgraBuiltPage workspacePixel(LedgraWorkspaceController &workspaces,
+                                   std::shared_ptr<WorkspacePixelRepository> pixels,
+                                   std::shared_ptr<WorkspaceCommerceRepository> commerce,
+                                   QWidget *parent) override;
+    LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) override;
+
+private:
+    // The stand-ins, with the same ports.
+    LedgraPendingDestinationPages &pending();
+
+    LedgraPendingDestinationPages m_pending;
+};
+
+} // namespace ledgra
