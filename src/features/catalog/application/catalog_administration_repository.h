@@ -2,6 +2,7 @@
 
 #include "core/domain/entity_id.h"
 #include "core/persistence/repository_page.h"
+#include "features/catalog/application/catalog_label_stock_repository.h"
 #include "features/catalog/domain/catalog_category.h"
 #include "features/catalog/domain/catalog_item.h"
 #include "features/catalog/domain/catalog_public_product_source.h"
@@ -95,6 +96,7 @@ public:
     // New repositories on the same transport.
     virtual std::shared_ptr<CatalogShopRepository> catalogShops() = 0;
     virtual std::shared_ptr<ShopProductLinksRepository> shopProductLinks() = 0;
+    virtual std::shared_ptr<CatalogStockStateRepository> catalogLabelStock() = 0;
 };
 
 } // namespace ledgra

@@ -7,6 +7,7 @@
 #include "features/catalog/data/catalog_public_sources_reader.h"
 #include "features/catalog/data/supabase_catalog_categories_repository.h"
 #include "features/catalog/data/supabase_catalog_creation_currency_repository.h"
+#include "features/catalog/data/supabase_catalog_label_stock_repository.h"
 #include "features/catalog/data/supabase_catalog_shop_repository.h"
 #include "features/catalog/data/supabase_shop_product_links_repository.h"
 
@@ -191,6 +192,10 @@ std::shared_ptr<CatalogShopRepository> SupabaseCatalogAdministrationRepository::
 
 std::shared_ptr<ShopProductLinksRepository> SupabaseCatalogAdministrationRepository::shopProductLinks() {
     return std::make_shared<SupabaseShopProductLinksRepository>(m_transport, shared_from_this());
+}
+
+std::shared_ptr<CatalogStockStateRepository> SupabaseCatalogAdministrationRepository::catalogLabelStock() {
+    return std::make_shared<SupabaseCatalogLabelStockRepository>(m_transport);
 }
 
 } // namespace ledgra

@@ -42,6 +42,8 @@ public:
     // A SupabaseShopProductLinksRepository on this transport that creates
     // articles through this repository.
     std::shared_ptr<ShopProductLinksRepository> shopProductLinks() override;
+    // A SupabaseCatalogLabelStockRepository on this transport.
+    std::shared_ptr<CatalogStockStateRepository> catalogLabelStock() override;
 
 private:
     LedgraRemoteTransport &m_transport;

@@ -3,12 +3,24 @@
 namespace ledgra {
 
 CatalogLabelExportInputs CatalogLabelExportControls::inputs() const {
+    // New repositories on the catalog's transport where the page keeps none:
+    // the action's state does not hang on their identity.
+    std::shared_ptr<CatalogShopRepository> shopRepository = shops;
+    std::shared_ptr<CatalogStockStateRepository> stockRepository = stock;
+    if (repository) {
+        if (!shopRepository) {
+            shopRepository = repository->catalogShops();
+        }
+        if (!stockRepository) {
+            stockRepository = repository->catalogLabelStock();
+        }
+    }
     return CatalogLabelExportInputs{.target = target,
                                     .shop = shop,
-                                    .shops = shops,
+                                    .shops = std::move(shopRepository),
                                     .repository = repository,
                                     .selectedIds = selectedIds,
-                                    .stock = stock,
+                                    .stock = std::move(stockRepository),
                                     .targets = targets,
                                     .enabled = enabled};
 }

@@ -5,8 +5,8 @@
 namespace ledgra {
 
 // What the catalog page knows when it lays out its actions bar. The page keeps
-// its shop and stock repositories per page state and hands them in; without a
-// shop repository the catalog repository makes one.
+// its shop and stock repositories per page state and hands them in; where it
+// has none, the catalog repository makes them on its own transport.
 struct CatalogLabelExportControls {
     std::shared_ptr<CatalogAdministrationRepository> repository;
     std::optional<InvoiceDraftTarget> target;

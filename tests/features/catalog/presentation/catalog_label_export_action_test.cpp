@@ -290,9 +290,17 @@ TEST_F(ExportActionTest, TheMenuOffersThePointOfSaleBothModesAndTheHelp) {
     EXPECT_TRUE(entry("stockLabels")->isEnabled());
     EXPECT_TRUE(help().contains(u"Stock physique : Kora Bastos."_s));
 
-    CatalogLabelExportControls withoutStock = controls(shopOf(u"ledgra"_s, kSecondPointOfSale));
+    // The page keeps no repositories: the catalog's transport makes them.
+    CatalogLabelExportControls bare = controls(shopOf(u"ledgra"_s, kSecondPointOfSale));
+    bare.shops = nullptr;
+    bare.stock = nullptr;
+    rebuild(bare);
+    EXPECT_TRUE(action->inputs().shops && action->inputs().stock);
+    EXPECT_TRUE(action->canExportStockLabels());
+
+    CatalogLabelExportInputs withoutStock = bare.inputs();
     withoutStock.stock = nullptr;
-    rebuild(withoutStock);
+    action->setInputs(withoutStock);
     action->openMenu();
     EXPECT_FALSE(entry("stockLabels")->isEnabled());
     action->menu()->close();
@@ -372,7 +380,11 @@ TEST(CatalogLabelExportLook, ButtonBusyStateAndMenuInBothThemes) {
         test::ScopedTheme theme(dark);
         const QString suffix = dark ? u"dark"_s : u"light"_s;
         test::FakeLedgraTransport transport;
-        transport.hold(kList);
+        transport.answer(u"ledgra.list_catalog_shops_v1"_s,
+                         jsonText(Json{{"workspace_id", kWorkspace},
+                                       {"no_send", true},
+                                       {"shops", {shopRow("youcan", kOnline)}}}));
+        transport.hold(kShopList);
         auto catalog = std::make_shared<SupabaseCatalogAdministrationRepository>(transport, false);
         const auto make = [&](QWidget *parent) {
             return placeCatalogLabelExport(
@@ -400,7 +412,8 @@ TEST(CatalogLabelExportLook, ButtonBusyStateAndMenuInBothThemes) {
         row->addStretch();
         frame.show();
         busy->click();
-        processEvents();
+        ASSERT_TRUE(waitUntil([&] { return transport.heldCount() == 1; }));
+        ASSERT_TRUE(busy->isBusy());
         EXPECT_FALSE(test::saveScreenshot(&frame, u"catalog-label-export-button-"_s + suffix + u".png"_s).isEmpty());
         idle->choosePointOfSale(targetAt(kPointOfSale, u"Kora Akwa"_s).key());
         idle->openMenu();
