@@ -44,6 +44,25 @@ QString savedMessage(const QString &saved, const CatalogLabelExportFile &file) {
     return message;
 }
 
+// A text of the menu that is no entry.
+QWidgetAction *noteAction(QMenu *menu, const QString &text, const QString &objectName, LedgraRole role, int width,
+                          const QMargins &margins) {
+    auto *action = new QWidgetAction(menu);
+    auto *holder = new QWidget(menu);
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(margins);
+    QLabel *label = ledgraPlainLabel(text, holder, {.objectName = objectName, .role = role});
+    label->setFixedWidth(width);
+    layout->addWidget(label);
+    action->setDefaultWidget(holder);
+    return action;
+}
+
+QWidgetAction *headingAction(QMenu *menu, const QString &text, int width) {
+    return noteAction(menu, text, u"catalogLabelExportPointOfSaleHeading"_s, LedgraRole::fieldLabel, width,
+                      QMargins(16, 8, 16, 2));
+}
+
 } // namespace
 
 CatalogLabelExportAction::CatalogLabelExportAction(CatalogLabelExportInputs inputs, CatalogLabelDownload download,
@@ -239,23 +258,22 @@ QMenu *CatalogLabelExportAction::buildMenu() {
     const QList<InvoiceDraftTarget> candidates = pointOfSaleCandidates();
     const bool ownShop = m_inputs.shop && m_inputs.shop->source() == u"ledgra"_s;
     if (candidates.size() > 1 && !ownShop) {
-        QMenu *choice = menu->addMenu(ledgraIcon(u"storefront"_s), u"Point de vente Kelvro · "_s +
-                                                                       (current ? current->storeName()
-                                                                                : u"à choisir"_s));
-        choice->setObjectName(u"catalogLabelExportMenu-pointOfSale"_s);
-        choice->menuAction()->setObjectName(u"catalogLabelExportMenu-pointOfSale-entry"_s);
-        choice->menuAction()->setEnabled(!m_busy);
-        auto *group = new QActionGroup(choice);
+        // The choice stands in the menu itself, one entry a store, the current
+        // one checked: a submenu would hide it behind a second popup.
+        menu->addAction(headingAction(menu, u"Point de vente Kelvro"_s, entryWidth));
+        auto *group = new QActionGroup(menu);
         group->setExclusive(true);
         for (const InvoiceDraftTarget &candidate : candidates) {
-            QAction *entry = choice->addAction(candidate.storeName());
+            QAction *entry = menu->addAction(candidate.storeName());
             entry->setObjectName(u"catalogLabelExportMenu-pointOfSale-"_s + candidate.storeId().value());
             entry->setCheckable(true);
             entry->setChecked(current && current->key() == candidate.key());
+            entry->setEnabled(!m_busy);
             group->addAction(entry);
             const QString key = candidate.key();
             connect(entry, &QAction::triggered, this, [this, key] { choosePointOfSale(key); });
         }
+        menu->addSeparator();
     }
 
     const QString productsLabel = m_inputs.selectedIds.empty()
@@ -278,19 +296,12 @@ QMenu *CatalogLabelExportAction::buildMenu() {
     });
 
     menu->addSeparator();
-    auto *help = new QWidgetAction(menu);
-    QWidget *holder = new QWidget(menu);
-    auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(16, 4, 16, 8);
-    QLabel *text = ledgraPlainLabel(u"Print Master / Phomemo M110. Stock physique : "_s +
-                                        (current ? current->storeName() : u"point de vente à choisir"_s) +
-                                        u". Importez chaque lot, associez SKU au code-barres et imprimez une copie "
-                                        u"par ligne."_s,
-                                    holder, {.objectName = u"catalogLabelExportHelp"_s, .role = LedgraRole::note});
-    text->setFixedWidth(entryWidth);
-    layout->addWidget(text);
-    help->setDefaultWidget(holder);
-    menu->addAction(help);
+    menu->addAction(noteAction(menu,
+                               u"Print Master / Phomemo M110. Stock physique : "_s +
+                                   (current ? current->storeName() : u"point de vente à choisir"_s) +
+                                   u". Importez chaque lot, associez SKU au code-barres et imprimez une copie "
+                                   u"par ligne."_s,
+                               u"catalogLabelExportHelp"_s, LedgraRole::note, entryWidth, QMargins(16, 4, 16, 8)));
     return menu;
 }
 

@@ -152,6 +152,7 @@ struct ExportActionTest : ::testing::Test {
         return action->menu() ? action->menu()->findChild<QAction *>(u"catalogLabelExportMenu-"_s + QLatin1String(key))
                               : nullptr;
     }
+    QAction *entry(const QByteArray &key) const { return entry(key.constData()); }
 };
 
 TEST_F(ExportActionTest, AClickExportsEveryArticleAndOffersTheFile) {
@@ -259,8 +260,14 @@ TEST_F(ExportActionTest, TheMenuOffersThePointOfSaleBothModesAndTheHelp) {
     EXPECT_EQ(action->menu()->width(), 340);
     EXPECT_EQ(entry("products")->text(), u"Tous les articles · une étiquette par article"_s);
     EXPECT_FALSE(entry("stockLabels")->isEnabled()) << "no shop selected";
-    ASSERT_TRUE(entry("pointOfSale-entry"));
-    EXPECT_EQ(entry("pointOfSale-entry")->text(), u"Point de vente Kelvro · à choisir"_s);
+    const auto heading = [this] {
+        return action->menu()->findChild<QLabel *>(u"catalogLabelExportPointOfSaleHeading"_s);
+    };
+    ASSERT_TRUE(heading());
+    EXPECT_EQ(heading()->text(), u"Point de vente Kelvro"_s);
+    EXPECT_EQ(entry("pointOfSale-" + kPointOfSale.toLatin1())->text(), u"Kora Akwa"_s);
+    EXPECT_FALSE(entry("pointOfSale-" + kPointOfSale.toLatin1())->isChecked()) << "none chosen yet";
+    EXPECT_FALSE(entry("pointOfSale-" + kSecondPointOfSale.toLatin1())->isChecked());
     const auto help = [this] { return action->menu()->findChild<QLabel *>(u"catalogLabelExportHelp"_s)->text(); };
     EXPECT_EQ(help(), u"Print Master / Phomemo M110. Stock physique : point de vente à choisir. Importez chaque lot, "
                       u"associez SKU au code-barres et imprimez une copie par ligne."_s);
@@ -281,12 +288,14 @@ TEST_F(ExportActionTest, TheMenuOffersThePointOfSaleBothModesAndTheHelp) {
     action->menu()->findChild<QAction *>(u"catalogLabelExportMenu-pointOfSale-"_s + kPointOfSale)->trigger();
     action->openMenu();
     EXPECT_TRUE(entry("stockLabels")->isEnabled());
+    EXPECT_TRUE(entry("pointOfSale-" + kPointOfSale.toLatin1())->isChecked()) << "the choice shows";
     EXPECT_TRUE(help().contains(u"Stock physique : Kora Akwa."_s));
 
     // A shop of this program names its own point of sale: no list.
     rebuild(controls(shopOf(u"ledgra"_s, kSecondPointOfSale)));
     action->openMenu();
-    EXPECT_FALSE(entry("pointOfSale-entry"));
+    EXPECT_FALSE(heading());
+    EXPECT_FALSE(entry("pointOfSale-" + kPointOfSale.toLatin1()));
     EXPECT_TRUE(entry("stockLabels")->isEnabled());
     EXPECT_TRUE(help().contains(u"Stock physique : Kora Bastos."_s));
 
