@@ -1,15 +1,23 @@
 // The catalog's repositories end to end: the signed-in program's own backend
 // client and transport against the sample backend. The catalog screens build
 // on these reads and writes.
+#include "app/root/document_dialog_fakes.h"
 #include "await_task.h"
+#include "core/widgets/ledgra_message_area.h"
 #include "e2e_program.h"
 #include "features/catalog/data/shop_product_link_codec.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/catalog/data/supabase_catalog_label_stock_repository.h"
 #include "features/catalog/application/catalog_shop_repository.h"
 #include "features/catalog/application/shop_product_links_repository.h"
+#include "features/catalog/presentation/catalog_label_export_controls.h"
+#include "features/catalog/zip_reading.h"
 #include "integrations/supabase/supabase_ledgra_transport.h"
 #include "sample_backend_fixture.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +139,68 @@ TEST_F(CatalogScenario, ShopsStockAndLinksOfTheBrand) {
                                        {"mapping_status", "unlinked"}});
     awaitTask(links->save(article(3), oil, target));
     EXPECT_EQ(program.exchanges("/rest/v1/rpc/save_shop_product_link_v2").last().status, 200);
+}
+
+TEST_F(CatalogScenario, TheBrandCatalogGoesToLabelWorkbooksWithTheStockOfItsShop) {
+    const WorkspaceId kora(QString::fromLatin1(kKora));
+    const BusinessProfileId brand(kKoraBrand);
+    const InvoiceDraftTarget akwa(kora, brand, StoreId(kAkwa), QStringLiteral("Maison Kora"),
+                                  QStringLiteral("Kora Cosmétiques"), QStringLiteral("Kora Akwa"),
+                                  QStringLiteral("XAF"), std::nullopt);
+    const std::vector<CatalogShop> shops = awaitTask(catalog->catalogShops()->listShops(kora, brand));
+    ASSERT_EQ(shops.size(), 2u);
+    const CatalogShop &ownShop = shops[1];
+
+    QTemporaryDir folder;
+    auto dialog = std::make_shared<AnsweringSaveDialog>();
+    QWidget window;
+    window.resize(900, 300);
+    LedgraMessageArea::install(&window);
+    auto *row = new QHBoxLayout(&window);
+    CatalogLabelExportAction *action = placeCatalogLabelExport(
+        nullptr, CatalogLabelExportControls{.repository = catalog, .target = akwa, .targets = {akwa}, .enabled = true},
+        catalogLabelDownload(dialog), &window);
+    row->addWidget(action);
+    window.show();
+    const auto saved = [&] { return waitUntil([&] { return !action->isBusy() && QFile::exists(*dialog->path); }); };
+    const auto rows = [&] {
+        QFile file(*dialog->path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return exportedRows(file.readAll(), dialog->path->endsWith(QStringLiteral(".zip")));
+    };
+
+    // A click: every article of the brand, its stock at the only point of sale.
+    dialog->path = folder.filePath(QStringLiteral("produits.xlsx"));
+    action->click();
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(dialog->suggested.last(), QStringLiteral("Ledgra_Produits.xlsx"));
+    const QList<QStringList> products = rows();
+    ASSERT_EQ(products.size(), 7);
+    EXPECT_EQ(products[0], (QStringList{QStringLiteral("Savon noir 250 g"), QStringLiteral("KC-SAV-250"),
+                                        QStringLiteral("2500"), QStringLiteral("XAF"), QStringLiteral("24.000")}));
+    EXPECT_EQ(products[1].value(4), QStringLiteral("0.000"));
+    EXPECT_EQ(products[4].value(1), QString()) << "a training has no code";
+    EXPECT_TRUE(LedgraMessageArea::of(action)->message().startsWith(
+        QStringLiteral("Fichier enregistré · 7 produits · 1 fichier(s). Stock non vérifié laissé vide pour ")));
+
+    // The brand's own shop: one label per unit of the selected soap.
+    CatalogLabelExportControls labels{.repository = catalog,
+                                      .target = akwa,
+                                      .shop = ownShop,
+                                      .targets = {akwa},
+                                      .enabled = true,
+                                      .selectedIds = {CatalogItemId(article(1))}};
+    placeCatalogLabelExport(action, labels, {}, &window);
+    ASSERT_TRUE(action->canExportStockLabels());
+    dialog->path = folder.filePath(QStringLiteral("etiquettes.xlsx"));
+    action->exportLabels(CatalogLabelExportMode::stockLabels);
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(dialog->suggested.last(), QStringLiteral("Ledgra_Etiquettes_Stock.xlsx"));
+    const QList<QStringList> units = rows();
+    EXPECT_EQ(units.size(), 24);
+    EXPECT_EQ(units.count(products[0]), 24);
+    EXPECT_EQ(LedgraMessageArea::of(action)->message(), QStringLiteral("Fichier enregistré · 1 produits · 1 fichier(s)."));
+    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/save_catalog_item_v3").isEmpty()) << "an export writes nothing";
 }
 
 } // namespace

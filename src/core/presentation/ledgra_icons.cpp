@@ -41,6 +41,8 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("content_paste_go"), 0xea8e}, {QStringLiteral("info_outline"), 0xe88f},
         {QStringLiteral("open_in_new"), 0xe89e},    {QStringLiteral("schedule"), 0xe8b5},
         {QStringLiteral("trending_up"), 0xe8e5},
+        {QStringLiteral("download"), 0xf090},       {QStringLiteral("hourglass_top"), 0xea5b},
+        {QStringLiteral("table_chart"), 0xe265},    {QStringLiteral("qr_code_2"), 0xe00a},
         {QStringLiteral("print"), 0xe8ad},          {QStringLiteral("save_alt"), 0xe171},
         {QStringLiteral("event"), 0xe878},          {QStringLiteral("date_range"), 0xe916},
         {QStringLiteral("link"), 0xe157},           {QStringLiteral("link_off"), 0xe16f},
