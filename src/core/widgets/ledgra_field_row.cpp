@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -296,9 +296,13 @@ void LedgraFieldRow::fitLines() {
     if (!m_multi || m_options.maxLines <= m_options.lines) {
         return;
     }
-    // The plain text layout measures its height in lines, wrapped lines included.
-    const int wanted = qBound(m_options.lines, int(m_multi->document()->documentLayout()->documentSize().height()),
-                              m_options.maxLines);
+    // A block not laid out yet counts as one line.
+    int lines = 0;
+    for (QTextBlock block = m_multi->document()->begin(); block.isValid() && lines < m_options.maxLines;
+         block = block.next()) {
+        lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
+    }
+    const int wanted = qBound(m_options.lines, lines, m_options.maxLines);
     const int height = m_multi->fontMetrics().lineSpacing() * wanted + 4;
     if (m_multi->height() != height) {
         m_multi->setFixedHeight(height);
@@ -351,6 +355,8 @@ bool LedgraFieldRow::eventFilter(QObject *watched, QEvent *event) {
             }
         } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
             placeLabel();
+        } else if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish) {
+            fitLines();
         }
     }
     return QWidget::eventFilter(watched, event);

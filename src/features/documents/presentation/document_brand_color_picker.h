@@ -26,9 +26,9 @@ public:
     using OnChanged = std::function<void(const QString &color)>;
 
     struct Options {
-        QString objectName;
-        QString value;
-        QString label;
+        QString objectName = {};
+        QString value = {};
+        QString label = {};
         bool enabled = true;
     };
 

@@ -29,9 +29,9 @@ public:
     static constexpr int kCountryButtonWidth = 100;
 
     struct Options {
-        QString objectName;
-        QString value;
-        QString label;
+        QString objectName = {};
+        QString value = {};
+        QString label = {};
         bool enabled = true;
     };
 

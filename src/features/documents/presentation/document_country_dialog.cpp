@@ -159,6 +159,9 @@ DocumentCountryDialog::DocumentCountryDialog(QList<BrandCountry> countries, std:
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     m_list->setWidget(m_rows);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_rows->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QScrollArea#country-list, QWidget#country-rows { background: transparent; }"));
     body()->addWidget(m_list, 1);
 
     m_empty = ledgraPlainLabel(QStringLiteral("Aucun pays trouvé"), this,

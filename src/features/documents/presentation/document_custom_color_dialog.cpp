@@ -183,6 +183,13 @@ DocumentCustomColorDialog::DocumentCustomColorDialog(const QString &current, QWi
     m_hue->setObjectName(QStringLiteral("custom-color-hue"));
     m_hue->setAccessibleName(QStringLiteral("Teinte"));
     m_hue->setRange(0, 359);
+    m_hue->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal { height: 12px; border-radius: 6px; background: qlineargradient(x1:0, y1:0, "
+        "x2:1, y2:0, stop:0 #FF0000, stop:0.17 #FFFF00, stop:0.33 #00FF00, stop:0.5 #00FFFF, stop:0.67 #0000FF, "
+        "stop:0.83 #FF00FF, stop:1 #FF0000); }"
+        "QSlider::sub-page:horizontal, QSlider::add-page:horizontal { background: transparent; }"
+        "QSlider::handle:horizontal { width: 14px; margin: -3px 0; border-radius: 9px; background: #FFFFFF; "
+        "border: 2px solid #424242; }"));
     row->addWidget(m_hue, 1);
     body()->addLayout(row);
 
