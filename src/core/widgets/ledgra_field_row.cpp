@@ -33,7 +33,7 @@ constexpr int kBoxHeightWithoutLabel = 48;
 
 LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options)) {
     m_options.lines = qBound(1, m_options.lines, kMaximumLines);
-    m_options.maxLines = m_options.lines == 1 ? 1 : qBound(m_options.lines, m_options.maxLines, kMaximumLines);
+    m_options.maxLines = m_options.lines == 1 ? 1 : qBound(m_options.lines, m_options.maxLines, kMaximumGrowingLines);
     setObjectName(m_options.objectName.isEmpty() ? QStringLiteral("ledgraFieldRow")
                                                  : m_options.objectName + QStringLiteral("-row"));
     auto *column = new QVBoxLayout(this);
@@ -105,7 +105,7 @@ LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(paren
         support->setContentsMargins(0, 0, 0, 0);
         support->addWidget(m_support, 1);
         m_counter = ledgraPlainLabel({}, this,
-                                     {.objectName = m_options.objectName + QStringLiteral("-counter"),
+                                     {.objectName = QStringLiteral("ledgraFieldCounter"),
                                       .font = LedgraTypography::font(LedgraTextRole::bodySmall),
                                       .role = LedgraRole::note,
                                       .wrap = false});

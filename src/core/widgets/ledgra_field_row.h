@@ -39,7 +39,8 @@ namespace ledgra {
 class LedgraFieldRow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kMaximumLines = 8;
+    static constexpr int kMaximumLines = 3;
+    static constexpr int kMaximumGrowingLines = 8;
 
     struct Options {
         QString objectName = {};
@@ -50,7 +51,7 @@ public:
         QString suffix = {};
         int maxLength = 0; // 0: no limit
         int lines = 1;     // 1 to kMaximumLines
-        int maxLines = 0;  // more than `lines`: the box grows with the text up to this
+        int maxLines = 0;  // more than `lines`: the box grows with the text up to this (at most kMaximumGrowingLines)
         bool readOnly = false;
         bool counter = false; // "n / maxLength" at the end of the helper line
     };

@@ -74,7 +74,8 @@ private:
                 const int x0 = int(std::lround(left));
                 const int x1 = int(std::lround(left + grid.width));
                 QLayoutItem *item = shown.at(i);
-                const int height = item->hasHeightForWidth() ? item->heightForWidth(x1 - x0) : item->sizeHint().height();
+                const int height =
+                    item->hasHeightForWidth() ? item->heightForWidth(x1 - x0) : item->sizeHint().height();
                 rowHeight = std::max(rowHeight, height);
                 if (apply) {
                     item->setGeometry(QRect(rect.x() + x0, y, x1 - x0, height));

@@ -77,8 +77,8 @@ DocumentContractEditor::DocumentContractEditor(const QString &text, bool enabled
     column->addWidget(m_field);
     if (offerTrainingContract) {
         m_reset = new LedgraActionButton(ledgraIcon(QStringLiteral("restore")),
-                                         QStringLiteral("Reprendre le contrat Formation Excel"), LedgraActionStyle::text,
-                                         this);
+                                         QStringLiteral("Reprendre le contrat Formation Excel"),
+                                         LedgraActionStyle::text, this);
         m_reset->setObjectName(QStringLiteral("brand-conditions-reset"));
         column->addWidget(m_reset, 0, Qt::AlignLeft);
     }

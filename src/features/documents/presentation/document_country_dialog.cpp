@@ -2,6 +2,7 @@
 
 #include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_theme.h"
+#include "core/widgets/ledgra_choice_row.h"
 #include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_icon_glyph.h"
@@ -26,16 +27,11 @@ namespace {
 
 constexpr int kRowHeight = 48;
 
-class CountryRow final : public QPushButton {
+// The flag, the name cut to its room and the dial code.
+class CountryRow final : public QWidget {
 public:
-    CountryRow(const BrandCountry &country, bool current, QWidget *parent) : QPushButton(parent), m_current(current) {
-        setObjectName(QStringLiteral("country-") + country.code);
-        setAccessibleName(country.name + u' ' + country.phoneCode());
-        setFlat(true);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setFixedHeight(kRowHeight);
-        ledgraSetRole(this, LedgraRole::choiceRow);
+    CountryRow(const BrandCountry &country, bool current, QWidget *parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 0, 12, 0);
         row->setSpacing(12);
@@ -54,20 +50,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override {
-        QPushButton::resizeEvent(event);
+        QWidget::resizeEvent(event);
         m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, std::max(0, m_name->width())));
-    }
-    void paintEvent(QPaintEvent *event) override {
-        if (m_current) {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QColor tint = palette().color(QPalette::Highlight);
-            tint.setAlphaF(LedgraTheme::isDark(palette()) ? 0.22f : 0.10f);
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(rect()), 8, 8);
-            painter.fillPath(shape, tint);
-        }
-        QPushButton::paintEvent(event);
     }
 
 private:
@@ -76,19 +60,9 @@ private:
         return label;
     }
 
-    bool m_current;
     QLabel *m_name;
     QString m_fullName;
 };
-
-QFrame *divider(QWidget *parent) {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    line->setBackgroundRole(QPalette::Mid);
-    return line;
-}
 
 int listHeightFor(QWidget *anchor) {
     const QWidget *host = LedgraOverlay::hostWindowOf(anchor);
@@ -161,7 +135,8 @@ DocumentCountryDialog::DocumentCountryDialog(QList<BrandCountry> countries, std:
     m_list->setWidget(m_rows);
     m_list->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea#country-list, QWidget#country-rows { background: transparent; }"));
+    m_list->setStyleSheet(
+        QStringLiteral("QScrollArea#country-list, QWidget#country-rows { background: transparent; }"));
     body()->addWidget(m_list, 1);
 
     m_empty = ledgraPlainLabel(QStringLiteral("Aucun pays trouvé"), this,
@@ -208,9 +183,14 @@ void DocumentCountryDialog::rebuild() {
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const BrandCountry &country = shown.at(i);
         if (i > 0) {
-            m_rowsLayout->addWidget(divider(m_rows));
+            m_rowsLayout->addWidget(ledgraListDivider(m_rows));
         }
-        auto *row = new CountryRow(country, m_selectedCode && *m_selectedCode == country.code, m_rows);
+        const bool current = m_selectedCode && *m_selectedCode == country.code;
+        auto *row = new LedgraChoiceRow(QStringLiteral("country-") + country.code,
+                                        country.name + u' ' + country.phoneCode(), current, kRowHeight, m_rows);
+        auto *fill = new QHBoxLayout(row);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(new CountryRow(country, current, row));
         connect(row, &QPushButton::clicked, this, [this, country] {
             m_choice = country;
             accept();

@@ -88,7 +88,8 @@ void DocumentSaturationValueArea::paintEvent(QPaintEvent *) {
     painter.fillRect(box, down);
     painter.setClipping(false);
 
-    const QPointF at(box.left() + box.width() * m_saturation / 255.0, box.top() + box.height() * (255 - m_value) / 255.0);
+    const QPointF at(box.left() + box.width() * m_saturation / 255.0,
+                     box.top() + box.height() * (255 - m_value) / 255.0);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 3));
     painter.drawEllipse(at, 8, 8);

@@ -106,13 +106,14 @@ struct CountriesTest : ::testing::Test {
 };
 
 TEST_F(CountriesTest, ReadsTheTableAndKeepsUsableRowsInOrder) {
-    transport.answer(kCountries, text(Json::array({
-                                     {{"country_name", "Samoa américaines"}, {"country_code", "AS"}, {"eus_code", "1-684"}},
-                                     {{"country_name", "Trop long"}, {"country_code", "XX"}, {"eus_code", "12345"}},
-                                     {{"country_name", ""}, {"country_code", "YY"}, {"eus_code", "12"}},
-                                     {{"country_name", "Sans code"}, {"country_code", "ZZ"}},
-                                     {{"country_name", "Cameroun"}, {"country_code", "CM"}, {"eus_code", 237}},
-                                 })));
+    transport.answer(kCountries,
+                     text(Json::array({
+                         {{"country_name", "Samoa américaines"}, {"country_code", "AS"}, {"eus_code", "1-684"}},
+                         {{"country_name", "Trop long"}, {"country_code", "XX"}, {"eus_code", "12345"}},
+                         {{"country_name", ""}, {"country_code", "YY"}, {"eus_code", "12"}},
+                         {{"country_name", "Sans code"}, {"country_code", "ZZ"}},
+                         {{"country_name", "Cameroun"}, {"country_code", "CM"}, {"eus_code", 237}},
+                     })));
     const QList<BrandCountry> countries = load();
     ASSERT_EQ(transport.calls().size(), 1);
     EXPECT_EQ(transport.lastCall().request,
@@ -137,9 +138,10 @@ TEST_F(CountriesTest, NoUsableRowOrAFailedReadGivesTheBuiltInList) {
     const QList<BrandCountry> &builtIn = builtInBrandCountries();
     EXPECT_EQ(builtIn.first(), (BrandCountry{u"Afghanistan"_s, u"AF"_s, u"93"_s}));
     EXPECT_EQ(builtIn.last(), (BrandCountry{u"Turquie"_s, u"TR"_s, u"90"_s}));
-    const auto canada = std::find_if(builtIn.begin(), builtIn.end(), [](const BrandCountry &c) { return c.code == u"CA"; });
-    const auto states = std::find_if(builtIn.begin(), builtIn.end(), [](const BrandCountry &c) { return c.code == u"US"; });
-    EXPECT_LT(canada, states);
+    const auto at = [&](const char16_t *code) {
+        return std::find_if(builtIn.begin(), builtIn.end(), [code](const BrandCountry &c) { return c.code == code; });
+    };
+    EXPECT_LT(at(u"CA"), at(u"US"));
 }
 
 TEST(BrandCountryTest, FlagIsTwoRegionalIndicatorsOrTheGlobe) {

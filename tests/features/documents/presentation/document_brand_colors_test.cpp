@@ -248,6 +248,9 @@ TEST(FieldsGridTest, TheFractionalTilesFillTheRowInWholePixels) {
 }
 
 TEST(BrandColorScreens, RenderInBothThemesAndWidths) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR not set";
+    }
     test::saveScreenshots(u"brand-invoice-colors"_s, [](int) {
         return new DocumentBrandInvoiceColors(
             DocumentPresentation::defaults().withBrand(DocumentTextMap{{u"gradient_start"_s, u"#1565c0"_s}}), true,

@@ -256,6 +256,9 @@ TEST_F(ContractTest, TheBoxGrowsFromThreeToEightLines) {
 }
 
 TEST(BrandPhoneScreens, RenderInBothThemesAndWidths) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR not set";
+    }
     test::saveScreenshots(u"brand-phone-contract"_s, [](int) {
         auto *page = new QWidget();
         auto *layout = new QVBoxLayout(page);
