@@ -21,6 +21,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerInvoicePreparationsArea(registry);
     registerShopOrdersArea(registry);
     registerTrackingArea(registry);
+    registerBrandArea(registry);
 }
 
 } // namespace ledgra::sample

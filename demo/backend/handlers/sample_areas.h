@@ -22,5 +22,6 @@ void registerInvoiceAuthorsArea(SampleRegistry &registry); // invoice authors an
 void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts and their form sources
 void registerShopOrdersArea(SampleRegistry &registry);   // shop orders searched, previewed and their saved preparations
 void registerTrackingArea(SampleRegistry &registry);     // the workspace pixel, its key hand-off, the shop invoicing link
+void registerBrandArea(SampleRegistry &registry);        // brand billing forms, the phone fields' countries
 
 } // namespace ledgra::sample

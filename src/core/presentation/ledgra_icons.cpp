@@ -37,6 +37,8 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("storefront"), 0xea12},     {QStringLiteral("tag"), 0xe9ef},
         {QStringLiteral("tune"), 0xe429},           {QStringLiteral("warehouse"), 0xebb8},
         {QStringLiteral("zoom_in"), 0xe8ff},
+        {QStringLiteral("public"), 0xe80b},         {QStringLiteral("color_lens"), 0xe3b7},
+        {QStringLiteral("restore"), 0xe8b3},
         {QStringLiteral("add"), 0xe145},            {QStringLiteral("content_paste"), 0xe14f},
         {QStringLiteral("content_paste_go"), 0xea8e}, {QStringLiteral("info_outline"), 0xe88f},
         {QStringLiteral("open_in_new"), 0xe89e},    {QStringLiteral("schedule"), 0xe8b5},

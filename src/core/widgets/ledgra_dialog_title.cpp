@@ -92,6 +92,11 @@ void LedgraDialogTitle::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
 }
 
+void LedgraDialogTitle::addLeading(QWidget *widget) {
+    widget->setParent(this);
+    static_cast<QHBoxLayout *>(layout())->insertWidget(0, widget, 0, Qt::AlignVCenter);
+}
+
 QString LedgraDialogTitle::title() const {
     return m_title->text();
 }

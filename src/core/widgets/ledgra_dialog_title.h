@@ -26,6 +26,9 @@ public:
     bool isCloseEnabled() const;
     void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
 
+    // A widget in front of the title (an icon).
+    void addLeading(QWidget *widget);
+
     QLabel *titleLabel() const { return m_title; }
     QToolButton *closeButton() const { return m_close; }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextLayout>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@ constexpr int kBoxHeightWithoutLabel = 48;
 
 LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options)) {
     m_options.lines = qBound(1, m_options.lines, kMaximumLines);
+    m_options.maxLines = m_options.lines == 1 ? 1 : qBound(m_options.lines, m_options.maxLines, kMaximumGrowingLines);
     setObjectName(m_options.objectName.isEmpty() ? QStringLiteral("ledgraFieldRow")
                                                  : m_options.objectName + QStringLiteral("-row"));
     auto *column = new QVBoxLayout(this);
@@ -70,6 +72,7 @@ LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(paren
         m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_multi->setFixedHeight(m_multi->fontMetrics().lineSpacing() * m_options.lines + 4);
+        m_multi->viewport()->installEventFilter(this);
         // The program's own changes run under a signal blocker, so what arrives
         // here was typed.
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
@@ -97,7 +100,21 @@ LedgraFieldRow::LedgraFieldRow(Options options, QWidget *parent) : QWidget(paren
                                   .font = LedgraTypography::font(LedgraTextRole::bodySmall)});
     m_support->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
     column->addWidget(m_box);
-    column->addWidget(m_support);
+    if (m_options.counter) {
+        auto *support = new QHBoxLayout();
+        support->setContentsMargins(0, 0, 0, 0);
+        support->addWidget(m_support, 1);
+        m_counter = ledgraPlainLabel({}, this,
+                                     {.objectName = QStringLiteral("ledgraFieldCounter"),
+                                      .font = LedgraTypography::font(LedgraTextRole::bodySmall),
+                                      .role = LedgraRole::note,
+                                      .wrap = false});
+        m_counter->setContentsMargins(0, 0, kSidePadding, 0);
+        support->addWidget(m_counter, 0, Qt::AlignTop | Qt::AlignRight);
+        column->addLayout(support);
+    } else {
+        column->addWidget(m_support);
+    }
     // Rows side by side keep their boxes level: extra height goes below.
     column->addStretch(1);
     // One height for every one-line box, whatever stands in it.
@@ -119,6 +136,9 @@ LedgraFieldRow::~LedgraFieldRow() {
     // The editor's focus-out during destruction must not reach a half-destroyed row.
     if (QWidget *input = editor()) {
         input->removeEventFilter(this);
+    }
+    if (m_multi) {
+        m_multi->viewport()->removeEventFilter(this);
     }
 }
 
@@ -199,6 +219,11 @@ void LedgraFieldRow::setLabel(const QString &label) {
     refresh();
 }
 
+void LedgraFieldRow::setHint(const QString &hint) {
+    m_options.hint = hint;
+    refresh();
+}
+
 void LedgraFieldRow::setSuffix(const QString &suffix) {
     m_options.suffix = suffix;
     m_suffix->setText(suffix);
@@ -212,6 +237,12 @@ void LedgraFieldRow::setReadOnly(bool readOnly) {
     } else {
         m_multi->setReadOnly(readOnly);
     }
+}
+
+void LedgraFieldRow::addLeading(QWidget *widget) {
+    widget->setParent(m_box);
+    widget->setCursor(Qt::ArrowCursor);
+    m_row->insertWidget(0, widget, 0, Qt::AlignVCenter);
 }
 
 void LedgraFieldRow::addTrailing(QWidget *widget) {
@@ -251,8 +282,31 @@ void LedgraFieldRow::refresh() {
     const QString support = error ? m_error : m_options.helper;
     m_support->setText(support);
     ledgraSetRole(m_support, error ? LedgraRole::error : LedgraRole::note);
-    m_support->setVisible(!support.isEmpty());
+    m_support->setVisible(!support.isEmpty() || m_counter);
+    if (m_counter) {
+        m_counter->setText(m_options.maxLength > 0
+                               ? QStringLiteral("%1 / %2").arg(text().size()).arg(m_options.maxLength)
+                               : QString::number(text().size()));
+    }
+    fitLines();
     placeLabel();
+}
+
+void LedgraFieldRow::fitLines() {
+    if (!m_multi || m_options.maxLines <= m_options.lines) {
+        return;
+    }
+    // A block not laid out yet counts as one line.
+    int lines = 0;
+    for (QTextBlock block = m_multi->document()->begin(); block.isValid() && lines < m_options.maxLines;
+         block = block.next()) {
+        lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
+    }
+    const int wanted = qBound(m_options.lines, lines, m_options.maxLines);
+    const int height = m_multi->fontMetrics().lineSpacing() * wanted + 4;
+    if (m_multi->height() != height) {
+        m_multi->setFixedHeight(height);
+    }
 }
 
 void LedgraFieldRow::placeLabel() {
@@ -280,6 +334,10 @@ bool LedgraFieldRow::eventFilter(QObject *watched, QEvent *event) {
         } else if (event->type() == QEvent::MouseButtonPress && editor()->isEnabled()) {
             editor()->setFocus(Qt::MouseFocusReason);
         }
+    } else if (m_multi && watched == m_multi->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            fitLines();
+        }
     } else if (watched == editor()) {
         if (event->type() == QEvent::FocusIn) {
             m_editing = true;
@@ -297,6 +355,8 @@ bool LedgraFieldRow::eventFilter(QObject *watched, QEvent *event) {
             }
         } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
             placeLabel();
+        } else if (event->type() == QEvent::FontChange || event->type() == QEvent::Polish) {
+            fitLines();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -20,7 +20,8 @@ namespace ledgra {
 // while the label floats over an empty field, a helper line under the box that
 // an error replaces, a leading icon, a suffix ("FCFA") and widgets at the end
 // of the box (an unlink or calendar button). A length limit is enforced
-// without a counter. One line, or up to three for longer text.
+// without a counter unless asked for. One line, or several for longer text,
+// optionally growing with the text up to `maxLines`.
 //
 // It reports only what the user typed: textEdited(), never a change the
 // program made. setText() replaces the text without a signal. syncText() is
@@ -39,6 +40,7 @@ class LedgraFieldRow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaximumLines = 3;
+    static constexpr int kMaximumGrowingLines = 8;
 
     struct Options {
         QString objectName = {};
@@ -49,7 +51,9 @@ public:
         QString suffix = {};
         int maxLength = 0; // 0: no limit
         int lines = 1;     // 1 to kMaximumLines
+        int maxLines = 0;  // more than `lines`: the box grows with the text up to this (at most kMaximumGrowingLines)
         bool readOnly = false;
+        bool counter = false; // "n / maxLength" at the end of the helper line
     };
 
     explicit LedgraFieldRow(Options options, QWidget *parent = nullptr);
@@ -68,6 +72,7 @@ public:
     void setHelper(const QString &helper);
     QString helper() const { return m_options.helper; }
     void setLabel(const QString &label);
+    void setHint(const QString &hint);
     QString label() const { return m_options.label; }
     void setSuffix(const QString &suffix);
     void setReadOnly(bool readOnly);
@@ -77,6 +82,9 @@ public:
 
     // Adds `widget` inside the box, after the suffix.
     void addTrailing(QWidget *widget);
+    // Adds `widget` inside the box, before the icon and the text (a country
+    // chooser in front of a number).
+    void addLeading(QWidget *widget);
 
     // The editor: a line edit for one line, a plain text edit for more.
     QWidget *editor() const;
@@ -84,6 +92,7 @@ public:
     QPlainTextEdit *textEdit() const { return m_multi; }
     QLabel *labelWidget() const { return m_label; }
     QLabel *supportLabel() const { return m_support; }
+    QLabel *counterLabel() const { return m_counter; }
     QFrame *box() const { return m_box; }
 
 signals:
@@ -104,6 +113,7 @@ private:
     void userEdited();
     void refresh();
     void placeLabel();
+    void fitLines();
     bool floats() const;
 
     Options m_options;
@@ -118,6 +128,7 @@ private:
     QLabel *m_label;
     QLabel *m_suffix;
     QLabel *m_support;
+    QLabel *m_counter = nullptr;
 };
 
 } // namespace ledgra

@@ -4,6 +4,7 @@
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/catalog_glass_surface.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_choice_row.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_icon_glyph.h"
 #include "core/widgets/ledgra_labels.h"
@@ -25,40 +26,6 @@ namespace {
 constexpr int kRowHeight = 56;
 constexpr int kGap = 8;
 
-// A row of the list: a flat button, tinted when it is the current choice.
-class PickerRow final : public QPushButton {
-public:
-    PickerRow(const QString &objectName, const QString &accessibleName, bool current, QWidget *parent)
-        : QPushButton(parent), m_current(current) {
-        setObjectName(objectName);
-        setAccessibleName(accessibleName);
-        setFlat(true);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setFixedHeight(kRowHeight);
-        ledgraSetRole(this, LedgraRole::choiceRow);
-    }
-
-    bool isCurrent() const { return m_current; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        if (m_current) {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QColor tint = palette().color(QPalette::Highlight);
-            tint.setAlphaF(LedgraTheme::isDark(palette()) ? 0.22f : 0.10f);
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(rect()), 8, 8);
-            painter.fillPath(shape, tint);
-        }
-        QPushButton::paintEvent(event);
-    }
-
-private:
-    bool m_current;
-};
-
 // The list keeps the picker at its height whatever it holds.
 class PickerList final : public QScrollArea {
 public:
@@ -69,15 +36,6 @@ public:
 private:
     int m_height;
 };
-
-QFrame *divider(QWidget *parent) {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    line->setBackgroundRole(QPalette::Mid);
-    return line;
-}
 
 QLabel *transparent(QLabel *label) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -175,7 +133,8 @@ void ShopPicker::rebuildRows() {
 
     // All shops: never filtered.
     auto *all =
-        new PickerRow(QStringLiteral("catalog-shop-all"), QStringLiteral("Toutes les boutiques"), !m_selected, m_rows);
+        new LedgraChoiceRow(QStringLiteral("catalog-shop-all"), QStringLiteral("Toutes les boutiques"), !m_selected,
+                            kRowHeight, m_rows);
     auto *allLayout = new QHBoxLayout(all);
     allLayout->setContentsMargins(10, 0, 10, 0);
     allLayout->setSpacing(12);
@@ -185,7 +144,7 @@ void ShopPicker::rebuildRows() {
         1);
     connect(all, &QPushButton::clicked, this, [this] { answer(ShopChoice::of(std::nullopt)); });
     m_rowsLayout->addWidget(all);
-    m_rowsLayout->addWidget(divider(m_rows));
+    m_rowsLayout->addWidget(ledgraListDivider(m_rows));
 
     int shown = 0;
     for (const CatalogShop &shop : m_shops) {
@@ -193,7 +152,8 @@ void ShopPicker::rebuildRows() {
             continue;
         }
         const bool current = m_selected && m_selected->key() == shop.key();
-        auto *row = new PickerRow(QStringLiteral("catalog-shop-") + shop.key(), shop.label(), current, m_rows);
+        auto *row = new LedgraChoiceRow(QStringLiteral("catalog-shop-") + shop.key(), shop.label(), current,
+                                        kRowHeight, m_rows);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(10, 0, 10, 0);
         layout->setSpacing(12);
@@ -221,7 +181,7 @@ void ShopPicker::rebuildRows() {
         const CatalogShop chosen = shop;
         connect(row, &QPushButton::clicked, this, [this, chosen] { answer(ShopChoice::of(chosen)); });
         m_rowsLayout->addWidget(row);
-        m_rowsLayout->addWidget(divider(m_rows));
+        m_rowsLayout->addWidget(ledgraListDivider(m_rows));
         ++shown;
     }
     if (shown == 0) {
