@@ -94,6 +94,7 @@ CatalogResolvedItemEditor::CatalogResolvedItemEditor(CatalogItemEditor editor, c
     scroll->setObjectName(QStringLiteral("catalog-item-scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
