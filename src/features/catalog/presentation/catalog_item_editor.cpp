@@ -137,6 +137,10 @@ void CatalogCurrencyStage::refresh() {
     m_resolvingPane->setVisible(m_resolving);
     m_choicePane->setVisible(!m_resolving);
     m_retry->setVisible(!m_resolving);
+    // The keyboard goes to the choice once it is offered.
+    if (!m_resolving && isVisible() && !m_choicePane->isAncestorOf(focusWidget())) {
+        m_choice->box()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QCoro::Task<std::optional<bool>> openCatalogItemEditor(CatalogItemEditor editor, QWidget *anchor,

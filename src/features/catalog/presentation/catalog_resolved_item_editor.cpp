@@ -15,6 +15,7 @@
 #include "features/payments/presentation/financial_choice_field.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -44,6 +45,15 @@ public:
         return QSize(width, height + 2 * frameWidth());
     }
     QSize minimumSizeHint() const override { return QSize(0, 120); }
+
+protected:
+    // What the form holds changes (the private sections, an error): the dialog fits again.
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 } // namespace
@@ -135,6 +145,7 @@ CatalogResolvedItemEditor::CatalogResolvedItemEditor(CatalogItemEditor editor, c
     column->addWidget(m_error);
     column->addStretch(1);
     scroll->setWidget(content);
+    content->installEventFilter(scroll);
     body()->addWidget(scroll, 1);
 
     m_close = new LedgraActionButton(ledgraIcon(QStringLiteral("close")), QStringLiteral("Fermer"),

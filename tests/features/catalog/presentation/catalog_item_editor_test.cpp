@@ -625,7 +625,15 @@ TEST(CatalogItemEditorScreenshots, BothStagesAndTheFormWithAndWithoutPrivateSect
               }
           });
     processEvents();
+    // The windows are gone: what was still asked ends now, into nothing.
+    for (auto &transport : transports) {
+        while (transport->heldCount() > 0) {
+            transport->release(0);
+        }
+    }
+    processEvents();
     editors.clear();
+    transports.clear();
 }
 
 } // namespace
