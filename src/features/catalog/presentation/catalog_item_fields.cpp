@@ -270,6 +270,9 @@ CatalogItemFields::CatalogItemFields(CatalogItemEditorController *controller, QW
                        "récurrentes ici."),
         this, {.objectName = QStringLiteral("catalog-item-help"), .role = LedgraRole::note}));
 
+    for (LedgraFieldRow *row : {m_name, m_sku, m_sale}) {
+        connect(row, &LedgraFieldRow::submitted, this, &CatalogItemFields::submitted);
+    }
     connect(m_controller, &CatalogItemEditorController::changed, this, &CatalogItemFields::refresh);
     refresh();
 }
@@ -387,6 +390,8 @@ void CatalogItemFields::buildPrivateSections() {
         m_controller->textsChanged();
     });
     m_supplier->body()->layout()->addWidget(m_sourceUrl);
+    connect(m_purchase, &LedgraFieldRow::submitted, this, &CatalogItemFields::submitted);
+    connect(m_sourceUrl, &LedgraFieldRow::submitted, this, &CatalogItemFields::submitted);
     // After the sale price, before the switches.
     m_grid->insertWidget(5, m_prices);
     m_grid->insertWidget(6, m_supplier);

@@ -105,6 +105,10 @@ public:
     // Follows the controller (also when it says so through changed()).
     void refresh();
 
+signals:
+    // Enter in one of the text fields.
+    void submitted();
+
 private:
     void buildPrivateSections();
     void dropPrivateSections();

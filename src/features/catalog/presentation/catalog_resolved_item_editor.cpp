@@ -205,8 +205,11 @@ void CatalogResolvedItemEditor::refresh() {
     m_retryAccess->setEnabled(!saving && !state.isCheckingAccess());
     const QString code = state.values().currency().code();
     m_currency->sync(code, !state.exists() && !saving);
-    CatalogItemEditorController *controller = m_controller;
-    m_fields->present(code, [controller](QWidget *parent) { return new CatalogItemFields(controller, parent); });
+    m_fields->present(code, [this](QWidget *parent) {
+        auto *fields = new CatalogItemFields(m_controller, parent);
+        connect(fields, &CatalogItemFields::submitted, this, &CatalogResolvedItemEditor::save);
+        return fields;
+    });
     if (state.errorMessage()) {
         m_error->showStatus(LedgraStatusLine::Kind::error, *state.errorMessage());
     } else {

@@ -554,9 +554,23 @@ TEST_F(EditorTest, NothingClosesTheFormWhileItSaves) {
     EXPECT_EQ(ended(), kSaved);
 }
 
-TEST_F(EditorTest, TheTitleButtonAndEscapeCloseWithoutResultAndTheKeyboardStartsOnTheName) {
+TEST_F(EditorTest, TheKeyboardStartsOnTheNameTabsOnAndEnterSaves) {
     open(editor(record()));
-    EXPECT_EQ(QApplication::focusWidget(), lineOf(form(), "catalog-item-name"));
+    QLineEdit *name = lineOf(form(), "catalog-item-name");
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), lineOf(form(), "catalog-item-sku")) << "the type is fixed: skipped";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-B"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    processEvents();
+    ASSERT_EQ(transport.callCount(kSave), 1);
+    EXPECT_EQ(lastSave()["p_sku"], "SKU-1-B");
+    EXPECT_EQ(ended(), kSaved);
+}
+
+TEST_F(EditorTest, TheTitleButtonAndEscapeCloseWithoutResult) {
+    open(editor(record()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(ended(), kNoResult);
     open(editor(record()));
