@@ -62,10 +62,15 @@ void CatalogItemEditorController::textsChanged() {
 }
 
 void CatalogItemEditorController::start() {
-    const auto quiet = [](const QString &) {}; // each step shows its own outcome
+    // Each step turns its own failures into state; what still escapes counts as a failed step.
     spawnGuarded(m_alive.token(), [](CatalogItemEditorController *self) -> QCoro::Task<void> {
         co_await self->checkAccess(true);
-    }(this), ErrorSink(quiet));
+    }(this), ErrorSink([this](const QString &) {
+                     m_costAccess = false;
+                     m_checkingAccess = false;
+                     m_accessFailed = true;
+                     emit changed();
+                 }));
     spawnGuarded(m_alive.token(), loadCategories(), ErrorSink([this](const QString &) {
                      m_categoriesFailed = true;
                      m_error = kCategoriesUnavailable;
@@ -85,8 +90,8 @@ QCoro::Task<CatalogItemEditorController::AccessAnswer> CatalogItemEditorControll
     emit changed();
     AccessAnswer answer;
     try {
-        answer.granted =
-            co_await resumeIn(m_alive.token(), m_editor.repository->canViewPrivateFinancials(m_editor.target.workspaceId()));
+        QCoro::Task<bool> asking = m_editor.repository->canViewPrivateFinancials(m_editor.target.workspaceId());
+        answer.granted = co_await resumeIn(m_alive.token(), std::move(asking));
     } catch (const ResumeAbandoned &) {
         throw;
     } catch (...) {
@@ -112,8 +117,9 @@ QCoro::Task<CatalogItemEditorController::AccessAnswer> CatalogItemEditorControll
 
 QCoro::Task<void> CatalogItemEditorController::loadCategories() {
     try {
-        std::vector<CatalogCategory> categories =
-            co_await resumeIn(m_alive.token(), m_editor.repository->listCategories(m_editor.target.workspaceId()));
+        QCoro::Task<std::vector<CatalogCategory>> reading =
+            m_editor.repository->listCategories(m_editor.target.workspaceId());
+        std::vector<CatalogCategory> categories = co_await resumeIn(m_alive.token(), std::move(reading));
         if (m_categoryId && std::none_of(categories.begin(), categories.end(), [this](const CatalogCategory &c) {
                 return c.id() == *m_categoryId;
             })) {

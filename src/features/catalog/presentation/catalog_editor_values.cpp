@@ -48,15 +48,7 @@ bool isSafeSupplierLink(const QString &link) {
 } // namespace
 
 QString newCatalogId(SecureRandomSource &random) {
-    QByteArray bytes = random.bytes(16);
-    if (bytes.size() != 16) {
-        throw StateException(QStringLiteral("Source aléatoire indisponible."));
-    }
-    bytes[6] = char((quint8(bytes[6]) & 0x0F) | 0x40);
-    bytes[8] = char((quint8(bytes[8]) & 0x3F) | 0x80);
-    const QString hex = QString::fromLatin1(bytes.toHex());
-    return hex.left(8) + QLatin1Char('-') + hex.mid(8, 4) + QLatin1Char('-') + hex.mid(12, 4) + QLatin1Char('-') +
-           hex.mid(16, 4) + QLatin1Char('-') + hex.mid(20);
+    return secureRandomUuid(random);
 }
 
 const QStringList &catalogEditorCurrencyCodes() {

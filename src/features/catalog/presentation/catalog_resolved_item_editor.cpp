@@ -127,9 +127,12 @@ CatalogResolvedItemEditor::CatalogResolvedItemEditor(CatalogItemEditor editor, c
                                            LedgraActionStyle::text, content);
     m_retryAccess->setObjectName(QStringLiteral("catalog-item-retry-access"));
     m_retryAccess->setOnPressed([this] {
-        spawnGuarded(m_alive.token(), [](CatalogItemEditorController *controller) -> QCoro::Task<void> {
+        const auto recheck = [](CatalogItemEditorController *controller) -> QCoro::Task<void> {
             co_await controller->checkAccess(true);
-        }(m_controller), ErrorSink([this](const QString &message) { m_error->showStatus(LedgraStatusLine::Kind::error, message); }));
+        };
+        spawnGuarded(m_alive.token(), recheck(m_controller), ErrorSink([this](const QString &message) {
+                         m_error->showStatus(LedgraStatusLine::Kind::error, message);
+                     }));
     });
     column->addWidget(m_retryAccess, 0, Qt::AlignLeft);
     m_currency = new CatalogCurrencySelector(content);

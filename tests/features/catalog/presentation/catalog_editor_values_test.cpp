@@ -4,6 +4,7 @@
 
 #include "core/domain/ledgra_errors.h"
 #include "core/domain/secure_random.h"
+#include "features/catalog/presentation/counting_random.h"
 #include "features/catalog/catalog_test_rows.h"
 #include "features/catalog/data/catalog_administration_codec.h"
 #include "failure_text.h"
@@ -15,20 +16,7 @@
 namespace ledgra {
 namespace {
 
-class CountingRandom final : public SecureRandomSource {
-public:
-    explicit CountingRandom(char start = 0) : m_next(start) {}
-    QByteArray bytes(int count) override {
-        QByteArray out;
-        for (int i = 0; i < count; ++i) {
-            out.append(m_next++);
-        }
-        return out;
-    }
-
-private:
-    char m_next;
-};
+using test::CountingRandom;
 
 InvoiceDraftTarget target(const QString &code = QStringLiteral("XAF")) {
     return InvoiceDraftTarget(test::catalogWorkspace(), test::catalogBrand(), StoreId(test::articleId(90)),

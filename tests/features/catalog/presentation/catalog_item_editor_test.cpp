@@ -7,6 +7,7 @@
 #include "core/async/shared_result.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/domain/secure_random.h"
+#include "features/catalog/presentation/counting_random.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_field_row.h"
@@ -45,19 +46,7 @@ const QString kCategories = QStringLiteral("ledgra.list_catalog_categories_v1");
 const QString kSave = QStringLiteral("ledgra.save_catalog_item_v3");
 const QString kCurrency = QStringLiteral("ledgra.catalog_creation_currency_v1");
 
-class CountingRandom final : public SecureRandomSource {
-public:
-    QByteArray bytes(int count) override {
-        QByteArray out;
-        for (int i = 0; i < count; ++i) {
-            out.append(m_next++);
-        }
-        return out;
-    }
-
-private:
-    char m_next = 0x10;
-};
+using test::CountingRandom;
 
 InvoiceDraftTarget target() {
     return InvoiceDraftTarget(test::catalogWorkspace(), test::catalogBrand(), StoreId(test::articleId(90)),
