@@ -15,6 +15,7 @@
 #include "fake_clock.h"
 #include "fake_ledgra_transport.h"
 #include "features/catalog/catalog_test_rows.h"
+#include "features/catalog/application/catalog_shop_editor_repository.h"
 #include "features/catalog/data/catalog_administration_codec.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/catalog/presentation/catalog_item_fields.h"
@@ -291,6 +292,29 @@ TEST_F(EditorTest, ACurrencyChangeEmptiesBothPrices) {
     EXPECT_TRUE(lineOf(form(), "catalog-item-purchase-price")->text().isEmpty());
 }
 
+TEST_F(EditorTest, InsideAShopTheSaveGoesThroughTheShopAndTheRestThroughTheCatalog) {
+    const QString store = QStringLiteral("5e000000-0000-4000-8000-000000000001");
+    const QString inShop = QStringLiteral("ledgra.save_catalog_item_in_shop_v1");
+    transport.answer(inShop, test::jsonText(Json{{"no_send", true},
+                                                  {"source", "youcan"},
+                                                  {"source_store_id", store.toStdString()},
+                                                  {"can_view_costs", true},
+                                                  {"item", test::catalogRow(1, {{"revision", "4"}})}}));
+    CatalogItemEditor config = editor(record());
+    config.repository = std::make_shared<CatalogShopEditorRepository>(
+        repository, repository->catalogShops(),
+        CatalogShop(QStringLiteral("youcan"), store, QStringLiteral("Kora en ligne"), test::kCatalogBrand,
+                    std::nullopt, ShopStoreIdentity(QStringLiteral("youcan"), store)));
+    open(config);
+    ASSERT_TRUE(form()->controller()->categoriesReady());
+    ASSERT_TRUE(fields()->prices());
+    save();
+    EXPECT_EQ(ended(), kSaved);
+    ASSERT_EQ(transport.callCount(inShop), 1);
+    EXPECT_EQ(transport.callsTo(inShop).front().parameters["p_item"]["id"], test::articleId(1).toStdString());
+    EXPECT_EQ(transport.callCount(kSave), 0);
+}
+
 TEST_F(EditorTest, AnExistingArticleKeepsItsCurrencyKindAndStockSwitch) {
     open(editor(record({{"track_stock", false}})));
     ASSERT_TRUE(form());
@@ -529,6 +553,7 @@ TEST_F(EditorTest, ARevealThatIsDeniedLeavesTheSectionHiddenAndPressesWhileCheck
 
 TEST_F(EditorTest, NothingClosesTheFormWhileItSaves) {
     open(editor(record()));
+    EXPECT_FALSE(form()->closesOnOutsidePress());
     transport.hold(kSave);
     save();
     ASSERT_TRUE(form()->controller()->isSaving());
