@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace ledgra {
 
@@ -15,5 +16,9 @@ class SystemSecureRandom final : public SecureRandomSource {
 public:
     QByteArray bytes(int count) override;
 };
+
+// A version-4 UUID from 16 bytes of the source, lower case with hyphens.
+// StateException "Source aléatoire indisponible." when the source gives fewer.
+QString secureRandomUuid(SecureRandomSource &random);
 
 } // namespace ledgra

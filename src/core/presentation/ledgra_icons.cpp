@@ -58,6 +58,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("add_link"), 0xe178},
         {QStringLiteral("remove_circle_outline"), 0xe15d}, {QStringLiteral("verified_user"), 0xe8e8},
         {QStringLiteral("lock_clock"), 0xef57},
+        {QStringLiteral("visibility"), 0xe8f4},     {QStringLiteral("visibility_off"), 0xe8f5},
     };
     return table;
 }
