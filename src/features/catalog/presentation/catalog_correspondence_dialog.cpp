@@ -426,7 +426,9 @@ void CatalogCorrespondenceDialog::renderRows() {
     while (m_rowsLayout->count() > 1) {
         QLayoutItem *item = m_rowsLayout->takeAt(0);
         if (QWidget *widget = item->widget()) {
+            // Out of the tree at once; deleted later, as its own click may be running.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
