@@ -73,9 +73,9 @@ struct CatalogItemsListState {
 
 // What the list shows of the controller's state.
 struct CatalogItemsInputs {
-    std::vector<CatalogRecord> records;
-    std::optional<std::vector<CatalogRecord>> allRecords;
-    QHash<QString, qint64> quantities;
+    std::vector<CatalogRecord> records{};
+    std::optional<std::vector<CatalogRecord>> allRecords{};
+    QHash<QString, qint64> quantities{};
     bool hasMore = false;
     bool loading = false;
     bool readingQuantities = false;

@@ -124,7 +124,7 @@ CatalogCorrespondenceDialog::CatalogCorrespondenceDialog(Options options, QWidge
     // The content takes 60 % of the screen's height, the rows what is left.
     const QScreen *screen = anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     const int screenHeight = screen ? screen->availableGeometry().height() : 800;
-    m_scroll->setMinimumHeight(std::max(160, int(screenHeight * 0.6) - 420));
+    m_scroll->setMinimumHeight(std::max(200, int(screenHeight * 0.6) - 300));
     body()->addWidget(m_scroll, 1);
     m_rowGroup = new QButtonGroup(this);
     m_rowGroup->setExclusive(true);

@@ -369,7 +369,8 @@ TEST_F(CorrespondenceDialogTest, LooksRightInLightAndDark) {
              product(3, {{"mapping_status", "linked"},
                          {"catalog_item_id", test::articleId(9).toStdString()},
                          {"selected_catalog_item_id", test::articleId(9).toStdString()},
-                         {"catalog_name", "Savon au miel"}})},
+                         {"catalog_name", "Savon au miel"},
+                         {"catalog_sku", "SM-9"}})},
             true));
     });
     const auto build = [this](int width) {
