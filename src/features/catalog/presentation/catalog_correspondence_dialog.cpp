@@ -360,7 +360,8 @@ QCoro::Task<void> CatalogCorrespondenceDialog::link(ResumeToken alive, ShopProdu
 }
 
 void CatalogCorrespondenceDialog::done(int result) {
-    if (!m_closed && (!isBusy() || result == QDialog::Accepted)) {
+    // A product load still running changes nothing once the dialog is closed.
+    if (!m_closed) {
         m_closed = true;
         m_loads.drop();
     }

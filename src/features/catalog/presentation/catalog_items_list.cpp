@@ -244,6 +244,7 @@ void CatalogProductStatus::paintEvent(QPaintEvent *) {
 CatalogLinkButton::CatalogLinkButton(const QString &text, QWidget *parent) : QPushButton(parent), m_full(text) {
     setFlat(true);
     ledgraSetRole(this, LedgraRole::textButton);
+    setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0px 4px; }"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setAccessibleName(text);
@@ -475,20 +476,19 @@ QWidget *CatalogItemsList::sourcesCell(const CatalogRecord &record) {
         label->setToolTip(tooltip);
         return label;
     }
-    auto *button = new QToolButton();
+    auto *button = new QPushButton();
     button->setObjectName(QStringLiteral("catalog-public-sources:") + record.item().id().value());
-    button->setAutoRaise(true);
+    button->setFlat(true);
     button->setFont(small);
     button->setText(shown);
     button->setToolTip(tooltip);
     button->setAccessibleName(text);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    button->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 0px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0px; border: none; }"));
     button->setCursor(Qt::PointingHandCursor);
     const CatalogRecord::Sources sources = *record.publicSources();
     const QPointer<CatalogItemsList> list(this);
-    connect(button, &QToolButton::clicked, this, [list, sources] {
+    connect(button, &QPushButton::clicked, this, [list, sources] {
         if (list) {
             showCatalogPublicSources(list, list->m_launcher, sources);
         }

@@ -17,7 +17,9 @@
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_status_line.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -78,6 +80,16 @@ QByteArray productsReply(const Call &call, std::vector<Json> rows, bool more, bo
                       {"price_priority", "source_order"},
                       {"next_key", more ? Json(rows.back().at("key")) : Json(nullptr)}});
     return jsonText(reply);
+}
+
+// The backend's confirmation of a link save, echoing what was sent.
+Reply confirmedSave(const Call &call) {
+    Json reply = echoScope(call);
+    reply.update(Json{{"selected_catalog_item_id", call.parameters.at("p_catalog_item_id")},
+                      {"was_replayed", false},
+                      {"mapping_status", "linked"},
+                      {"link_revision", "4"}});
+    return Reply::text(jsonText(reply));
 }
 
 // The record being linked: article 7.
@@ -217,14 +229,7 @@ TEST_F(CorrespondenceDialogTest, AProductLinkedToAnotherArticleAsksBeforeReplaci
         return Reply::text(productsReply(
             call, {product(1, {{"selected_catalog_item_id", test::articleId(8).toStdString()}})}, false));
     });
-    transport.answerWith(kSaveLink, [](const Call &call) {
-        Json reply = echoScope(call);
-        reply.update(Json{{"selected_catalog_item_id", call.parameters.at("p_catalog_item_id")},
-                          {"was_replayed", false},
-                          {"mapping_status", "linked"},
-                          {"link_revision", "4"}});
-        return Reply::text(jsonText(reply));
-    });
+    transport.answerWith(kSaveLink, confirmedSave);
     open();
     dialog->chooseSource(kShopKey);
     processEvents();
@@ -287,14 +292,7 @@ TEST_F(CorrespondenceDialogTest, AFailedSaveLocksTheRowsUntilANewLoad) {
 }
 
 TEST_F(CorrespondenceDialogTest, ASavedLinkGivesTrueAndIsSavedUnderTheOwnerTarget) {
-    transport.answerWith(kSaveLink, [](const Call &call) {
-        Json reply = echoScope(call);
-        reply.update(Json{{"selected_catalog_item_id", call.parameters.at("p_catalog_item_id")},
-                          {"was_replayed", false},
-                          {"mapping_status", "linked"},
-                          {"link_revision", "4"}});
-        return Reply::text(jsonText(reply));
-    });
+    transport.answerWith(kSaveLink, confirmedSave);
     transport.hold(kSaveLink);
     auto configuration = std::make_shared<SupabaseShopMappingConfigurationRepository>(transport);
     dialog = new CatalogCorrespondenceDialog({.target = own,
@@ -359,6 +357,28 @@ TEST_F(CorrespondenceDialogTest, SourcesThatCannotBeReadSaySo) {
     open();
     EXPECT_EQ(dialog->message(), QStringLiteral("Certaines boutiques n’ont pas pu être vérifiées."));
     EXPECT_EQ(dialog->sources().size(), 1u);
+}
+
+TEST_F(CorrespondenceDialogTest, TheKeyboardSearchesAndEscCloses) {
+    open();
+    EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QComboBox *>(QStringLiteral("catalog-correspondence-source")))
+        << "the keyboard starts on the shop choice";
+    dialog->chooseSource(kShopKey);
+    processEvents();
+    QLineEdit *search = dialog->searchField()->lineEdit();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("coco"));
+    QTest::keyClick(search, Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(transport.callsTo(kProducts).constLast().parameters.at("p_query"), "coco");
+    QWidget *next = search->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()) {
+        next = next->nextInFocusChain();
+    }
+    EXPECT_EQ(next->objectName(), QStringLiteral("catalog-correspondence-refresh")) << "Tab: the search icon";
+    QTest::keyClick(search, Qt::Key_Escape);
+    processEvents();
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
 }
 
 TEST_F(CorrespondenceDialogTest, LooksRightInLightAndDark) {

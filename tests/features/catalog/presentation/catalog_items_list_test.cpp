@@ -4,6 +4,7 @@
 #include "dialog_answerer.h"
 #include "fake_clock.h"
 #include "fake_ledgra_transport.h"
+#include "fake_url_launcher.h"
 #include "features/catalog/catalog_screen_rows.h"
 #include "features/catalog/catalog_table_rows.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
@@ -37,20 +38,7 @@ using test::processEvents;
 using test::publicSource;
 using test::record;
 
-class FakeUrlLauncher final : public LedgraUrlLauncher {
-public:
-    enum class Answer { opened, refused, throws };
-    Answer answer = Answer::opened;
-    QList<QUrl> opened;
-
-    bool openExternal(const QUrl &address) override {
-        opened << address;
-        if (answer == Answer::throws) {
-            throw std::runtime_error("no browser");
-        }
-        return answer == Answer::opened;
-    }
-};
+using test::FakeUrlLauncher;
 
 // Lets the widgets of replaced cells go (they are deleted later).
 void dropReplacedWidgets() {
@@ -253,9 +241,9 @@ TEST_F(ItemsListTest, CellsTellTheirSourcesQuantitiesAndPrices) {
     EXPECT_TRUE(cellTexts(articleId(3)).contains(QStringLiteral("Provenance indisponible")));
     EXPECT_TRUE(cellTexts(articleId(4)).contains(QStringLiteral("Inconnue"))) << "not tracked: unknown, never 0";
     EXPECT_TRUE(cellTexts(articleId(4)).contains(QStringLiteral("Aucune source liée · URL publique absente")));
-    EXPECT_EQ(child<QToolButton>(QStringLiteral("catalog-public-sources:") + articleId(1))->accessibleName(),
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("catalog-public-sources:") + articleId(1))->accessibleName(),
               QStringLiteral("Kora · youcan\nProduit supprimé à la source · URL publique absente"));
-    EXPECT_EQ(child<QToolButton>(QStringLiteral("catalog-public-sources:") + articleId(2))->accessibleName(),
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("catalog-public-sources:") + articleId(2))->accessibleName(),
               QStringLiteral("Kora · youcan\n") + kShopPage);
     EXPECT_EQ(child<QToolButton>(QStringLiteral("catalog-status:") + articleId(2))->toolTip(),
               QStringLiteral("Désactiver le produit"));
@@ -323,12 +311,17 @@ TEST_F(ItemsListTest, LooksRightInLightAndDark) {
                                                       publicSource(QStringLiteral("Akwa"), kOtherPage)}}),
             record({.n = 2, .name = QStringLiteral("Beurre de karité brut 500 g, pot en verre recyclé"),
                     .sku = QStringLiteral("12"), .price = 1250000, .active = false}),
-            record({.n = 3, .name = QStringLiteral("Huile d’argan"), .sku = QStringLiteral("H-7"),
+            record({.n = 3, .name = QStringLiteral("Huile d’argan"), .sku = QStringLiteral("A-7"),
                     .price = 1990, .currency = QStringLiteral("EUR"), .sources = std::nullopt}),
             record({.n = 4, .name = QStringLiteral("Coffret découverte"), .tracked = false,
                     .physicalArticle = articleId(1),
                     .sources = CatalogRecord::Sources{publicSource(QStringLiteral("Kora en ligne"), std::nullopt,
                                                                    false, QStringLiteral("source_deleted"))}}),
+            record({.n = 5, .name = QStringLiteral("Ancien savon"), .sku = QStringLiteral("H-5"),
+                    .sources = CatalogRecord::Sources{}}),
+            record({.n = 6, .name = QStringLiteral("Lait corporel"), .sku = QStringLiteral("9"),
+                    .sources = CatalogRecord::Sources{publicSource(QStringLiteral("Kora en ligne"), std::nullopt, false,
+                                                                   QStringLiteral("source_deleted"))}}),
         };
         shown->setInputs({.records = records,
                           .allRecords = std::nullopt,
