@@ -382,6 +382,9 @@ TEST_F(CorrespondenceDialogTest, TheKeyboardSearchesAndEscCloses) {
 }
 
 TEST_F(CorrespondenceDialogTest, LooksRightInLightAndDark) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR not set";
+    }
     transport.answerWith(kProducts, [](const Call &call) {
         return Reply::text(productsReply(
             call,

@@ -294,6 +294,9 @@ TEST_F(ItemsListTest, ASecondaryClickOrALongPressOnACellOffersTheCorrespondence)
 }
 
 TEST_F(ItemsListTest, LooksRightInLightAndDark) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR not set";
+    }
     const auto build = [this](int width) {
         auto *frame = new QWidget;
         frame->resize(width, 720);
