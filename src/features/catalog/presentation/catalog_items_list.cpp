@@ -12,10 +12,10 @@
 #include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_pinned_data_table.h"
 #include "core/widgets/ledgra_resizable_columns.h"
+#include "core/widgets/ledgra_switch_row.h"
 #include "features/catalog/presentation/catalog_correspondence_controls.h"
 #include "features/catalog/presentation/catalog_elided_label.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -276,34 +276,21 @@ CatalogItemsList::CatalogItemsList(Actions actions, LedgraUrlLauncher &launcher,
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(12);
 
-    m_commercialRow = new QWidget(this);
-    auto *commercial = new QVBoxLayout(m_commercialRow);
-    commercial->setContentsMargins(0, 0, 0, 0);
-    m_commercialSwitch = new QCheckBox(QStringLiteral("Afficher aussi les pages / offres commerciales"), this);
+    m_commercialSwitch = new LedgraSwitchRow(QStringLiteral("Afficher aussi les pages / offres commerciales"), {}, this);
     m_commercialSwitch->setObjectName(QStringLiteral("catalog-commercial-pages"));
-    connect(m_commercialSwitch, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_commercialSwitch, &QAbstractButton::toggled, this, [this](bool on) {
         m_state.commercialPages = on;
         render();
     });
-    commercial->addWidget(m_commercialSwitch);
-    root->addWidget(m_commercialRow);
-
-    m_oldRow = new QWidget(this);
-    auto *old = new QVBoxLayout(m_oldRow);
-    old->setContentsMargins(0, 0, 0, 0);
-    old->setSpacing(0);
-    m_oldSwitch = new QCheckBox(QStringLiteral("Afficher les anciennes références / exceptions"), this);
+    root->addWidget(m_commercialSwitch);
+    m_oldSwitch = new LedgraSwitchRow(QStringLiteral("Afficher les anciennes références / exceptions"),
+                                      QStringLiteral("Codes H- : historique conservé, hors liste renumérotée."), this);
     m_oldSwitch->setObjectName(QStringLiteral("catalog-old-references"));
-    connect(m_oldSwitch, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_oldSwitch, &QAbstractButton::toggled, this, [this](bool on) {
         m_state.oldReferences = on;
         render();
     });
-    old->addWidget(m_oldSwitch);
-    QLabel *oldNote = ledgraPlainLabel(QStringLiteral("Codes H- : historique conservé, hors liste renumérotée."),
-                                       m_oldRow, {.role = LedgraRole::note});
-    oldNote->setContentsMargins(28, 0, 0, 0);
-    old->addWidget(oldNote);
-    root->addWidget(m_oldRow);
+    root->addWidget(m_oldSwitch);
 
     m_statusSelector = new CatalogDropdown(QStringLiteral("catalog-status-filter"),
                                            QStringLiteral("Statut du produit"), this);
@@ -538,10 +525,10 @@ QWidget *CatalogItemsList::actionsCell(const CatalogRecord &record) {
 
 void CatalogItemsList::render() {
     const std::vector<CatalogRecord> &sourceSet = m_inputs.sourceSet();
-    m_commercialRow->setVisible(std::any_of(sourceSet.begin(), sourceSet.end(), [](const CatalogRecord &record) {
+    m_commercialSwitch->setVisible(std::any_of(sourceSet.begin(), sourceSet.end(), [](const CatalogRecord &record) {
         return record.physicalArticleId().has_value();
     }));
-    m_oldRow->setVisible(std::any_of(sourceSet.begin(), sourceSet.end(), isOldReference));
+    m_oldSwitch->setVisible(std::any_of(sourceSet.begin(), sourceSet.end(), isOldReference));
 
     m_filtered = catalogFilteredRecords(m_inputs, m_state);
     m_displayed = catalogDisplayedRecords(m_filtered, m_inputs);

@@ -13,7 +13,6 @@
 #include <functional>
 #include <vector>
 
-class QCheckBox;
 class QLabel;
 class QScrollArea;
 
@@ -23,6 +22,7 @@ class CatalogDropdown;
 class CorrespondenceSelector;
 class LedgraActionButton;
 class LedgraPinnedDataTable;
+class LedgraSwitchRow;
 class LedgraUrlLauncher;
 
 // Opens a shop's product page in the external browser; a refusal or failure
@@ -104,8 +104,8 @@ public:
     const std::vector<CatalogRecord> &displayedRecords() const noexcept { return m_displayed; }
     QString summaryText() const;
     LedgraPinnedDataTable *table() const { return m_table; }
-    QCheckBox *commercialPagesSwitch() const { return m_commercialSwitch; }
-    QCheckBox *oldReferencesSwitch() const { return m_oldSwitch; }
+    LedgraSwitchRow *commercialPagesSwitch() const { return m_commercialSwitch; }
+    LedgraSwitchRow *oldReferencesSwitch() const { return m_oldSwitch; }
     CatalogDropdown *statusSelector() const { return m_statusSelector; }
     CorrespondenceSelector *correspondenceSelector() const { return m_correspondenceSelector; }
 
@@ -131,10 +131,8 @@ private:
     std::vector<CatalogRecord> m_filtered;
     std::vector<CatalogRecord> m_displayed;
 
-    QWidget *m_commercialRow;
-    QCheckBox *m_commercialSwitch;
-    QWidget *m_oldRow;
-    QCheckBox *m_oldSwitch;
+    LedgraSwitchRow *m_commercialSwitch;
+    LedgraSwitchRow *m_oldSwitch;
     CatalogDropdown *m_statusSelector;
     CorrespondenceSelector *m_correspondenceSelector;
     QLabel *m_summary;

@@ -16,6 +16,7 @@
 #include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_pinned_data_table.h"
 #include "core/widgets/ledgra_resizable_columns.h"
+#include "core/widgets/ledgra_switch_row.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
