@@ -7,6 +7,7 @@
 #include "core/widgets/ledgra_dialog.h"
 #include "core/widgets/ledgra_labels.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -114,7 +115,13 @@ CatalogCorrespondenceCell::CatalogCorrespondenceCell(QWidget *content, std::func
     }
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-    connect(&m_longPress, &QTimer::timeout, this, [this] { showMenu(QCursor::pos()); });
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        // The press became the menu's: the button under it must not click on release.
+        if (auto *button = qobject_cast<QAbstractButton *>(m_pressed.data())) {
+            button->setDown(false);
+        }
+        showMenu(QCursor::pos());
+    });
     if (m_action) {
         watch(this);
     }
@@ -179,6 +186,7 @@ bool CatalogCorrespondenceCell::eventFilter(QObject *watched, QEvent *event) {
         const auto *press = static_cast<QMouseEvent *>(event);
         if (press->button() == Qt::LeftButton) {
             m_pressAt = press->globalPosition().toPoint();
+            m_pressed = qobject_cast<QWidget *>(watched);
             m_longPress.start();
         }
         break;

@@ -87,6 +87,7 @@ private:
     std::function<void()> m_action;
     QTimer m_longPress;
     QPoint m_pressAt;
+    QPointer<QWidget> m_pressed;
     QPointer<QMenu> m_menu;
 };
 

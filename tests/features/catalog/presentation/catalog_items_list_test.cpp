@@ -282,6 +282,21 @@ TEST_F(ItemsListTest, ASecondaryClickOrALongPressOnACellOffersTheCorrespondence)
     }
     EXPECT_EQ(corresponded.size(), 1);
 
+    // A long press on a name link opens the menu, not the address.
+    list->setInputs({.records = {record({.n = 3, .sources = CatalogRecord::Sources{publicSource(
+                                                    QStringLiteral("Kora"), kShopPage)}})}},
+                    {});
+    auto *link = child<QPushButton>(QStringLiteral("catalog-public-name:") + articleId(3));
+    ASSERT_TRUE(link);
+    QTest::mousePress(link, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(launcher.opened.isEmpty());
+    auto *linkCell = qobject_cast<CatalogCorrespondenceCell *>(link->parentWidget());
+    ASSERT_TRUE(linkCell && linkCell->openMenu());
+    linkCell->openMenu()->close();
+    processEvents();
+
     // While loading, or without the action, the cells offer nothing.
     list->setInputs({.records = {record({.n = 2})}, .loading = true}, {});
     dropReplacedWidgets();
