@@ -27,7 +27,7 @@ inline CatalogPublicProductSource publicSource(const QString &shop, std::optiona
                                       editable ? std::optional<QString>(sellerEditAddress()) : std::nullopt);
 }
 
-struct RecordSpec {
+struct RecordFields {
     int n = 1;
     QString name = {};
     std::optional<QString> sku = {};
@@ -40,12 +40,12 @@ struct RecordSpec {
     std::optional<CatalogRecord::Sources> sources = CatalogRecord::Sources{};
 };
 
-inline CatalogRecord record(const RecordSpec &spec) {
-    const QString name = spec.name.isEmpty() ? QStringLiteral("Article %1").arg(spec.n) : spec.name;
-    CatalogItem item(CatalogItemId(articleId(spec.n)), catalogWorkspace(), catalogBrand(), name,
-                     CatalogItemKind::physicalProduct, Money(spec.price, currencyForCode(spec.currency)),
-                     std::nullopt, spec.tracked, spec.active, spec.sku);
-    return CatalogRecord(item, 1, spec.physicalArticle, std::nullopt, spec.code, spec.sources);
+inline CatalogRecord record(const RecordFields &fields) {
+    const QString name = fields.name.isEmpty() ? QStringLiteral("Article %1").arg(fields.n) : fields.name;
+    CatalogItem item(CatalogItemId(articleId(fields.n)), catalogWorkspace(), catalogBrand(), name,
+                     CatalogItemKind::physicalProduct, Money(fields.price, currencyForCode(fields.currency)),
+                     std::nullopt, fields.tracked, fields.active, fields.sku);
+    return CatalogRecord(item, 1, fields.physicalArticle, std::nullopt, fields.code, fields.sources);
 }
 
 } // namespace ledgra::test

@@ -37,7 +37,7 @@ const QString kLaunchFailed = QStringLiteral("La fiche source n’a pas pu s’o
 constexpr int kSelectionExtra = LedgraPinnedDataTable::kSelectionWidth;
 constexpr int kColumnPadding = 2 * LedgraPinnedDataTable::kCellPadding;
 
-struct ColumnSpec {
+struct ColumnShape {
     const char *heading;
     int widthIndex;
     bool numeric;
@@ -45,7 +45,7 @@ struct ColumnSpec {
 };
 
 // In display order; the sources column shows before the actions.
-const ColumnSpec kColumns[] = {
+const ColumnShape kColumns[] = {
     {"Code / SKU", catalog_column::code, false, true},
     {"Nom", catalog_column::name, false, true},
     {"Quantité", catalog_column::quantity, true, true},
@@ -377,7 +377,7 @@ QString CatalogItemsList::summaryText() const {
 
 QList<int> CatalogItemsList::tableWidths() const {
     QList<int> widths;
-    for (const ColumnSpec &column : kColumns) {
+    for (const ColumnShape &column : kColumns) {
         widths.append(m_state.widths.at(column.widthIndex) + kColumnPadding);
     }
     return widths;
@@ -536,13 +536,13 @@ void CatalogItemsList::render() {
 
     const bool withCorrespondence = bool(m_actions.correspondence);
     LedgraPinnedDataTableContent content;
-    for (const ColumnSpec &spec : kColumns) {
+    for (const ColumnShape &shape : kColumns) {
         LedgraTableColumn column;
-        column.label = QString::fromUtf8(spec.heading);
+        column.label = QString::fromUtf8(shape.heading);
         column.tooltip = column.label;
-        column.numeric = spec.numeric;
-        const int widthIndex = spec.widthIndex;
-        if (spec.sortable) {
+        column.numeric = shape.numeric;
+        const int widthIndex = shape.widthIndex;
+        if (shape.sortable) {
             column.onSort = [this, widthIndex](int, bool ascending) {
                 m_state.sort = {widthIndex, ascending};
                 render();
