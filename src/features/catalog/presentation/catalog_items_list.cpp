@@ -26,6 +26,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,13 +174,30 @@ public:
             auto *divider = new QFrame(content);
             divider->setFrameShape(QFrame::HLine);
             divider->setFrameShadow(QFrame::Plain);
+            divider->setForegroundRole(QPalette::Mid);
             column->addWidget(divider);
             ++index;
         }
         column->addStretch(1);
         scroll->setWidget(content);
         body()->addWidget(scroll);
+        m_scroll = scroll;
     }
+
+protected:
+    void showEvent(QShowEvent *event) override {
+        LedgraDialog::showEvent(event);
+        // The keyboard starts on the first link; the reading starts at the top.
+        const QPointer<QScrollArea> scroll(m_scroll);
+        QTimer::singleShot(0, this, [scroll] {
+            if (scroll) {
+                scroll->verticalScrollBar()->setValue(0);
+            }
+        });
+    }
+
+private:
+    QScrollArea *m_scroll = nullptr;
 };
 
 } // namespace

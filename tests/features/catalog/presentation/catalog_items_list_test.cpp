@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -351,6 +352,15 @@ TEST_F(ItemsListTest, LooksRightInLightAndDark) {
         return frame;
     };
     EXPECT_EQ(test::saveScreenshots(QStringLiteral("catalog-items-list"), build, 720).size(), 4);
+    // The sources dialog of the first article, over the list.
+    const auto sources = [&build](int width) {
+        QWidget *frame = build(width);
+        QTimer::singleShot(0, frame, [frame] {
+            frame->findChild<QPushButton *>(QStringLiteral("catalog-public-sources:") + articleId(1))->click();
+        });
+        return frame;
+    };
+    EXPECT_EQ(test::saveScreenshots(QStringLiteral("catalog-public-sources"), sources, 720).size(), 4);
 }
 
 } // namespace
