@@ -3,6 +3,7 @@
 #include "core/domain/ledgra_errors.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "failure_text.h"
+#include "fake_url_launcher.h"
 #include "navigation/ledgra_product_discovery.h"
 #include "navigation/presentation/product_discovery_redirect.h"
 
@@ -48,20 +49,7 @@ TEST(ProductDiscoveryTest, UnknownProductIsAnArgumentError) {
     EXPECT_EQ(test::argumentFailureOf([] { ProductDiscovery(u"other"_s, {}, kHost); }).name, u"product"_s);
 }
 
-class FakeUrlLauncher final : public LedgraUrlLauncher {
-public:
-    enum class Answer { opened, refused, throws };
-    Answer answer = Answer::opened;
-    QList<QUrl> opened;
-
-    bool openExternal(const QUrl &address) override {
-        opened << address;
-        if (answer == Answer::throws) {
-            throw std::runtime_error("no browser");
-        }
-        return answer == Answer::opened;
-    }
-};
+using test::FakeUrlLauncher;
 
 ProductDiscoveryRedirect::Options options(std::function<void()> refresh = {}, std::function<void()> back = {}) {
     ProductDiscoveryRedirect::Options result;

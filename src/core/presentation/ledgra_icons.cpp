@@ -59,6 +59,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("remove_circle_outline"), 0xe15d}, {QStringLiteral("verified_user"), 0xe8e8},
         {QStringLiteral("lock_clock"), 0xef57},
         {QStringLiteral("visibility"), 0xe8f4},     {QStringLiteral("visibility_off"), 0xe8f5},
+        {QStringLiteral("pause"), 0xe034},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "core/widgets/ledgra_expandable_row.h"
 #include "core/widgets/ledgra_menu_button.h"
 #include "core/widgets/ledgra_status_line.h"
+#include "core/widgets/ledgra_switch_row.h"
 #include "core/theme/ledgra_theme.h"
 #include "kit_test_support.h"
 #include "screenshots.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QPushButton>
 
@@ -130,3 +132,19 @@ TEST(LedgraStatusLine, EachKindHasItsColourAndAnEmptyLineHides) {
 }
 
 } // namespace
+
+TEST(LedgraSwitchRowTest, TheWholeRowTogglesByPointerAndKeyboard) {
+    LedgraSwitchRow row(u"Afficher les anciennes références"_s, u"Codes H- conservés."_s);
+    row.resize(320, row.heightForWidth(320));
+    row.show();
+    QSignalSpy toggled(&row, &QAbstractButton::toggled);
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, row.height() / 2));
+    EXPECT_TRUE(row.isChecked()) << "a click on the title toggles too";
+    row.setFocus();
+    QTest::keyClick(&row, Qt::Key_Space);
+    EXPECT_FALSE(row.isChecked());
+    EXPECT_EQ(toggled.count(), 2);
+    EXPECT_GE(row.heightForWidth(320), 40);
+    EXPECT_GT(row.heightForWidth(140), row.heightForWidth(600)) << "long texts wrap when narrow";
+    EXPECT_EQ(row.accessibleDescription(), u"Codes H- conservés."_s);
+}
