@@ -1,20 +1,21 @@
 #include "app/runtime/ledgra_composition_loaders.h"
 
-#include "features/invoices/data/supabase_invoice_issue_composition_loader.h"
+#include "app/runtime/supabase_import_page_composition_loader.h"
 #include "features/stock/data/supabase_stock_read_only_composition_loader.h"
 
 namespace ledgra {
 
 namespace {
 
-struct InterimLoaders {
-    InterimLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe, LedgraRemoteTransport &readOnlyTransport)
+struct RunLoaders {
+    RunLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe, LedgraRemoteTransport &readOnlyTransport,
+               LedgraCompositionPlatform platform, LedgraClock &clock)
         // The run's transport outlives the loaders: it is lent, not owned.
         : stock(SupabaseStockReadOnlyCompositionLoader::fromTransport(
               {}, probe, std::shared_ptr<LedgraRemoteTransport>(std::shared_ptr<void>(), &transport))),
-          invoices(transport, probe, readOnlyTransport) {}
+          imports(probe, transport, clock), invoices(transport, probe, readOnlyTransport, std::move(platform)) {}
     std::shared_ptr<SupabaseStockReadOnlyCompositionLoader> stock;
-    LocalImportPageCompositionLoader imports;
+    SupabaseImportPageCompositionLoader imports;
     SupabaseInvoiceIssueCompositionLoader invoices;
 };
 
@@ -23,19 +24,17 @@ QCoro::Task<StockPageComposition> loadStock(std::shared_ptr<SupabaseStockReadOnl
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<std::optional<ImportPageComposition>> loadImports(ImportPageCompositionLoader *loader) {
-    co_return co_await loader->load();
-}
-
 } // namespace
 
-LedgraCompositionLoaders ledgraInterimCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
-                                                         LedgraRemoteTransport &readOnlyTransport) {
-    auto owner = std::make_shared<InterimLoaders>(transport, probe, readOnlyTransport);
-    InterimLoaders *loaders = owner.get();
+LedgraCompositionLoaders ledgraCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
+                                                  LedgraRemoteTransport &readOnlyTransport,
+                                                  LedgraCompositionPlatform platform) {
+    LedgraClock &clock = platform.documents.clock ? *platform.documents.clock : systemClock();
+    auto owner = std::make_shared<RunLoaders>(transport, probe, readOnlyTransport, std::move(platform), clock);
+    RunLoaders *loaders = owner.get();
     LedgraCompositionLoaders result;
     result.loads.stock = [loaders] { return loadStock(loaders->stock); };
-    result.loads.imports = [loaders] { return loadImports(&loaders->imports); };
+    result.loads.imports = [loaders] { return loaders->imports.load(); };
     result.loads.invoices = [loaders] { return loaders->invoices.load(); };
     result.owner = owner;
     return result;

@@ -1,6 +1,7 @@
 #include "app/root/presentation/ledgra_app.h"
 #include "app/runtime/ledgra_composition_loaders.h"
 #include "app/runtime/presentation/ledgra_authenticated_runtime_gate.h"
+#include "../root/document_dialog_fakes.h"
 #include "await_task.h"
 #include "core/persistence/read_only_ledgra_remote_transport.h"
 #include "core/platform/ledgra_url_launcher.h"
@@ -101,7 +102,11 @@ TEST(WorkspaceFeedTest, ThePickerListsTheWorkspacesTheGateLoaded) {
     SupabaseLedgraSessionProbe probe(backend, clock);
     SupabaseLedgraTransport transport(backend, clock);
     ReadOnlyLedgraRemoteTransport readOnly(transport, probe);
-    const LedgraCompositionLoaders loaders = ledgraInterimCompositionLoaders(transport, probe, readOnly);
+    LedgraCompositionPlatform loaderPlatform;
+    loaderPlatform.documents.printDialog = std::make_shared<AnsweringPrintDialog>();
+    loaderPlatform.documents.saveDialog = std::make_shared<AnsweringSaveDialog>();
+    loaderPlatform.documents.clock = &clock;
+    const LedgraCompositionLoaders loaders = ledgraCompositionLoaders(transport, probe, readOnly, loaderPlatform);
 
     LedgraStartupGate::Services services;
     services.probe = &probe;
