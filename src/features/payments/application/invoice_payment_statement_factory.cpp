@@ -64,13 +64,13 @@ QString InvoicePaymentStatementFactory::momentText(const QDateTime &moment) {
     QString zone = u"UTC"_s;
     if (offset != 0) {
         const int minutes = std::abs(offset) / 60;
-        zone += (offset < 0 ? u'-' : u'+') + u"%1:%2"_s.arg(minutes / 60, 2, 10, u'0').arg(minutes % 60, 2, 10, u'0');
+        zone += (offset < 0 ? u'-' : u'+') + u"%1:%2"_s.arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
-    return u"%1/%2/%3 à %4:%5 (%6)"_s.arg(date.day(), 2, 10, u'0')
-        .arg(date.month(), 2, 10, u'0')
+    return u"%1/%2/%3 à %4:%5 (%6)"_s.arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.year())
-        .arg(time.hour(), 2, 10, u'0')
-        .arg(time.minute(), 2, 10, u'0')
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
         .arg(zone);
 }
 
