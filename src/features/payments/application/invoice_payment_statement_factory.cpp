@@ -31,30 +31,6 @@ std::optional<PaymentMethod> methodOf(const QString &wire) {
     return std::nullopt;
 }
 
-BillDocumentLayout layoutOf(InvoiceDocumentFormat format) {
-    switch (format) {
-    case InvoiceDocumentFormat::a4:
-        return BillDocumentLayout::a4();
-    case InvoiceDocumentFormat::pos80:
-        return BillDocumentLayout::pos80();
-    case InvoiceDocumentFormat::pos58:
-        return BillDocumentLayout::pos58();
-    }
-    return BillDocumentLayout::a4();
-}
-
-QString formatName(InvoiceDocumentFormat format) {
-    switch (format) {
-    case InvoiceDocumentFormat::a4:
-        return u"a4"_s;
-    case InvoiceDocumentFormat::pos80:
-        return u"pos80"_s;
-    case InvoiceDocumentFormat::pos58:
-        return u"pos58"_s;
-    }
-    return u"a4"_s;
-}
-
 } // namespace
 
 QString InvoicePaymentStatementFactory::momentText(const QDateTime &moment) {
@@ -202,13 +178,13 @@ BillDocumentRenderRequest InvoicePaymentStatementFactory::create(InvoiceDocument
     fields.revision = state.revision();
 
     BillDocumentTemplate::Fields templateFields = documentTemplate.fields();
-    templateFields.id = u"reglement-"_s + formatName(format) + u"-v1"_s;
+    templateFields.id = u"reglement-"_s + invoiceDocumentFormatName(format) + u"-v1"_s;
     templateFields.workspaceId = snapshot.workspaceId();
     templateFields.businessProfileId = snapshot.businessProfileId();
     templateFields.storeId = snapshot.storeId();
     templateFields.name = u"Situation de règlement"_s;
     templateFields.supportedKinds = {BillDocumentKind::receipt};
-    templateFields.layout = layoutOf(format);
+    templateFields.layout = invoiceDocumentLayout(format);
 
     return BillDocumentRenderRequest(BillDocumentSnapshot(std::move(fields)),
                                      BillDocumentTemplate(std::move(templateFields)), true);
