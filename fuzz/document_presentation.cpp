@@ -1,8 +1,10 @@
 // A document presentation from its JSON, with every brand image's Base64 and
 // PNG checks; an accepted presentation survives its own JSON unchanged. The
 // same value read as a document's operating terms refuses only with
-// FormatException and keeps every range.
+// FormatException and keeps every range; read as the presentation settings
+// reply, it refuses only with FormatException and manages only on true.
 #include "core/domain/exact_integer.h"
+#include "features/documents/data/document_presentation_repository.h"
 #include "features/documents/domain/document_operating_terms.h"
 #include "features/documents/domain/document_presentation.h"
 
@@ -35,6 +37,20 @@ void operatingTerms(const Json &value) {
     fuzz::require(Terms(terms->fields()) == *terms, "terms rebuild from their own fields");
 }
 
+void settingsReply(const Json &value) {
+    std::optional<DocumentPresentationRepository::ReadResult> read;
+    fuzz::accepts<FormatException>([&] { read = decodeDocumentPresentationRead(value); });
+    if (!read) {
+        return;
+    }
+    fuzz::require(value.is_object(), "only an object is a settings reply");
+    const auto manage = value.find("can_manage");
+    fuzz::require(read->canManage == (manage != value.end() && *manage == Json(true)),
+                  "a reply manages only when it says exactly true");
+    fuzz::require(read->presentation == DocumentPresentation::fromJson(value.at("presentation")),
+                  "the reply's presentation is read as any presentation");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -43,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     operatingTerms(*value);
+    settingsReply(*value);
     std::optional<DocumentPresentation> presentation;
     fuzz::refusing([&] { presentation = DocumentPresentation::fromJson(*value); });
     if (!presentation) {

@@ -3,6 +3,7 @@
 #include "app/runtime/ledgra_public_runtime_configuration.h"
 #include "await_task.h"
 #include "features/android_updates/data/ledgra_android_release_catalog.h"
+#include "features/payments/data/sqlite_financial_journal_storage.h"
 #include "ledgra_build_settings.h"
 #include "sample_backend_fixture.h"
 
@@ -39,6 +40,8 @@ E2eProgram::E2eProgram() {
     wiring.launcher = launcher;
     wiring.documents.printDialog = printDialog;
     wiring.documents.saveDialog = saveDialog;
+    wiring.financialJournal =
+        std::make_shared<SqliteFinancialJournalStorage>(journalFolder.filePath(QStringLiteral("journal.sqlite")));
     wiring.backendClient = [this](const QUrl &address, const QString &publicKey, LedgraClock &rootClock) {
         configuredAddress = address;
         return std::make_unique<SupabaseBackendClient>(backend->baseUrl(), publicKey,

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
@@ -84,6 +85,8 @@ public:
     // No window opens: the print and save dialogs answer as the test says.
     std::shared_ptr<AnsweringPrintDialog> printDialog = std::make_shared<AnsweringPrintDialog>();
     std::shared_ptr<AnsweringSaveDialog> saveDialog = std::make_shared<AnsweringSaveDialog>();
+    // The pending financial journal's file, never the user's own.
+    QTemporaryDir journalFolder;
     std::unique_ptr<sample::SampleBackend> backend;
     QUrl configuredAddress; // what the runtime configuration named
     SupabaseBackendClient *client = nullptr;

@@ -292,7 +292,7 @@ Json issuedDocument(SampleCall &call, const Json &arguments) {
     return Json{{"schema_version", 1},
                 {"snapshot", snapshot},
                 {"snapshot_sha256", digest.toHex().toStdString()},
-                {"snapshot_provenance", "issued_snapshot_v1"},
+                {"snapshot_provenance", "issued"},
                 {"get_infos_context_v1", nullptr}};
 }
 

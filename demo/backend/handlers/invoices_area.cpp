@@ -161,6 +161,8 @@ Json issue(SampleCall &call, const Json &arguments, IssueFunction function, cons
                      {"due_at", arguments.value("p_due_at", Json())},
                      {"operating_terms", arguments.value("p_operating_terms", Json())},
                      {"source_reference", arguments.value("p_source_reference", Json())},
+                     // The document is printed later with the presentation it was issued with.
+                     {"presentation", arguments.value("p_presentation", Json())},
                      {"issued_at", call.clock.now().toIso8601().toStdString()}});
     call.console(u"%1 : facture %2 émise (%3 %4)."_s.arg(name, number).arg(total).arg(currency));
     return Json::array({Json{{"issued_invoice_id", invoiceId.toStdString()},

@@ -17,6 +17,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerInvoiceArchiveArea(registry);
     registerImportsArea(registry);
     registerStockArea(registry);
+    registerDocumentPresentationArea(registry);
     registerInvoiceAuthorsArea(registry);
     registerInvoicePreparationsArea(registry);
     registerShopOrdersArea(registry);

@@ -18,6 +18,7 @@ void registerInvoiceHistoryArea(SampleRegistry &registry); // earlier-product hi
 void registerInvoiceArchiveArea(SampleRegistry &registry); // the stored PDFs of issued invoices, A4 and rolls
 void registerImportsArea(SampleRegistry &registry);      // form submissions searched for the fast form invoice
 void registerStockArea(SampleRegistry &registry);        // kelvro: locations, stock tables, capabilities, shop directory
+void registerDocumentPresentationArea(SampleRegistry &registry); // brand presentations of the shops
 void registerInvoiceAuthorsArea(SampleRegistry &registry); // invoice authors and their codes
 void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts and their form sources
 void registerShopOrdersArea(SampleRegistry &registry);   // shop orders searched, previewed and their saved preparations

@@ -66,9 +66,7 @@ QCoro::Task<std::optional<Outcome>> exportWith(std::shared_ptr<InvoiceDraftDocum
 
 } // namespace
 
-std::unique_ptr<LedgraDocumentComposition> LedgraDocumentComposition::local(
-    InvoiceCatalogLoader catalogLoader, std::shared_ptr<SupabaseInvoiceNumberingRepository> numbering,
-    Platform platform) {
+LedgraDocumentOutput ledgraDocumentOutput(const LedgraDocumentComposition::Platform &platform) {
     Q_ASSERT(platform.printDialog && platform.saveDialog);
     LedgraClock &clock = platform.clock ? *platform.clock : systemClock();
     std::shared_ptr<SecureRandomSource> random =
@@ -80,22 +78,31 @@ std::unique_ptr<LedgraDocumentComposition> LedgraDocumentComposition::local(
     auto gateway = std::make_shared<PrintingPluginGateway>(
         saveDialog, [] { return PrintingRuntimePlatform::windows; },
         std::make_shared<QtPdfPrintingService>(platform.printDialog));
-    // One adapter is both the print and the export port.
-    auto output = std::make_shared<PrintingBillDocumentOutputAdapter>(
+    LedgraDocumentOutput output;
+    output.adapter = std::make_shared<PrintingBillDocumentOutputAdapter>(
         gateway, PrintingPageFormatMapper(), clock, [random] { return newLocalPrintJobId(*random); });
-    auto localContext = std::make_shared<LocalInvoiceDraftDocumentContextProvider>(clock, random);
-
-    std::shared_ptr<BillDocumentRenderer> renderer = platform.renderer;
-    if (!renderer) {
+    output.renderer = platform.renderer;
+    if (!output.renderer) {
         auto pdf = std::make_shared<PdfDocumentRenderer>(fonts);
-        renderer = std::make_shared<BackgroundBillDocumentRenderer>(
+        output.renderer = std::make_shared<BackgroundBillDocumentRenderer>(
             [pdf](const BillDocumentRenderRequest &request) { return pdf->render(request); });
     }
+    return output;
+}
+
+std::unique_ptr<LedgraDocumentComposition> LedgraDocumentComposition::local(
+    InvoiceCatalogLoader catalogLoader, std::shared_ptr<SupabaseInvoiceNumberingRepository> numbering,
+    Platform platform) {
+    LedgraClock &clock = platform.clock ? *platform.clock : systemClock();
+    std::shared_ptr<SecureRandomSource> random =
+        platform.random ? platform.random : std::make_shared<SystemSecureRandom>();
+    const LedgraDocumentOutput output = ledgraDocumentOutput(platform);
+    auto localContext = std::make_shared<LocalInvoiceDraftDocumentContextProvider>(clock, random);
 
     InvoiceDraftDocumentActions::Parts parts;
-    parts.renderer = std::move(renderer);
-    parts.printPort = output;
-    parts.exportPort = output;
+    parts.renderer = output.renderer;
+    parts.printPort = output.adapter;
+    parts.exportPort = output.adapter;
     parts.skuValidation = InvoiceDraftSkuValidation(std::move(catalogLoader));
     parts.localContext = localContext;
     parts.documentContext = [numbering, localContext](InvoiceDraft draft) {

@@ -21,6 +21,7 @@
 
 namespace ledgra {
 
+class PrintingBillDocumentOutputAdapter;
 class SupabaseInvoiceNumberingRepository;
 
 // The one place where the shell wires the preview, printing and PDF export of
@@ -59,6 +60,14 @@ public:
 private:
     std::shared_ptr<InvoiceDraftDocumentActions> m_actions;
 };
+
+// The renderer (the platform's, else the PDF renderer on a worker thread) and
+// the printing output adapter, which is both the print and the export port.
+struct LedgraDocumentOutput {
+    std::shared_ptr<BillDocumentRenderer> renderer;
+    std::shared_ptr<PrintingBillDocumentOutputAdapter> adapter;
+};
+LedgraDocumentOutput ledgraDocumentOutput(const LedgraDocumentComposition::Platform &platform);
 
 // Keeps the document composition of the signed-in invoice composition: a
 // composition object other than the one it was built for gets a new one, and

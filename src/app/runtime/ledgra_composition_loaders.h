@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/runtime/ledgra_startup_gate.h"
+#include "app/runtime/supabase_invoice_issue_composition_loader.h"
 
 namespace ledgra {
 
-class LedgraClock;
 class LedgraRemoteTransport;
 
 // The three loaders of the signed-in compositions, over the run's transport
@@ -13,19 +13,20 @@ struct LedgraCompositionLoaders {
     LedgraStartupLoads loads;
     std::shared_ptr<void> owner; // keeps the loaders alive for the run
 };
-using LedgraCompositionLoaderFactory = std::function<LedgraCompositionLoaders(
-    LedgraRemoteTransport &transport, LedgraSessionProbe &probe, LedgraRemoteTransport &readOnlyTransport)>;
+// What the loaders need of the run besides its transports: the document
+// output of issued invoices and statements, the clock, the secure random
+// source and the store of the pending financial journal.
+using LedgraCompositionPlatform = SupabaseInvoiceIssueCompositionLoader::Platform;
+using LedgraCompositionLoaderFactory =
+    std::function<LedgraCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
+                                           LedgraRemoteTransport &readOnlyTransport, LedgraCompositionPlatform platform)>;
 
-// The composition loaders of the run. Stock loads the read-only composition
-// (the user's workspaces, shops, locations and stock-kept articles) through
-// the read-only transport; imports give only the form half (the user's
-// targets, their catalogue and form-submission searches, all read-only; the
-// local preview without any target). Invoices load the user's targets
-// through the read-only transport. The clock (the system's by default) must
-// outlive the loaders.
-LedgraCompositionLoaders ledgraInterimCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
-                                                         LedgraRemoteTransport &readOnlyTransport);
-LedgraCompositionLoaders ledgraInterimCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
-                                                         LedgraRemoteTransport &readOnlyTransport, LedgraClock &clock);
+// The composition loaders of the run. Invoices and imports load from the
+// backend (none without any target); stock still loads its read-only
+// composition (the user's workspaces, shops, locations and stock-kept
+// articles) through the read-only transport.
+LedgraCompositionLoaders ledgraCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
+                                                  LedgraRemoteTransport &readOnlyTransport,
+                                                  LedgraCompositionPlatform platform);
 
 } // namespace ledgra

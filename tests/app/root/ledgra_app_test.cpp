@@ -172,11 +172,14 @@ struct AppFixture {
                 std::make_shared<ShopPreparationRepository>(*transport), readOnly, *transport);
         }
         if (withInvoices) {
-            compositions.invoices = InvoiceIssueComposition{
-                {test::targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s), test::targetIn(kWorkspaceA, u"Atelier"_s, u"2"_s),
-                 test::targetIn(kWorkspaceB, u"Boutique"_s, u"3"_s)},
-                {test::workspaceNamed(kWorkspaceA, u"Atelier"_s), test::workspaceNamed(kWorkspaceB, u"Boutique"_s)},
-                transport};
+            InvoiceIssueComposition invoices;
+            invoices.targets = {test::targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s),
+                                test::targetIn(kWorkspaceA, u"Atelier"_s, u"2"_s),
+                                test::targetIn(kWorkspaceB, u"Boutique"_s, u"3"_s)};
+            invoices.workspaces = {test::workspaceNamed(kWorkspaceA, u"Atelier"_s),
+                                   test::workspaceNamed(kWorkspaceB, u"Boutique"_s)};
+            invoices.transport = transport;
+            compositions.invoices = std::move(invoices);
         }
         compositions.tracking = MetaTrackingPageComposition::local();
         compositions.startRoute = std::move(startRoute);

@@ -33,10 +33,11 @@ QCoro::Task<QList<LedgraAndroidRelease>> noReleases() {
 struct SettingsApp {
     explicit SettingsApp(bool signedIn, int width = 1280, LedgraBrightness brightness = LedgraBrightness::light) {
         LedgraApp::Compositions compositions;
-        compositions.invoices = InvoiceIssueComposition{
-            {targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s), targetIn(kWorkspaceB, u"Boutique"_s, u"2"_s)},
-            {workspaceNamed(kWorkspaceA, u"Atelier"_s), workspaceNamed(kWorkspaceB, u"Boutique"_s)},
-            transport};
+        InvoiceIssueComposition invoices;
+        invoices.targets = {targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s), targetIn(kWorkspaceB, u"Boutique"_s, u"2"_s)};
+        invoices.workspaces = {workspaceNamed(kWorkspaceA, u"Atelier"_s), workspaceNamed(kWorkspaceB, u"Boutique"_s)};
+        invoices.transport = transport;
+        compositions.invoices = std::move(invoices);
         compositions.tracking = MetaTrackingPageComposition::local();
         if (signedIn) {
             compositions.tracking.signOnVerified = true;

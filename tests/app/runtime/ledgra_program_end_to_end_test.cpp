@@ -79,6 +79,13 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
                                       {"timezone", "Africa/Douala"},
                                       {"address", nullptr},
                                       {"is_active", true}}});
+    const Json authors = Json::array({{{"membership_id", "9d4a3f5b-6e7a-4b82-9dce-3f4a5b6c7d8e"},
+                                       {"workspace_id", "6a1f0c2e-3b4d-4e5f-8a9b-0c1d2e3f4a5b"},
+                                       {"display_name", "Ada Nkoulou"},
+                                       {"role", "owner"},
+                                       {"avatar_url", nullptr},
+                                       {"author_code", "AN-1"},
+                                       {"can_edit_code", true}}});
     server.setHandler([&](const RecordedRequest &request) -> std::optional<ScriptedReply> {
         if (request.path == "/rest/v1/business_profiles") {
             return ScriptedReply::json(200, QByteArray::fromStdString(brands.dump()));
@@ -93,6 +100,9 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
         if (request.path.startsWith("/rest/v1/rpc/")) {
             if (request.path == "/rest/v1/rpc/list_accessible_workspaces_v1") {
                 return ScriptedReply::json(200, QByteArray::fromStdString(workspaces.dump()));
+            }
+            if (request.path == "/rest/v1/rpc/list_invoice_authors_v3") {
+                return ScriptedReply::json(200, QByteArray::fromStdString(authors.dump()));
             }
             return ScriptedReply::json(200, "[]");
         }
@@ -154,6 +164,18 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->labelText(), QStringLiteral("Groupe Ana"));
     EXPECT_EQ(qobject_cast<LedgraApp *>(shell)->workspaceController().choices().size(), 1);
+    // Both compositions came from the backend: its one target and its author.
+    const LedgraApp::Compositions &loaded = qobject_cast<LedgraApp *>(shell)->compositions();
+    ASSERT_TRUE(loaded.invoices.has_value());
+    ASSERT_EQ(loaded.invoices->targets.size(), 1);
+    EXPECT_EQ(loaded.invoices->targets[0].storeName(), QStringLiteral("Akwa"));
+    ASSERT_EQ(loaded.invoices->authors.size(), 1);
+    EXPECT_EQ(loaded.invoices->authors[0].displayName(), QStringLiteral("Ada Nkoulou"));
+    EXPECT_TRUE(loaded.invoices->issue && loaded.invoices->financialRepository &&
+                loaded.invoices->paymentStatementActions && loaded.invoices->presentationRepository);
+    ASSERT_TRUE(loaded.imports.has_value());
+    EXPECT_EQ(loaded.imports->targets.size(), 1);
+    EXPECT_TRUE(loaded.imports->loadCatalog);
     EXPECT_TRUE(log.contains(QStringLiteral("ledgra.bootstrap.initialization.ready")));
     EXPECT_TRUE(log.contains(QStringLiteral("ledgra.bootstrap.sessionRecheck.ready")));
     for (const QString &line : log) {

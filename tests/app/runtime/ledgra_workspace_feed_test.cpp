@@ -1,6 +1,7 @@
 #include "app/root/presentation/ledgra_app.h"
 #include "app/runtime/ledgra_composition_loaders.h"
 #include "app/runtime/presentation/ledgra_authenticated_runtime_gate.h"
+#include "../root/document_dialog_fakes.h"
 #include "await_task.h"
 #include "core/persistence/read_only_ledgra_remote_transport.h"
 #include "core/platform/ledgra_url_launcher.h"
@@ -36,6 +37,7 @@ std::string idOf(char kind, int n) {
 // the organisation reads.
 struct Organisation {
     std::vector<std::string> names{"Atelier Nord", "Boutique Sud", "Comptoir Est"};
+    bool withShops = true;
 
     Json rpc(const FakeBackendClient::RpcCall &call) const {
         if (call.function.name != u"list_accessible_workspaces_v1"_s) {
@@ -77,7 +79,7 @@ struct Organisation {
                                      {"address", nullptr},
                                      {"is_active", true}}});
         }
-        if (request.relation == u"stores"_s) {
+        if (request.relation == u"stores"_s && withShops) {
             return Json::array({Json{{"id", idOf('c', n)},
                                      {"workspace_id", idOf('a', n)},
                                      {"business_profile_id", idOf('b', n)},
@@ -93,21 +95,39 @@ struct Organisation {
 
 // The start-up gate with the program's composition loaders over a fake
 // backend, showing the real signed-in application.
-TEST(WorkspaceFeedTest, ThePickerListsTheWorkspacesTheGateLoaded) {
+struct Feed {
     FakeClock clock;
     FakeBackendClient backend;
     Organisation organisation;
-    backend.onRpc = [&](const FakeBackendClient::RpcCall &call) { return organisation.rpc(call); };
-    backend.onSelect = [&](const BackendSelectRequest &request) { return organisation.select(request); };
-    SupabaseLedgraSessionProbe probe(backend, clock);
-    SupabaseLedgraTransport transport(backend, clock);
-    ReadOnlyLedgraRemoteTransport readOnly(transport, probe);
-    const LedgraCompositionLoaders loaders = ledgraInterimCompositionLoaders(transport, probe, readOnly);
+    std::unique_ptr<SupabaseLedgraSessionProbe> probeHolder;
+    std::unique_ptr<SupabaseLedgraTransport> transportHolder;
+    std::unique_ptr<ReadOnlyLedgraRemoteTransport> readOnlyHolder;
+    LedgraCompositionLoaders loaders;
+    std::unique_ptr<LedgraAuthenticatedRuntimeGate> gate; // goes first
+
+    // The gate's signed-in application, once it shows.
+    LedgraApp *open();
+};
+
+LedgraApp *Feed::open() {
+    backend.onRpc = [this](const FakeBackendClient::RpcCall &call) { return organisation.rpc(call); };
+    backend.onSelect = [this](const BackendSelectRequest &request) { return organisation.select(request); };
+    probeHolder = std::make_unique<SupabaseLedgraSessionProbe>(backend, clock);
+    transportHolder = std::make_unique<SupabaseLedgraTransport>(backend, clock);
+    readOnlyHolder = std::make_unique<ReadOnlyLedgraRemoteTransport>(*transportHolder, *probeHolder);
+    SupabaseLedgraSessionProbe &probe = *probeHolder;
+    SupabaseLedgraTransport &transport = *transportHolder;
+    ReadOnlyLedgraRemoteTransport &readOnly = *readOnlyHolder;
+    LedgraCompositionPlatform loaderPlatform;
+    loaderPlatform.documents.printDialog = std::make_shared<AnsweringPrintDialog>();
+    loaderPlatform.documents.saveDialog = std::make_shared<AnsweringSaveDialog>();
+    loaderPlatform.documents.clock = &clock;
+    loaders = ledgraCompositionLoaders(transport, probe, readOnly, loaderPlatform);
 
     LedgraStartupGate::Services services;
     services.probe = &probe;
     services.loads = loaders.loads;
-    services.signOut = [&backend]() -> QCoro::Task<void> { co_await backend.signOut(); };
+    services.signOut = [this]() -> QCoro::Task<void> { co_await backend.signOut(); };
     services.clock = &clock;
     LedgraStartupScreens screens;
     screens.signIn = [](QWidget *parent) { return new QWidget(parent); };
@@ -129,13 +149,22 @@ TEST(WorkspaceFeedTest, ThePickerListsTheWorkspacesTheGateLoaded) {
 
     backend.signInAs(BackendSession{u"0b7c2d1e-4f3a-4b5c-8d6e-7f8091a2b3c4"_s, u"access"_s, u"refresh"_s,
                                     clock.now().secondsSinceEpoch() + 3600});
-    LedgraAuthenticatedRuntimeGate gate(std::move(services), std::move(screens));
-    gate.resize(1280, 800);
-    gate.show();
-    ASSERT_TRUE(waitUntil([&] { return gate.currentScreen() && gate.currentScreen()->objectName() == u"ledgraApp"_s; }));
+    gate = std::make_unique<LedgraAuthenticatedRuntimeGate>(std::move(services), std::move(screens));
+    gate->resize(1280, 800);
+    gate->show();
+    if (!waitUntil([&] { return gate->currentScreen() && gate->currentScreen()->objectName() == u"ledgraApp"_s; })) {
+        return nullptr;
+    }
+    return qobject_cast<LedgraApp *>(gate->currentScreen());
+}
 
-    auto *app = qobject_cast<LedgraApp *>(gate.currentScreen());
+TEST(WorkspaceFeedTest, ThePickerListsTheWorkspacesTheGateLoaded) {
+    Feed feed;
+    LedgraApp *app = feed.open();
+
     ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->compositions().invoices.has_value());
+    EXPECT_TRUE(app->compositions().imports.has_value());
     const LedgraWorkspaceController &workspaces = app->workspaceController();
     ASSERT_EQ(workspaces.choices().size(), 3);
     EXPECT_EQ(workspaces.targets().size(), 3);
@@ -168,7 +197,7 @@ TEST(WorkspaceFeedTest, ThePickerListsTheWorkspacesTheGateLoaded) {
     EXPECT_EQ(rows, (QStringList{u"Atelier Nord"_s, u"Boutique Sud"_s, u"Comptoir Est"_s}));
 }
 
-// The interim import composition: the form half over the user's targets.
+// The import composition: the form half and the shop sources over the user's targets.
 TEST(WorkspaceFeedTest, TheImportCompositionSearchesFormsInTheUsersShops) {
     FakeClock clock;
     FakeBackendClient backend;
@@ -180,14 +209,16 @@ TEST(WorkspaceFeedTest, TheImportCompositionSearchesFormsInTheUsersShops) {
     SupabaseLedgraSessionProbe probe(backend, clock);
     SupabaseLedgraTransport transport(backend, clock);
     ReadOnlyLedgraRemoteTransport readOnly(transport, probe);
-    const LedgraCompositionLoaders loaders = ledgraInterimCompositionLoaders(transport, probe, readOnly, clock);
+    LedgraCompositionPlatform platform;
+    platform.documents.clock = &clock;
+    const LedgraCompositionLoaders loaders = ledgraCompositionLoaders(transport, probe, readOnly, platform);
 
     const std::optional<ImportPageComposition> imports = awaitTask(loaders.loads.imports());
     ASSERT_TRUE(imports);
     EXPECT_EQ(imports->targets.size(), 3);
     EXPECT_EQ(imports->workspaceId, WorkspaceId(QString::fromStdString(idOf('a', 1))));
     EXPECT_TRUE(imports->loadCatalog);
-    EXPECT_FALSE(imports->hasShopInvoiceSource());
+    EXPECT_TRUE(imports->hasShopInvoiceSource());
     EXPECT_EQ(imports->clock, &clock);
     ASSERT_TRUE(imports->hasFormImport());
     const std::unique_ptr<ConnectedImportController> one = imports->createQuorelImportController();
@@ -195,12 +226,21 @@ TEST(WorkspaceFeedTest, TheImportCompositionSearchesFormsInTheUsersShops) {
     EXPECT_NE(one.get(), two.get()) << "a new controller for each dialog";
     EXPECT_EQ(one->targets().size(), 3);
 
-    // Without any shop: the local preview.
+    // Without any shop: no composition.
     organisation.names.clear();
-    const std::optional<ImportPageComposition> none = awaitTask(loaders.loads.imports());
-    ASSERT_TRUE(none);
-    EXPECT_FALSE(none->hasFormImport());
-    EXPECT_TRUE(none->targets.isEmpty());
+    EXPECT_FALSE(awaitTask(loaders.loads.imports()));
+}
+
+// Brands without any shop give no target: neither invoicing nor imports has a
+// composition, and the shell opens all the same.
+TEST(WorkspaceFeedTest, WithoutAnyShopTheShellOpensWithoutInvoicesOrImports) {
+    Feed feed;
+    feed.organisation.withShops = false;
+    LedgraApp *app = feed.open();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(app->compositions().invoices.has_value());
+    EXPECT_FALSE(app->compositions().imports.has_value());
+    EXPECT_EQ(app->workspaceController().targets().size(), 0);
 }
 
 } // namespace

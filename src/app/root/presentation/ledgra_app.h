@@ -76,6 +76,8 @@ public:
     LedgraWorkspaceController &workspaceController() const { return *m_workspaces; }
     LedgraDocumentComposition &documentComposition() const { return m_documents->current(); }
     const QString &initialRoute() const noexcept { return m_initialRoute; }
+    // What the start-up gate loaded for the signed-in user.
+    const Compositions &compositions() const noexcept { return m_compositions; }
 
     // The route shown now, and its shell.
     ShopLaunchBootstrap *currentRoute() const { return m_route; }

@@ -6,6 +6,7 @@
 #include "app/presentation/ledgra_unavailable_app.h"
 #include "app/root/presentation/ledgra_app.h"
 #include "core/domain/secure_random.h"
+#include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "core/persistence/read_only_ledgra_remote_transport.h"
 #include "features/android_updates/data/ledgra_android_release_catalog.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
@@ -32,7 +33,7 @@ struct RuntimeServices {
     std::unique_ptr<ReadOnlyLedgraRemoteTransport> readOnlyTransport;
     LedgraCompositionLoaders loaders;
     std::shared_ptr<LedgraUrlLauncher> launcher;
-    std::unique_ptr<SecureRandomSource> random;
+    std::shared_ptr<SecureRandomSource> random;
     std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog;
     std::shared_ptr<SupabaseCustomerAdministrationRepository> customers;
     MetaTrackingPageComposition tracking;
@@ -239,16 +240,32 @@ QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraS
         services->transport = std::make_unique<SupabaseLedgraTransport>(*client, clock);
         services->readOnlyTransport =
             std::make_unique<ReadOnlyLedgraRemoteTransport>(*services->transport, *services->probe);
-        LedgraClock *runClock = &clock;
-        const LedgraCompositionLoaderFactory loaders =
-            options.loaders ? options.loaders
-                            : LedgraCompositionLoaderFactory([runClock](LedgraRemoteTransport &writing,
-                                                                        LedgraSessionProbe &sessions,
-                                                                        LedgraRemoteTransport &reading) {
-                                  return ledgraInterimCompositionLoaders(writing, sessions, reading, *runClock);
-                              });
-        services->loaders = loaders(*services->transport, *services->probe, *services->readOnlyTransport);
-        services->random = std::make_unique<SystemSecureRandom>();
+        services->random = std::make_shared<SystemSecureRandom>();
+        // One set of dialogs, one font loader and one renderer for the run: the
+        // signed-in application's drafts and the compositions' issued
+        // documents and statements share them, with the run's clock and random.
+        LedgraDocumentComposition::Platform documents = options.documents;
+        if (!documents.fonts) {
+            documents.fonts = std::make_shared<AssetPdfFontLoader>();
+        }
+        if (!documents.printDialog) {
+            documents.printDialog = std::make_shared<LedgraDesktopPrintDialog>();
+        }
+        if (!documents.saveDialog) {
+            documents.saveDialog = std::make_shared<LedgraDesktopSaveFileDialog>();
+        }
+        if (!documents.renderer) {
+            documents.renderer = ledgraDocumentOutput(documents).renderer;
+        }
+        if (!documents.clock) {
+            documents.clock = &clock;
+        }
+        if (!documents.random) {
+            documents.random = services->random;
+        }
+        const LedgraCompositionLoaderFactory loaders = options.loaders ? options.loaders : ledgraCompositionLoaders;
+        services->loaders = loaders(*services->transport, *services->probe, *services->readOnlyTransport,
+                                    LedgraCompositionPlatform{documents, options.financialJournal});
         services->catalog = std::make_shared<SupabaseCatalogAdministrationRepository>(*services->transport, true);
         services->customers = std::make_shared<SupabaseCustomerAdministrationRepository>();
         services->tracking = MetaTrackingPageComposition::signedIn(*client, clock);
@@ -286,11 +303,6 @@ QCoro::Task<LedgraViewFactory> LedgraSupabaseRuntime::build(SharedResult<LedgraS
         hostServices.catalog = services->catalog;
         hostServices.customers = services->customers;
         hostServices.tracking = services->tracking;
-        // One font loader for the run: every signed-in application renders with it.
-        LedgraDocumentComposition::Platform documents = options.documents;
-        if (!documents.fonts) {
-            documents.fonts = std::make_shared<AssetPdfFontLoader>();
-        }
         hostServices.application = options.application
                                        ? options.application
                                        : signedInApplication(services->launcher, releases, std::move(documents));

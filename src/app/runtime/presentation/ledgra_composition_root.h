@@ -16,6 +16,7 @@
 
 namespace ledgra {
 
+class FinancialJournalStorage;
 class LedgraUrlLauncher;
 
 // What the program's wiring may take from outside; the defaults are the
@@ -37,8 +38,12 @@ struct LedgraCompositionRootOptions {
     // The release catalog's load for the sign-in screen and the downloads
     // page; by default the catalog on the release host.
     LedgraAndroidReleaseLoader releases;
-    // The print and save dialogs of draft documents; by default the system's.
+    // The print and save dialogs of drafts, issued invoices and statements; by
+    // default the system's.
     LedgraDocumentComposition::Platform documents;
+    // The store of the pending financial journal; by default the SQLite file
+    // of the per-user data folder.
+    std::shared_ptr<FinancialJournalStorage> financialJournal;
 };
 
 // The one place where the authenticated program is wired: it classifies the

@@ -22,8 +22,7 @@ class ConnectedImportController;
 
 // The services of the import screens. The shell reads only whether a shop
 // invoice source exists (the create-from-shop actions) and hands the whole
-// composition on. The imports area builds the form half
-// (quorelReadOnlyImportComposition).
+// composition on.
 struct ImportPageComposition {
     std::optional<WorkspaceId> workspaceId; // the first target's workspace
     std::shared_ptr<ShopInvoiceSourceRepository> shopSources;
@@ -39,8 +38,10 @@ struct ImportPageComposition {
     bool hasShopInvoiceSource() const noexcept { return shopSources != nullptr; }
     bool hasFormImport() const noexcept { return static_cast<bool>(createQuorelImportController); }
 
-    // The local runtime mode: no shop invoice source, no form import and no target.
-    static ImportPageComposition localPreview() { return {}; }
+    // The local runtime mode: no shop invoice source, no form import and no
+    // target. Its fixed scope (a workspace, a brand and one store known as
+    // "Boutique principale" and "Default") is checked on the way.
+    static ImportPageComposition localPreview();
 };
 
 class ImportPageCompositionLoader {
@@ -49,8 +50,8 @@ public:
     virtual QCoro::Task<ImportPageComposition> load() = 0;
 };
 
-// Stands in until the backend loader lands: the local preview composition,
-// so a workspace without shop imports never blocks the program.
+// The local preview composition, for the local runtime mode and as a test
+// double.
 class LocalImportPageCompositionLoader final : public ImportPageCompositionLoader {
 public:
     QCoro::Task<ImportPageComposition> load() override;

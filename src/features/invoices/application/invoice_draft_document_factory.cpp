@@ -80,18 +80,6 @@ std::optional<BillDocumentParty> customerOf(const InvoiceDraft &draft) {
     }
 }
 
-BillDocumentLayout layoutOf(InvoiceDocumentFormat format) {
-    switch (format) {
-    case InvoiceDocumentFormat::pos80:
-        return BillDocumentLayout::pos80();
-    case InvoiceDocumentFormat::pos58:
-        return BillDocumentLayout::pos58();
-    case InvoiceDocumentFormat::a4:
-        break;
-    }
-    return BillDocumentLayout::a4();
-}
-
 std::optional<QString> storeNameOf(const InvoiceDraft &draft) {
     const Json &shop = draft.sourceAnswers().value("shop_store");
     QString name;
@@ -188,7 +176,7 @@ InvoiceDraftDocumentBundle InvoiceDraftDocumentFactory::create(const InvoiceDraf
              .storeId = context.storeId,
              .name = templateName(type),
              .supportedKinds = {BillDocumentKind::invoice},
-             .layout = layoutOf(draft.documentFormat()),
+             .layout = invoiceDocumentLayout(draft.documentFormat()),
              .theme = draft.presentation() ? BillDocumentTheme::legacy(typeName, draft.presentation()->value(u"color"_s))
                                            : BillDocumentTheme::standard(),
              .blocks = {},

@@ -80,6 +80,18 @@ QString invoiceDocumentFormatName(InvoiceDocumentFormat format) {
     Q_UNREACHABLE();
 }
 
+BillDocumentLayout invoiceDocumentLayout(InvoiceDocumentFormat format) {
+    switch (format) {
+    case InvoiceDocumentFormat::pos80:
+        return BillDocumentLayout::pos80();
+    case InvoiceDocumentFormat::pos58:
+        return BillDocumentLayout::pos58();
+    case InvoiceDocumentFormat::a4:
+        break;
+    }
+    return BillDocumentLayout::a4();
+}
+
 std::optional<InvoiceDocumentFormat> invoiceDocumentFormatFromName(const QString &name) {
     for (const auto format : invoiceDocumentFormats()) {
         if (invoiceDocumentFormatName(format) == name) {

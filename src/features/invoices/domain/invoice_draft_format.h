@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/documents/domain/document_layout.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,5 +27,7 @@ QString invoiceDocumentFormatLabel(InvoiceDocumentFormat format);
 // "a4", "pos80", "pos58".
 QString invoiceDocumentFormatName(InvoiceDocumentFormat format);
 std::optional<InvoiceDocumentFormat> invoiceDocumentFormatFromName(const QString &name);
+// The page surface of the format: an A4 sheet or a roll of 80 or 58 mm.
+BillDocumentLayout invoiceDocumentLayout(InvoiceDocumentFormat format);
 
 } // namespace ledgra

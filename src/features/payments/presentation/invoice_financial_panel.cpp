@@ -114,7 +114,8 @@ InvoiceFinancialPanel::~InvoiceFinancialPanel() {
 
 void InvoiceFinancialPanel::setInputs(Inputs inputs) {
     if (inputs.repository == m_inputs.repository && inputs.recovery == m_inputs.recovery &&
-        inputs.workspaceId == m_inputs.workspaceId && inputs.invoiceId == m_inputs.invoiceId) {
+        inputs.workspaceId == m_inputs.workspaceId && inputs.invoiceId == m_inputs.invoiceId &&
+        inputs.random == m_inputs.random) {
         return;
     }
     stop();
@@ -127,8 +128,13 @@ QWidget *InvoiceFinancialPanel::content() const {
 }
 
 void InvoiceFinancialPanel::start() {
+    SecureRandomSource &random = m_inputs.random ? *m_inputs.random : m_random;
     m_controller = new InvoiceFinancialController(m_inputs.repository, m_inputs.recovery, m_inputs.workspaceId,
-                                                  m_inputs.invoiceId, m_random, this);
+                                                  m_inputs.invoiceId, random, this);
+    if (m_inputs.random) {
+        // The controller may outlive these inputs until it is deleted.
+        connect(m_controller, &QObject::destroyed, m_controller, [kept = m_inputs.random] {});
+    }
     connect(m_controller, &InvoiceFinancialController::changed, this, [this] {
         // A failure of the panel's own handling stands until the controller moves on.
         m_failure.reset();

@@ -48,6 +48,8 @@ public:
         std::shared_ptr<InvoiceFinancialRecovery> recovery;
         WorkspaceId workspaceId;
         InvoiceId invoiceId;
+        // The run's source of idempotency keys; none: the panel's own.
+        std::shared_ptr<SecureRandomSource> random;
     };
 
     InvoiceFinancialPanel(Inputs inputs, std::function<void()> onFinancialChanged, QWidget *parent = nullptr);
