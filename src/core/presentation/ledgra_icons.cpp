@@ -51,6 +51,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("undo"), 0xe166},           {QStringLiteral("touch_app"), 0xe913},
         {QStringLiteral("replay"), 0xe042},         {QStringLiteral("remove"), 0xe15b},
         {QStringLiteral("add_business"), 0xe729},   {QStringLiteral("check_circle"), 0xe86c},
+        {QStringLiteral("visibility"), 0xe8f4},
     };
     return table;
 }
