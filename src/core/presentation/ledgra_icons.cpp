@@ -51,7 +51,8 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("undo"), 0xe166},           {QStringLiteral("touch_app"), 0xe913},
         {QStringLiteral("replay"), 0xe042},         {QStringLiteral("remove"), 0xe15b},
         {QStringLiteral("add_business"), 0xe729},   {QStringLiteral("check_circle"), 0xe86c},
-        {QStringLiteral("visibility"), 0xe8f4},
+        {QStringLiteral("visibility"), 0xe8f4},     {QStringLiteral("local_shipping"), 0xe558},
+        {QStringLiteral("local_offer"), 0xe54e},    {QStringLiteral("history"), 0xe889},
     };
     return table;
 }
