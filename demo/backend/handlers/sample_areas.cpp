@@ -20,6 +20,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerDocumentPresentationArea(registry);
     registerInvoiceAuthorsArea(registry);
     registerInvoicePreparationsArea(registry);
+    registerPellikArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -21,5 +21,6 @@ void registerStockArea(SampleRegistry &registry);        // kelvro: locations, s
 void registerDocumentPresentationArea(SampleRegistry &registry); // brand presentations of the shops
 void registerInvoiceAuthorsArea(SampleRegistry &registry); // invoice authors and their codes
 void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts and their form sources
+void registerPellikArea(SampleRegistry &registry);       // the delivery product's view of an issued invoice
 
 } // namespace ledgra::sample
