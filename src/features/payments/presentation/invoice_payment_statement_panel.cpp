@@ -12,6 +12,7 @@
 #include "features/documents/presentation/ledgra_pdf_bytes_view.h"
 #include "features/payments/application/invoice_payment_statement_actions.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -109,10 +110,9 @@ void InvoicePaymentStatementPanel::setInputs(Inputs inputs) {
 void InvoicePaymentStatementPanel::reset() {
     (void)m_generation.next();
     m_prepared.reset();
-    m_busy = false;
     m_preview = false;
     m_text.reset();
-    refresh();
+    endBusy();
 }
 
 bool InvoicePaymentStatementPanel::inScope(const RenderedPdfDocument &document) const {
@@ -124,12 +124,30 @@ void InvoicePaymentStatementPanel::setMessage(std::optional<QString> text, bool 
     m_textIsFailure = failure;
 }
 
+void InvoicePaymentStatementPanel::beginBusy() {
+    // The pressed button is disabled while busy: the keyboard gets it back after.
+    QWidget *focused = QApplication::focusWidget();
+    m_focusAfterBusy = focused && isAncestorOf(focused) ? focused : nullptr;
+    m_busy = true;
+}
+
+void InvoicePaymentStatementPanel::endBusy() {
+    m_busy = false;
+    refresh();
+    if (m_focusAfterBusy) {
+        QWidget *target = m_focusAfterBusy->isEnabled() && m_focusAfterBusy->isVisible() ? m_focusAfterBusy.data()
+                                                                                         : m_prepare;
+        target->setFocus(Qt::OtherFocusReason);
+        m_focusAfterBusy = nullptr;
+    }
+}
+
 void InvoicePaymentStatementPanel::prepare(bool openPreview) {
     if (m_busy || !m_inputs.actions) {
         return;
     }
     const ResumeToken current = m_generation.next();
-    m_busy = true;
+    beginBusy();
     m_prepared.reset();
     m_preview = false;
     setMessage(std::nullopt);
@@ -138,10 +156,7 @@ void InvoicePaymentStatementPanel::prepare(bool openPreview) {
     spawnGuarded(
         current, runPrepare(current, openPreview),
         [this](const QString &) { setMessage(kPrepareFailed, true); },
-        [this] {
-            m_busy = false;
-            refresh();
-        });
+        [this] { endBusy(); });
 }
 
 QCoro::Task<void> InvoicePaymentStatementPanel::runPrepare(ResumeToken current, bool openPreview) {
@@ -163,7 +178,7 @@ void InvoicePaymentStatementPanel::output(Output where) {
     }
     const ResumeToken current = m_generation.next();
     PdfExportRequest request = std::move(*m_prepared);
-    m_busy = true;
+    beginBusy();
     m_prepared.reset();
     m_preview = false;
     setMessage(std::nullopt);
@@ -180,10 +195,7 @@ void InvoicePaymentStatementPanel::output(Output where) {
             }
             setMessage(cancelled ? kCancelled : kOutputFailed, !cancelled);
         },
-        [this] {
-            m_busy = false;
-            refresh();
-        });
+        [this] { endBusy(); });
 }
 
 QCoro::Task<void> InvoicePaymentStatementPanel::runOutput(ResumeToken current, Output where,

@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -67,6 +68,8 @@ private:
     enum class Output { printer, file };
 
     void reset();
+    void beginBusy();
+    void endBusy();
     void prepare(bool openPreview);
     void output(Output where);
     QCoro::Task<void> runPrepare(ResumeToken current, bool openPreview);
@@ -81,6 +84,7 @@ private:
     bool m_preview = false;
     std::optional<QString> m_text;
     bool m_textIsFailure = false;
+    QPointer<QWidget> m_focusAfterBusy;
 
     LedgraActionButton *m_prepare = nullptr;
     LedgraActionButton *m_previewButton = nullptr;

@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <variant>
@@ -286,6 +288,28 @@ TEST(InvoicePaymentStatementPanelTest, PreviewPreparesAfreshAndShowsThePage) {
     EXPECT_EQ(panel.viewer(), nullptr);
     EXPECT_TRUE(panel.hasPrepared());
     EXPECT_TRUE(panel.closePreviewButton()->isHidden());
+}
+
+TEST(InvoicePaymentStatementPanelTest, TheButtonsAreReachedAndPressedFromTheKeyboard) {
+    StatementPanelRig s;
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *panel = new InvoicePaymentStatementPanel(s.inputs(), &window);
+    column->addWidget(panel);
+    window.show();
+    test::processEvents();
+    panel->prepareButton()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel->previewButton());
+    QTest::keyClick(panel->previewButton(), Qt::Key_Space);
+    s.answerRead();
+    EXPECT_TRUE(panel->isPreviewOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel->downloadButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel->printButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel->closePreviewButton());
 }
 
 TEST(InvoicePaymentStatementPanelTest, AnAnswerAfterThePanelWentChangesNothing) {
