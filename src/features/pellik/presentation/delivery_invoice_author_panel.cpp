@@ -11,6 +11,7 @@
 #include "core/widgets/ledgra_thin_bar.h"
 #include "features/pellik/data/delivery_invoice_authors.h"
 #include "features/pellik/presentation/delivery_invoice_money.h"
+#include "features/pellik/presentation/delivery_invoice_status_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,15 +137,7 @@ QWidget *DeliveryInvoiceAuthorPanel::buildContent(QWidget *parent) {
 }
 
 QString DeliveryInvoiceAuthorPanel::shownText() const {
-    QStringList texts;
-    if (QWidget *child = m_content->child()) {
-        for (const QLabel *label : child->findChildren<QLabel *>()) {
-            if (!label->text().isEmpty()) {
-                texts.append(label->text());
-            }
-        }
-    }
-    return texts.join(u'\n');
+    return deliveryShownText(m_content->child());
 }
 
 } // namespace ledgra

@@ -188,15 +188,7 @@ QWidget *DeliveryInvoiceStatePanel::buildContent(QWidget *parent) const {
 }
 
 QString DeliveryInvoiceStatePanel::shownText() const {
-    QStringList texts;
-    if (QWidget *child = m_content->child()) {
-        for (const QLabel *label : child->findChildren<QLabel *>()) {
-            if (!label->text().isEmpty()) {
-                texts.append(label->text());
-            }
-        }
-    }
-    return texts.join(u'\n');
+    return deliveryShownText(m_content->child());
 }
 
 } // namespace ledgra

@@ -9,6 +9,7 @@
 #include "features/pellik/domain/delivery_invoice_state.h"
 #include "features/pellik/presentation/delivery_invoice_money.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -47,6 +48,18 @@ LedgraChip *shownChip(const QString &objectName, const QString &label, const QSt
 }
 
 } // namespace
+
+QString deliveryShownText(const QWidget *root) {
+    QStringList texts;
+    if (root) {
+        for (const QLabel *label : root->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty()) {
+                texts.append(label->text());
+            }
+        }
+    }
+    return texts.join(u'\n');
+}
 
 QString deliveryStatusLabel(const QString &status) {
     static const QHash<QString, QString> labels{

@@ -12,6 +12,9 @@ class DeliveryInvoiceRow;
 // "À préparer", … for a known delivery status, else "État à vérifier".
 QString deliveryStatusLabel(const QString &status);
 
+// The non-empty label texts under `root`, one a line, in creation order.
+QString deliveryShownText(const QWidget *root);
+
 // One delivery of an invoice: its chips, its courier, its eight figures and
 // the lines that ask for a check. Read-only.
 class DeliveryInvoiceStatusCard final : public LedgraCard {
