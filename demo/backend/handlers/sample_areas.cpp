@@ -23,6 +23,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerShopOrdersArea(registry);
     registerTrackingArea(registry);
     registerBrandArea(registry);
+    registerPellikArea(registry);
 }
 
 } // namespace ledgra::sample

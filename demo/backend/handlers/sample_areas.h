@@ -24,5 +24,6 @@ void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts 
 void registerShopOrdersArea(SampleRegistry &registry);   // shop orders searched, previewed and their saved preparations
 void registerTrackingArea(SampleRegistry &registry);     // the workspace pixel, its key hand-off, the shop invoicing link
 void registerBrandArea(SampleRegistry &registry);        // brand billing forms, the phone fields' countries
+void registerPellikArea(SampleRegistry &registry);       // the delivery product's view of an issued invoice
 
 } // namespace ledgra::sample

@@ -60,6 +60,8 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("lock_clock"), 0xef57},
         {QStringLiteral("visibility"), 0xe8f4},     {QStringLiteral("visibility_off"), 0xe8f5},
         {QStringLiteral("pause"), 0xe034},
+        {QStringLiteral("local_shipping"), 0xe558},
+        {QStringLiteral("local_offer"), 0xe54e},    {QStringLiteral("history"), 0xe889},
     };
     return table;
 }
