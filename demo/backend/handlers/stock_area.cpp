@@ -147,6 +147,32 @@ Json stockCapabilities(SampleCall &call, const Json &arguments) {
                 {"can_view_summary", inShop && privateFigures}};
 }
 
+// The shop's sales location (the one sales take stock from) and its revision;
+// a shop that never chose one answers none at revision 0.
+Json salesPolicy(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const Json &member = requireStockRight(call, workspace, store, "readStock");
+    if (!storeOf(call.state, workspace, store)) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    Json answer{{"workspace_id", utf8(workspace)}, {"store_id", utf8(store)}, {"location_id", nullptr},
+                {"location_name", nullptr}, {"revision", 0}, {"can_manage", allows(call, member, "manageStock")}};
+    for (const Json &policy : call.state.rows(QStringLiteral("kelvro.store_sales_policies"))) {
+        if (text(policy, "workspace_id") != workspace || text(policy, "store_id") != store) {
+            continue;
+        }
+        answer["location_id"] = policy.value("location_id", Json());
+        answer["revision"] = policy.value("revision", Json(0));
+        for (const Json &location : call.state.rows(kLocations)) {
+            if (location.value("id", Json()) == answer["location_id"]) {
+                answer["location_name"] = location.value("name", Json());
+            }
+        }
+    }
+    return answer;
+}
+
 // The directory row as the service answers it (the binding target stays inside).
 Json shopRow(const Json &row) {
     Json answered = row;
@@ -274,6 +300,11 @@ void registerStockArea(SampleRegistry &registry) {
                      stockCapabilities, {}});
     registry.addRpc(
         {kelvro, QStringLiteral("read_stock_shops_v1"), columns({"p_workspace_id"}), stockShops, {}});
+    // Behind the sales policy function only.
+    registry.addTable({kelvro, QStringLiteral("store_sales_policies"),
+                       columns({"id", "workspace_id", "store_id", "location_id", "revision"})});
+    registry.addRpc({kelvro, QStringLiteral("read_store_sales_policy_v1"), columns({"p_workspace_id", "p_store_id"}),
+                     salesPolicy, {}});
     registry.addRpc({kelvro, QStringLiteral("ensure_stock_shop_v1"),
                      columns({"p_workspace_id", "p_source", "p_source_store_id", "p_business_profile_id"}),
                      ensureStockShop, {}});
