@@ -2,6 +2,7 @@
 
 #include "core/domain/instant.h"
 #include "core/json/canonical_json.h"
+#include "features/shop_operations/data/supabase_shop_operations_repository.h"
 #include "features/stock/application/stock_context_catalog.h"
 #include "features/stock/application/stock_page_selection.h"
 #include "features/stock/data/shop_operation_scoped_transport.h"
@@ -67,6 +68,11 @@ public:
                                             std::optional<StockHistoryCursor> cursor = std::nullopt);
     // The catalog with the stock shop directory read again under its own budget.
     QCoro::Task<StockContextCatalog> refreshStockShops(StockContextCatalog catalog);
+
+    // A new shop operations repository over the session transport.
+    std::unique_ptr<SupabaseShopOperationsRepository> shopOperations() const {
+        return std::make_unique<SupabaseShopOperationsRepository>(*m_session);
+    }
 
     // The writer of the selection's shop: one per workspace and shop key
     // (else store id), made on first use.
