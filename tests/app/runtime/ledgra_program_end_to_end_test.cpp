@@ -37,6 +37,16 @@ bool showsScreen(LedgraAuthenticatedRuntimeHost &host, const QString &name) {
     });
 }
 
+// The authentication service's answers to an e-mail code sign-in as Ada.
+void routeEmailCodeSignIn(LoopbackHttpServer &server, FakeClock &clock) {
+    const qint64 expiresAt = clock.now().secondsSinceEpoch() + 3600;
+    const Json session = {{"access_token", "e2e-access"},  {"token_type", "bearer"},
+                          {"expires_in", 3600},            {"expires_at", expiresAt},
+                          {"refresh_token", "e2e-refresh"}, {"user", {{"id", kUser.toStdString()}}}};
+    server.route("POST", "/auth/v1/otp", ScriptedReply::json(200, "{}"));
+    server.route("POST", "/auth/v1/verify", ScriptedReply::json(200, QByteArray::fromStdString(session.dump())));
+}
+
 // From the sign-in screen, an e-mail code sign-in as Ada.
 void signInWithCode(LedgraAuthenticatedRuntimeHost &host, LoopbackHttpServer &server) {
     ASSERT_TRUE(showsScreen(host, QStringLiteral("nativeLoginApp")));
@@ -57,12 +67,7 @@ void signInWithCode(LedgraAuthenticatedRuntimeHost &host, LoopbackHttpServer &se
 TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
     LoopbackHttpServer server;
     FakeClock clock;
-    const qint64 expiresAt = clock.now().secondsSinceEpoch() + 3600;
-    const Json session = {{"access_token", "e2e-access"},  {"token_type", "bearer"},
-                          {"expires_in", 3600},            {"expires_at", expiresAt},
-                          {"refresh_token", "e2e-refresh"}, {"user", {{"id", kUser.toStdString()}}}};
-    server.route("POST", "/auth/v1/otp", ScriptedReply::json(200, "{}"));
-    server.route("POST", "/auth/v1/verify", ScriptedReply::json(200, QByteArray::fromStdString(session.dump())));
+    routeEmailCodeSignIn(server, clock);
     server.route("POST", "/auth/v1/logout", ScriptedReply::json(204, ""));
     const Json workspaces = {{"contract_version", 1},
                              {"items",
@@ -253,12 +258,7 @@ TEST(ProgramEndToEndTest, SignsInWithAnEmailCodeLoadsShowsTheShellAndSignsOut) {
 TEST(ProgramEndToEndTest, AUserWithoutWorkspaceReachesTheProductDiscoveryPage) {
     LoopbackHttpServer server;
     FakeClock clock;
-    const qint64 expiresAt = clock.now().secondsSinceEpoch() + 3600;
-    const Json session = {{"access_token", "e2e-access"},  {"token_type", "bearer"},
-                          {"expires_in", 3600},            {"expires_at", expiresAt},
-                          {"refresh_token", "e2e-refresh"}, {"user", {{"id", kUser.toStdString()}}}};
-    server.route("POST", "/auth/v1/otp", ScriptedReply::json(200, "{}"));
-    server.route("POST", "/auth/v1/verify", ScriptedReply::json(200, QByteArray::fromStdString(session.dump())));
+    routeEmailCodeSignIn(server, clock);
     const Json none = {{"contract_version", 1}, {"items", Json::array()}, {"has_more", false}, {"next_cursor", nullptr}};
     server.setHandler([&](const RecordedRequest &request) -> std::optional<ScriptedReply> {
         if (request.path == "/rest/v1/rpc/list_accessible_workspaces_v1") {
