@@ -216,6 +216,15 @@ TEST_F(StockScenario, TheOwnersWritableStockLoadsAndReadsAShopsContext) {
     const StockRetailContext bastos = awaitTask(repository.context(online));
     EXPECT_EQ(bastos.salesPolicy.revision, 0) << "no sales location chosen yet";
     EXPECT_EQ(program.exchanges("/rest/v1/rpc/list_stock_products_by_shop_v2").size(), 1);
+
+    // The owner's shop operations: every source, logos from the directory, a version.
+    const std::unique_ptr<SupabaseShopOperationsRepository> operations = repository.shopOperations();
+    const QList<ShopOperation> shops = awaitTask(operations->list(QString::fromLatin1(kKora)));
+    ASSERT_EQ(shops.size(), 3);
+    EXPECT_EQ(shops[1].provider(), QStringLiteral("YouCan"));
+    const QString version = awaitTask(operations->version(QString::fromLatin1(kKora)));
+    EXPECT_EQ(version.size(), 32);
+    EXPECT_EQ(awaitTask(operations->version(QString::fromLatin1(kKora))), version) << "nothing changed";
 }
 
 } // namespace
