@@ -79,6 +79,10 @@ TEST(SignInScenarios, PasswordSignInOpensEveryDestinationRefreshesAndSignsOutLoc
     EXPECT_NE(program.visible(QStringLiteral("dashboardPage")), nullptr);
     processEvents();
     for (const sample::SampleExchange &exchange : program.backend->exchanges()) {
+        // A shop whose brand must be chosen first stays unbound: the backend's ordinary answer.
+        if (exchange.path == "/rest/v1/rpc/ensure_stock_shop_v1" && exchange.status == 400) {
+            continue;
+        }
         EXPECT_LT(exchange.status, 400) << exchange.path.toStdString();
     }
 

@@ -10,6 +10,8 @@
 #include "features/stock/data/stock_shop_directory_loader.h"
 #include "features/stock/data/supabase_stock_location_repository.h"
 #include "features/stock/data/supabase_stock_read_only_composition_loader.h"
+#include "features/stock/data/supabase_stock_retail_composition_loader.h"
+#include "features/stock/data/supabase_stock_retail_repository.h"
 #include "integrations/supabase/supabase_ledgra_session_probe.h"
 #include "integrations/supabase/supabase_ledgra_transport.h"
 #include "sample_backend_fixture.h"
@@ -143,6 +145,9 @@ TEST_F(StockScenario, TheOwnersStockLoadsReadOnlyAtStartAndShowsALocation) {
 
 TEST_F(StockScenario, TheOwnersStockShopsAreBoundWhereTheBackendMay) {
     signIn(kOwnerEmail, kOwnerPassword);
+    // The gate's start-up load bound the online shop; the Vantro one waits for its brand.
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/ensure_stock_shop_v1").size(), 2);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/read_stock_shops_v1").size(), 4) << "Kora read again";
     const QList<StockStoreOption> shops = stockShops(readOnlyComposition());
     QStringList names;
     for (const StockStoreOption &shop : shops) {
@@ -151,19 +156,14 @@ TEST_F(StockScenario, TheOwnersStockShopsAreBoundWhereTheBackendMay) {
     EXPECT_EQ(names, (QStringList{QStringLiteral("Kora Akwa"), QStringLiteral("Kora en ligne"),
                                   QStringLiteral("Kora Vantro"), QStringLiteral("Atelier Bonapriso"),
                                   QStringLiteral("Lumière Centre")}));
-    EXPECT_EQ(shops[1].id, kBastos) << "bound during the load";
+    EXPECT_EQ(shops[1].id, kBastos) << "bound at start-up";
     EXPECT_EQ(shops[1].shop->identity().logoUrl(), QStringLiteral("https://cdn.example.com/kora/logo.png"));
     EXPECT_FALSE(shops[2].shop->ledgraStoreId()) << "its brand must be chosen first";
     EXPECT_EQ(shops[2].id, QStringLiteral("b8e1f2a3-7777-4b8c-8d9e-0000000f0a02"));
     EXPECT_EQ(shops[2].shop->identity().logoUrl(), QStringLiteral("https://cdn.example.com/kora/vantro.png"));
     EXPECT_FALSE(shops[4].shop->identity().logoUrl()) << "no logo from a local address";
-    EXPECT_EQ(program.exchanges("/rest/v1/rpc/ensure_stock_shop_v1").size(), 2);
-    EXPECT_EQ(program.exchanges("/rest/v1/rpc/read_stock_shops_v1").size(), 4) << "Kora read again";
-
-    // Bound now: a second load binds nothing.
-    const QList<StockStoreOption> again = stockShops(readOnlyComposition());
-    EXPECT_EQ(again[1].id, kBastos);
     EXPECT_EQ(program.exchanges("/rest/v1/rpc/ensure_stock_shop_v1").size(), 3) << "only the deferred one again";
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/read_stock_shops_v1").size(), 7) << "nothing bound, nothing read again";
 }
 
 TEST_F(StockScenario, ACashiersStockIsHerShop) {
@@ -180,6 +180,51 @@ TEST_F(StockScenario, ACashiersStockIsHerShop) {
     ASSERT_EQ(shops.size(), 1);
     EXPECT_EQ(shops[0].id, kAkwa);
     EXPECT_TRUE(program.exchanges("/rest/v1/rpc/ensure_stock_shop_v1").isEmpty());
+}
+
+// The start-up gate's writable composition, then a shop's retail context
+// through its repository: rights, active locations, sales location, products.
+TEST_F(StockScenario, TheOwnersWritableStockLoadsAndReadsAShopsContext) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    EXPECT_FALSE(program.exchanges("/rest/v1/rpc/read_stock_shops_v1").isEmpty()) << "the gate loaded the directory";
+    probe = std::make_unique<SupabaseLedgraSessionProbe>(*program.client, program.clock);
+    SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
+    const StockPageComposition composition = awaitTask(loader.load());
+    EXPECT_EQ(composition.runtimeMode(), StockPageRuntimeMode::remoteWritable);
+    ASSERT_TRUE(composition.hasRetailRepository());
+    QStringList kora;
+    for (const StockStoreOption &store : composition.catalog().storesFor(QString::fromLatin1(kKora))) {
+        kora << store.id;
+    }
+    EXPECT_TRUE(kora.contains(kAkwa) && kora.contains(kBastos)) << kora.join(u',').toStdString();
+
+    SupabaseStockRetailRepository &repository = *composition.retailRepository();
+    const StockRetailContext akwa =
+        awaitTask(repository.context(StockPageSelection{QString::fromLatin1(kKora), kAkwa}));
+    EXPECT_TRUE(akwa.capabilities.canManage);
+    EXPECT_EQ(akwa.capabilities.timezone, QStringLiteral("Africa/Douala"));
+    EXPECT_EQ(akwa.locations.size(), 2) << "active locations only";
+    EXPECT_EQ(akwa.salesPolicy.locationId, kAkwaShelf);
+    EXPECT_EQ(akwa.salesPolicy.revision, 2);
+    ASSERT_EQ(akwa.products.size(), 4);
+    EXPECT_FALSE(akwa.products[0].name.isEmpty());
+    EXPECT_EQ(akwa.products[0].currencyCode, QStringLiteral("XAF"));
+
+    // The online shop, bound to Bastos at start-up, reads its products by shop.
+    const StockPageSelection online{QString::fromLatin1(kKora), kBastos, std::nullopt,
+                                    QStringLiteral("youcan:a7d1e2f3-6666-4a7b-9c8d-00000000e001")};
+    const StockRetailContext bastos = awaitTask(repository.context(online));
+    EXPECT_EQ(bastos.salesPolicy.revision, 0) << "no sales location chosen yet";
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/list_stock_products_by_shop_v2").size(), 1);
+
+    // The owner's shop operations: every source, logos from the directory, a version.
+    const std::unique_ptr<SupabaseShopOperationsRepository> operations = repository.shopOperations();
+    const QList<ShopOperation> shops = awaitTask(operations->list(QString::fromLatin1(kKora)));
+    ASSERT_EQ(shops.size(), 3);
+    EXPECT_EQ(shops[1].provider(), QStringLiteral("YouCan"));
+    const QString version = awaitTask(operations->version(QString::fromLatin1(kKora)));
+    EXPECT_EQ(version.size(), 32);
+    EXPECT_EQ(awaitTask(operations->version(QString::fromLatin1(kKora))), version) << "nothing changed";
 }
 
 } // namespace

@@ -510,10 +510,40 @@ Json stockProducts(SampleCall &call, const Json &arguments) {
             answered.erase("id");
             answered.erase("workspace_id");
             answered.erase("store_id");
+            // The retail screens read the article's own texts and price beside its stock.
+            if (const Json *item = findRow(call.state.rows(kItems), field(product, "catalog_item_id"))) {
+                answered["name"] = item->value("name", Json());
+                answered["sku"] = item->value("sku", Json());
+                answered["currency_code"] = item->value("currency_code", Json());
+                answered["sale_price_minor"] = item->value("sale_price_minor", Json());
+                answered["is_active"] = item->value("is_active", Json());
+            }
             items.push_back(answered);
         }
     }
     return Json{{"workspace_id", utf8(workspace)}, {"store_id", utf8(store)}, {"items", items}};
+}
+
+// The same list for a shop of the stock directory, named by its source and
+// source store id; the shop must be bound to the store asked for.
+Json stockProductsByShop(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const QString source = textArgument(arguments, "p_source");
+    const QString sourceStoreId = uuidArgument(arguments, "p_source_store_id");
+    bool bound = false;
+    for (const Json &shop : call.state.rows(QStringLiteral("kelvro.stock_shops"))) {
+        bound = bound || (field(shop, "workspace_id") == workspace && field(shop, "source") == source &&
+                          field(shop, "source_store_id").toLower() == sourceStoreId &&
+                          field(shop, "ledgra_store_id") == store);
+    }
+    if (!bound) {
+        throw SampleError::permissionDenied();
+    }
+    Json answer = stockProducts(call, Json{{"p_workspace_id", utf8(workspace)}, {"p_store_id", utf8(store)}});
+    answer["source"] = utf8(source);
+    answer["source_store_id"] = utf8(sourceStoreId);
+    return answer;
 }
 
 Json invoiceCatalog(SampleCall &call, const Json &arguments) {
@@ -870,6 +900,11 @@ void registerCatalogArea(SampleRegistry &registry) {
                      QStringLiteral("list_stock_products_v2"),
                      columns({"p_workspace_id", "p_store_id"}),
                      stockProducts,
+                     {}});
+    registry.addRpc({QStringLiteral("kelvro"),
+                     QStringLiteral("list_stock_products_by_shop_v2"),
+                     columns({"p_workspace_id", "p_store_id", "p_source", "p_source_store_id"}),
+                     stockProductsByShop,
                      {}});
 }
 

@@ -11,6 +11,8 @@
 #include "sample_registry.h"
 #include "sample_state.h"
 
+#include <QCryptographicHash>
+
 namespace ledgra::sample {
 
 namespace {
@@ -147,6 +149,76 @@ Json stockCapabilities(SampleCall &call, const Json &arguments) {
                 {"can_view_summary", inShop && privateFigures}};
 }
 
+// The shop's sales location (the one sales take stock from) and its revision;
+// a shop that never chose one answers none at revision 0.
+Json salesPolicy(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const Json &member = requireStockRight(call, workspace, store, "readStock");
+    if (!storeOf(call.state, workspace, store)) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    Json answer{{"workspace_id", utf8(workspace)}, {"store_id", utf8(store)}, {"location_id", nullptr},
+                {"location_name", nullptr}, {"revision", 0}, {"can_manage", allows(call, member, "manageStock")}};
+    for (const Json &policy : call.state.rows(QStringLiteral("kelvro.store_sales_policies"))) {
+        if (text(policy, "workspace_id") != workspace || text(policy, "store_id") != store) {
+            continue;
+        }
+        answer["location_id"] = policy.value("location_id", Json());
+        answer["revision"] = policy.value("revision", Json(0));
+        for (const Json &location : call.state.rows(kLocations)) {
+            if (location.value("id", Json()) == answer["location_id"]) {
+                answer["location_name"] = location.value("name", Json());
+            }
+        }
+    }
+    return answer;
+}
+
+// The workspace's shops across their sources, for its owner: every shop of
+// the stock directory, active and available unless its row says otherwise.
+Json shopOperations(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const Json *member = memberOf(call, workspace);
+    if (!member || !member->value("store_id", Json()).is_null()) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    Json shops = Json::array();
+    for (const Json &row : call.state.rows(kStockShops)) {
+        if (text(row, "workspace_id") != workspace) {
+            continue;
+        }
+        shops.push_back(Json{{"source", row.at("source")},
+                             {"source_store_id", row.at("source_store_id")},
+                             {"identity_key", nullptr},
+                             {"name", row.at("name")},
+                             {"is_active", row.value("is_active", true)},
+                             {"available", row.value("available", true)},
+                             {"revision", row.value("revision", 0)}});
+    }
+    return Json{{"workspace_id", utf8(workspace)},
+                {"no_send", true},
+                {"can_manage", text(*member, "role") == u"owner"},
+                {"shops", shops}};
+}
+
+// A digest of the workspace's shop rows: it changes whenever they change.
+Json shopOperationsVersion(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    if (textArgument(arguments, "p_product") != u"ledgra" || !memberOf(call, workspace)) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    for (const Json &row : call.state.rows(kStockShops)) {
+        if (text(row, "workspace_id") == workspace) {
+            digest.addData(QByteArray::fromStdString(row.dump()));
+        }
+    }
+    return Json{{"workspace_id", utf8(workspace)},
+                {"no_send", true},
+                {"version", digest.result().toHex().toStdString()}};
+}
+
 // The directory row as the service answers it (the binding target stays inside).
 Json shopRow(const Json &row) {
     Json answered = row;
@@ -274,6 +346,15 @@ void registerStockArea(SampleRegistry &registry) {
                      stockCapabilities, {}});
     registry.addRpc(
         {kelvro, QStringLiteral("read_stock_shops_v1"), columns({"p_workspace_id"}), stockShops, {}});
+    registry.addRpc({QStringLiteral("ledgra"), QStringLiteral("list_shop_operations_v1"), columns({"p_workspace_id"}),
+                     shopOperations, {}});
+    registry.addRpc({QStringLiteral("public"), QStringLiteral("shop_operation_version_v1"),
+                     columns({"p_workspace_id", "p_product"}), shopOperationsVersion, {}});
+    // Behind the sales policy function only.
+    registry.addTable({kelvro, QStringLiteral("store_sales_policies"),
+                       columns({"id", "workspace_id", "store_id", "location_id", "revision"})});
+    registry.addRpc({kelvro, QStringLiteral("read_store_sales_policy_v1"), columns({"p_workspace_id", "p_store_id"}),
+                     salesPolicy, {}});
     registry.addRpc({kelvro, QStringLiteral("ensure_stock_shop_v1"),
                      columns({"p_workspace_id", "p_source", "p_source_store_id", "p_business_profile_id"}),
                      ensureStockShop, {}});

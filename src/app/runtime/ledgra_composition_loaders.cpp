@@ -1,7 +1,7 @@
 #include "app/runtime/ledgra_composition_loaders.h"
 
 #include "app/runtime/supabase_import_page_composition_loader.h"
-#include "features/stock/data/supabase_stock_read_only_composition_loader.h"
+#include "features/stock/data/supabase_stock_retail_composition_loader.h"
 
 namespace ledgra {
 
@@ -10,19 +10,12 @@ namespace {
 struct RunLoaders {
     RunLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe, LedgraRemoteTransport &readOnlyTransport,
                LedgraCompositionPlatform platform, LedgraClock &clock)
-        // The run's transport outlives the loaders: it is lent, not owned.
-        : stock(SupabaseStockReadOnlyCompositionLoader::fromTransport(
-              {}, probe, std::shared_ptr<LedgraRemoteTransport>(std::shared_ptr<void>(), &transport))),
-          imports(probe, transport, clock, platform.documents.random), invoices(transport, probe, readOnlyTransport, std::move(platform)) {}
-    std::shared_ptr<SupabaseStockReadOnlyCompositionLoader> stock;
+        : stock(transport, probe, clock), imports(probe, transport, clock, platform.documents.random),
+          invoices(transport, probe, readOnlyTransport, std::move(platform)) {}
+    SupabaseStockRetailCompositionLoader stock;
     SupabaseImportPageCompositionLoader imports;
     SupabaseInvoiceIssueCompositionLoader invoices;
 };
-
-QCoro::Task<StockPageComposition> loadStock(std::shared_ptr<SupabaseStockReadOnlyCompositionLoader> loader) {
-    QCoro::Task<SupabaseStockPageComposition> loading = loader->load();
-    co_return co_await std::move(loading);
-}
 
 } // namespace
 
@@ -33,7 +26,7 @@ LedgraCompositionLoaders ledgraCompositionLoaders(LedgraRemoteTransport &transpo
     auto owner = std::make_shared<RunLoaders>(transport, probe, readOnlyTransport, std::move(platform), clock);
     RunLoaders *loaders = owner.get();
     LedgraCompositionLoaders result;
-    result.loads.stock = [loaders] { return loadStock(loaders->stock); };
+    result.loads.stock = [loaders] { return loaders->stock.load(); };
     result.loads.imports = [loaders] { return loaders->imports.load(); };
     result.loads.invoices = [loaders] { return loaders->invoices.load(); };
     result.owner = owner;

@@ -22,9 +22,9 @@ using LedgraCompositionLoaderFactory =
                                            LedgraRemoteTransport &readOnlyTransport, LedgraCompositionPlatform platform)>;
 
 // The composition loaders of the run. Invoices and imports load from the
-// backend (none without any target); stock still loads its read-only
-// composition (the user's workspaces, shops, locations and stock-kept
-// articles) through the read-only transport.
+// backend (none without any target); stock loads the signed-in user's
+// writable composition (the read-only catalog, the stock shop directory and
+// the retail repository) under one budget of its own.
 LedgraCompositionLoaders ledgraCompositionLoaders(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
                                                   LedgraRemoteTransport &readOnlyTransport,
                                                   LedgraCompositionPlatform platform);

@@ -40,6 +40,10 @@ struct Organisation {
     bool withShops = true;
 
     Json rpc(const FakeBackendClient::RpcCall &call) const {
+        // The stock load's shop directory: no shop of any source yet.
+        if (call.function.name == u"read_stock_shops_v1"_s) {
+            return Json{{"workspace_id", call.arguments.at("p_workspace_id")}, {"no_send", true}, {"shops", Json::array()}};
+        }
         if (call.function.name != u"list_accessible_workspaces_v1"_s) {
             return Json::array();
         }
