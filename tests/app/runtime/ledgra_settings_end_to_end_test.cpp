@@ -107,6 +107,18 @@ TEST(SettingsEndToEndTest, TheSignedInProgramReadsThePixelAndHandsTheKeyToTheEdg
         if (request.path == "/rest/v1/rpc/ledgra_vantro_settings_read_v1") {
             return ScriptedReply::json(200, text(commerce));
         }
+        // The stock start-up reads the shop directory (no shop to bind here).
+        if (request.path == "/rest/v1/rpc/read_stock_shops_v1") {
+            return ScriptedReply::json(
+                200, text(Json{{"workspace_id", kWorkspace}, {"no_send", true}, {"shops", Json::array()}}));
+        }
+        if (request.path == "/rest/v1/rpc/shop_store_catalog_workspace_v1") {
+            return ScriptedReply::json(200, text(Json{{"workspace_id", kWorkspace},
+                                                      {"no_send", true},
+                                                      {"stores", Json::array()},
+                                                      {"has_more", false},
+                                                      {"next_after", nullptr}}));
+        }
         if (request.path == "/functions/v1/ledgra-meta-connection") {
             return ScriptedReply::json(200, text(pixel(4, "verified")));
         }
