@@ -339,10 +339,9 @@ void PhysicalOfferProposalDialog::rebuildSelection() {
     const QString focusName = focus && m_selectionWidget && m_selectionWidget->isAncestorOf(focus)
                                   ? focus->objectName()
                                   : QString();
-    if (m_selectionWidget) {
-        m_selectionWidget->hide();
-        m_selectionWidget->deleteLater();
-    }
+    // Never called from inside the old list (ticks rebuild through the event
+    // loop), so it can go at once.
+    delete m_selectionWidget;
     const QPointer<PhysicalOfferProposalDialog> self(this);
     m_selectionWidget = new PhysicalOfferSelection(
         filteredArticles(), m_selection, m_base, m_sent,
