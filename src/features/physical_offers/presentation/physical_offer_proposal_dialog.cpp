@@ -184,6 +184,7 @@ PhysicalOfferProposalDialog::PhysicalOfferProposalDialog(QString workspaceId, QS
     for (const CatalogRecord &record : m_articles) {
         m_baseChoice->addItem(physicalOfferRecordLabel(record), record.item().id().value());
     }
+    m_baseChoice->setPlaceholderText(QStringLiteral("Choisir l’article de base"));
     m_baseChoice->setCurrentIndex(-1);
     connect(m_baseChoice, &QComboBox::activated, this, [this](int index) {
         if (index >= 0) {
@@ -199,6 +200,9 @@ PhysicalOfferProposalDialog::PhysicalOfferProposalDialog(QString workspaceId, QS
     for (const PhysicalStockLocation &location : m_repository->locations()) {
         m_locationChoice->addItem(location.label, location.id);
     }
+    m_locationChoice->setPlaceholderText(m_repository->locations().empty()
+                                             ? QStringLiteral("Aucun emplacement disponible")
+                                             : QStringLiteral("Choisir l’emplacement"));
     m_locationChoice->setCurrentIndex(-1);
     column->addWidget(m_locationChoice);
 

@@ -50,7 +50,7 @@ PhysicalOfferReviewPage::PhysicalOfferReviewPage(QString workspaceId, QString bu
 
     auto *bar = new QHBoxLayout();
     bar->setSpacing(8);
-    auto *back = new LedgraActionButton(ledgraIcon(QStringLiteral("arrow_back")), QStringLiteral("Catalogue"),
+    auto *back = new LedgraActionButton(ledgraIcon(QStringLiteral("chevron_left")), QStringLiteral("Catalogue"),
                                         LedgraActionStyle::text, this);
     back->setObjectName(QStringLiteral("physical-offers-back"));
     back->setOnPressed([this] { emit backRequested(); });
@@ -230,10 +230,10 @@ void PhysicalOfferReviewPage::rebuildCards() {
         if (!proposal.approved()) {
             auto *buttons = new QHBoxLayout();
             buttons->addStretch(1);
-            auto *refuse = new LedgraActionButton(ledgraIcon(QStringLiteral("block")), QStringLiteral("Refuser"),
+            auto *refuse = new LedgraActionButton(ledgraIcon(QStringLiteral("cancel")), QStringLiteral("Refuser"),
                                                   LedgraActionStyle::outlined, card);
             refuse->setObjectName(QStringLiteral("physical-offer-refuse-") + proposal.id());
-            auto *approve = new LedgraActionButton(ledgraIcon(QStringLiteral("verified")),
+            auto *approve = new LedgraActionButton(ledgraIcon(QStringLiteral("check_circle")),
                                                    QStringLiteral("Vérifier et valider"), LedgraActionStyle::filled,
                                                    card);
             approve->setObjectName(QStringLiteral("physical-offer-approve-") + proposal.id());
