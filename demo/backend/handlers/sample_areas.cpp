@@ -19,6 +19,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerStockArea(registry);
     registerInvoiceAuthorsArea(registry);
     registerInvoicePreparationsArea(registry);
+    registerPhysicalOffersArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -20,5 +20,6 @@ void registerImportsArea(SampleRegistry &registry);      // form submissions sea
 void registerStockArea(SampleRegistry &registry);        // kelvro: locations, stock tables, capabilities, shop directory
 void registerInvoiceAuthorsArea(SampleRegistry &registry); // invoice authors and their codes
 void registerInvoicePreparationsArea(SampleRegistry &registry); // saved drafts and their form sources
+void registerPhysicalOffersArea(SampleRegistry &registry); // physical offer proposals and their decisions
 
 } // namespace ledgra::sample

@@ -195,10 +195,8 @@ void PhysicalOfferReviewPage::rebuildCards() {
     m_decisionButtons.clear();
     while (m_cardsLayout->count() > 1) {
         QLayoutItem *item = m_cardsLayout->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        // Only the load rebuilds, never a card's own handler: the cards can go at once.
+        delete item->widget();
         delete item;
     }
     const QTimeZone &zone = m_services.zone;
