@@ -60,17 +60,23 @@ PhysicalOfferReviewPage::PhysicalOfferReviewPage(QString workspaceId, QString bu
                                        LedgraActionStyle::text, this);
     m_refresh->setObjectName(QStringLiteral("physical-offers-refresh"));
     bar->addWidget(m_refresh);
+    column->addLayout(bar);
+
+    // The title wraps before the button loses its label on a narrow window.
+    auto *heading = new QHBoxLayout();
+    heading->setSpacing(12);
+    heading->addWidget(ledgraPlainLabel(QStringLiteral("Articles physiques et offres"), this,
+                                        {.objectName = QStringLiteral("physical-offers-title"),
+                                         .font = LedgraTypography::font(LedgraTextRole::headlineSmall)}),
+                       1);
     m_prepare = new LedgraActionButton(ledgraIcon(QStringLiteral("add")), QStringLiteral("Préparer un regroupement"),
                                        LedgraActionStyle::filled, this);
     m_prepare->setObjectName(QStringLiteral("physical-offers-prepare"));
     m_prepare->setTooltipText(QStringLiteral("Choisir un article de base, les offres et le nombre de pièces de "
                                              "chacune. Une proposition seule ne modifie pas le stock."));
-    bar->addWidget(m_prepare);
-    column->addLayout(bar);
+    heading->addWidget(m_prepare, 0, Qt::AlignVCenter);
+    column->addLayout(heading);
 
-    column->addWidget(ledgraPlainLabel(QStringLiteral("Articles physiques et offres"), this,
-                                       {.objectName = QStringLiteral("physical-offers-title"),
-                                        .font = LedgraTypography::font(LedgraTextRole::headlineSmall)}));
     m_progress = new LedgraThinBar(this);
     m_progress->setObjectName(QStringLiteral("physical-offers-progress"));
     column->addWidget(m_progress);
