@@ -93,15 +93,7 @@ PhysicalOfferDecisionDialog::PhysicalOfferDecisionDialog(QString workspaceId, QS
     column->addWidget(m_error);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("physical-offer-decision-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#physical-offer-decision-scroll, "
-                                         "QWidget#physical-offer-decision-content { background: transparent; }"));
-    scroll->setWidget(content);
+    auto *scroll = physicalOfferGlassScroll(content, QStringLiteral("physical-offer-decision-scroll"), this);
     scroll->setMinimumHeight(qMin(content->sizeHint().height(), 420));
     body()->addWidget(scroll, 1);
 

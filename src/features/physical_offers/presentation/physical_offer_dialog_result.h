@@ -4,6 +4,8 @@
 #include "core/domain/secure_random.h"
 
 #include <QDialog>
+#include <QFrame>
+#include <QScrollArea>
 #include <QTimeZone>
 
 #include <chrono>
@@ -36,6 +38,21 @@ inline std::optional<bool> physicalOfferDialogAnswer(std::optional<int> result) 
         return false;
     }
     return std::nullopt;
+}
+
+// The dialogs' scrolling body: the glass shows through it.
+inline QScrollArea *physicalOfferGlassScroll(QWidget *content, const QString &name, QWidget *parent) {
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#%1, QWidget#%2 { background: transparent; }")
+                              .arg(name, content->objectName()));
+    scroll->setWidget(content);
+    return scroll;
 }
 
 } // namespace ledgra

@@ -245,16 +245,7 @@ PhysicalOfferProposalDialog::PhysicalOfferProposalDialog(QString workspaceId, QS
     column->addWidget(m_error);
     column->addStretch(1);
 
-    m_list = new QScrollArea(this);
-    m_list->setObjectName(QStringLiteral("physical-offer-proposal-scroll"));
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea#physical-offer-proposal-scroll, "
-                                         "QWidget#physical-offer-proposal-content { background: transparent; }"));
-    m_list->setWidget(content);
+    m_list = physicalOfferGlassScroll(content, QStringLiteral("physical-offer-proposal-scroll"), this);
     // 65 % of the screen for the whole dialog; the title and the actions take about 130 px.
     const QScreen *screen = anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     const int screenHeight = screen ? screen->availableGeometry().height() : 800;

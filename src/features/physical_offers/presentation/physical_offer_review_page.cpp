@@ -104,20 +104,7 @@ PhysicalOfferReviewPage::PhysicalOfferReviewPage(QString workspaceId, QString bu
 
     m_refresh->setOnPressed([this] { reload(); });
     m_prepare->setOnPressed([this] { openProposal(); });
-    refresh();
-    const ResumeToken ticket = m_requests.next();
-    const QPointer<PhysicalOfferReviewPage> self(this);
-    spawnGuarded(ticket, load(ticket), FailureSink([self](const std::exception_ptr &failure) {
-                     if (self) {
-                         self->m_error = physicalOfferError(failure);
-                     }
-                 }),
-                 [self] {
-                     if (self) {
-                         self->m_loading = false;
-                         self->refresh();
-                     }
-                 });
+    startLoad();
 }
 
 PhysicalOfferReviewPage::~PhysicalOfferReviewPage() = default;
@@ -127,9 +114,12 @@ LedgraClock &PhysicalOfferReviewPage::clock() const {
 }
 
 void PhysicalOfferReviewPage::reload() {
-    if (m_loading) {
-        return;
+    if (!m_loading) {
+        startLoad();
     }
+}
+
+void PhysicalOfferReviewPage::startLoad() {
     const ResumeToken ticket = m_requests.next();
     m_loading = true;
     m_error.reset();

@@ -54,6 +54,7 @@ signals:
     void changed();
 
 private:
+    void startLoad();
     QCoro::Task<void> load(ResumeToken ticket);
     QCoro::Task<void> askProposal();
     QCoro::Task<void> askDecision(PhysicalOfferProposal proposal, bool approve);

@@ -263,6 +263,8 @@ TEST(PhysicalOfferProposalDialog, TheBaseJoinsAtOnePieceLockedAndAnEarlierBaseSt
     EXPECT_EQ(d.dialog->listedIds(), QStringList{articleId(5)});
     EXPECT_EQ(d.dialog->selection().size(), 2u);
     d.dialog->done(physicalOfferClosedUnsent);
+    ASSERT_TRUE(waitUntil([&] { return d.result->isDone(); }));
+    EXPECT_EQ(physicalOfferDialogAnswer(d.result->get()), std::optional<bool>(false));
 }
 
 TEST(PhysicalOfferProposalDialog, LocalChecksShowTheirTextAndSendNothing) {
