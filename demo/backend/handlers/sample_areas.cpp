@@ -24,6 +24,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerTrackingArea(registry);
     registerBrandArea(registry);
     registerPellikArea(registry);
+    registerPhysicalOffersArea(registry);
 }
 
 } // namespace ledgra::sample

@@ -25,5 +25,6 @@ void registerShopOrdersArea(SampleRegistry &registry);   // shop orders searched
 void registerTrackingArea(SampleRegistry &registry);     // the workspace pixel, its key hand-off, the shop invoicing link
 void registerBrandArea(SampleRegistry &registry);        // brand billing forms, the phone fields' countries
 void registerPellikArea(SampleRegistry &registry);       // the delivery product's view of an issued invoice
+void registerPhysicalOffersArea(SampleRegistry &registry); // physical offer proposals and their decisions
 
 } // namespace ledgra::sample

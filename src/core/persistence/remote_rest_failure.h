@@ -11,6 +11,9 @@ public:
     virtual ~RemoteRestFailure() = default;
     virtual QString restCode() const = 0;
     virtual QString restMessage() const = 0;
+    // The refusal's details and hint, where the backend gave them.
+    virtual QString restDetails() const { return {}; }
+    virtual QString restHint() const { return {}; }
 };
 
 } // namespace ledgra

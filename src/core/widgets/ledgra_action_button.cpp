@@ -73,7 +73,12 @@ QString LedgraActionButton::tooltipText() const {
     if (!isEnabled() && m_disabledReason && !m_disabledReason->isEmpty()) {
         return label + QStringLiteral(" · ") + *m_disabledReason;
     }
-    return label;
+    return m_tooltip.value_or(label);
+}
+
+void LedgraActionButton::setTooltipText(std::optional<QString> text) {
+    m_tooltip = std::move(text);
+    refresh();
 }
 
 void LedgraActionButton::refresh() {

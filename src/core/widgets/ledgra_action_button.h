@@ -29,6 +29,8 @@ public:
     // None disables the button.
     void setOnPressed(std::function<void()> action);
     void setDisabledReason(std::optional<QString> reason);
+    // A tooltip of its own instead of the label (a disabled reason still wins).
+    void setTooltipText(std::optional<QString> text);
     void setKind(LedgraActionStyle kind);
     void setLabel(const QString &label);
 
@@ -57,6 +59,7 @@ private:
     LedgraActionStyle m_kind;
     std::function<void()> m_action;
     std::optional<QString> m_disabledReason;
+    std::optional<QString> m_tooltip;
     QTimer m_tooltipDelay;
 };
 

@@ -19,6 +19,8 @@ public:
 
     QString restCode() const override { return code(); }
     QString restMessage() const override { return backendMessage(); }
+    QString restDetails() const override { return details().value_or(QString()); }
+    QString restHint() const override { return hint().value_or(QString()); }
 };
 
 // The transport over the backend client. Reads of the cached functions go

@@ -10,6 +10,7 @@
 #include "features/catalog/data/supabase_catalog_label_stock_repository.h"
 #include "features/catalog/data/supabase_catalog_shop_repository.h"
 #include "features/catalog/data/supabase_shop_product_links_repository.h"
+#include "features/physical_offers/data/supabase_physical_offer_repository.h"
 
 namespace ledgra {
 
@@ -196,6 +197,10 @@ std::shared_ptr<ShopProductLinksRepository> SupabaseCatalogAdministrationReposit
 
 std::shared_ptr<CatalogStockStateRepository> SupabaseCatalogAdministrationRepository::catalogStock() {
     return std::make_shared<SupabaseCatalogLabelStockRepository>(m_transport);
+}
+
+std::shared_ptr<PhysicalOfferReviewRepository> SupabaseCatalogAdministrationRepository::physicalOffers() {
+    return std::make_shared<SupabasePhysicalOfferRepository>(m_transport);
 }
 
 } // namespace ledgra

@@ -2,6 +2,7 @@
 
 #include "core/persistence/ledgra_remote_transport.h"
 #include "features/catalog/application/catalog_administration_repository.h"
+#include "features/physical_offers/application/physical_offer_review_repository.h"
 
 #include <memory>
 
@@ -13,6 +14,7 @@ namespace ledgra {
 // repository it hands out keeps it alive, so it is always owned by a shared_ptr.
 class SupabaseCatalogAdministrationRepository final
     : public CatalogAdministrationRepository,
+      public PhysicalOfferReviewProvider,
       public std::enable_shared_from_this<SupabaseCatalogAdministrationRepository> {
 public:
     SupabaseCatalogAdministrationRepository(LedgraRemoteTransport &transport, bool enrichWithPublicSources);
@@ -44,6 +46,8 @@ public:
     std::shared_ptr<ShopProductLinksRepository> shopProductLinks() override;
     // A SupabaseCatalogLabelStockRepository on this transport.
     std::shared_ptr<CatalogStockStateRepository> catalogStock() override;
+    // A new SupabasePhysicalOfferRepository on this transport, with no locations.
+    std::shared_ptr<PhysicalOfferReviewRepository> physicalOffers() override;
 
 private:
     LedgraRemoteTransport &m_transport;
