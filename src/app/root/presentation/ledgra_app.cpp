@@ -48,7 +48,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     setObjectName(QStringLiteral("ledgraApp"));
     setWindowTitle(QStringLiteral("Ledgra"));
     if (!m_platform.pages) {
-        m_platform.pages = std::make_shared<LedgraPendingDestinationPages>();
+        m_platform.pages = std::make_shared<LedgraScreenDestinationPages>();
     }
     if (!m_platform.urlLauncher) {
         m_platform.urlLauncher = std::make_shared<LedgraDesktopUrlLauncher>();
@@ -94,6 +94,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     m_services.workspaces = m_workspaces.get();
     m_services.pages = m_platform.pages.get();
     m_services.rememberedDrafts = &m_rememberedDrafts;
+    m_services.unconfirmedIssues = &m_unconfirmedIssues;
     m_services.releases = m_platform.releases;
     m_services.urlLauncher = m_platform.urlLauncher.get();
     m_services.readClipboardIdentifier = m_platform.readClipboardIdentifier;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -42,7 +43,7 @@ public:
 
     // Native services and the screens of other areas; each has a default.
     struct Platform {
-        std::shared_ptr<LedgraDestinationPages> pages;  // default: pending stand-ins
+        std::shared_ptr<LedgraDestinationPages> pages;  // default: LedgraScreenDestinationPages
         std::shared_ptr<LedgraUrlLauncher> urlLauncher; // default: the desktop browser
         LedgraAndroidReleaseLoader releases;            // default: the release catalog
         std::shared_ptr<LedgraPickers> pickers;       // default: the desktop pickers
@@ -95,6 +96,8 @@ private:
     std::unique_ptr<LedgraWorkspaceController> m_workspaces;
     std::unique_ptr<LedgraDocumentCompositionHolder> m_documents;
     QHash<WorkspaceId, InvoiceDraft> m_rememberedDrafts;
+    // Operation ids of remembered drafts whose issue was not confirmed.
+    QSet<QString> m_unconfirmedIssues;
     LedgraShellServices m_services;
     QString m_initialRoute;
     QStackedLayout *m_stack;

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -46,6 +47,8 @@ struct LedgraInvoicePageInputs {
     // The unissued draft of each workspace, kept by the application root so
     // that it survives a change of destination.
     QHash<WorkspaceId, InvoiceDraft> *rememberedDrafts = nullptr;
+    // Operation ids of those drafts whose issue went out unconfirmed.
+    QSet<QString> *unconfirmedIssues = nullptr;
     // Preview, print and export of unissued drafts (the document composition).
     LedgraDraftDocumentOperations documents;
 };
@@ -115,6 +118,36 @@ public:
                                    std::shared_ptr<SupabaseWorkspaceCommerceRepository> commerce,
                                    QWidget *parent) override;
     LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) override;
+};
+
+// The screens built so far (the invoices destination's management page);
+// every other destination is still the pending stand-in.
+class LedgraScreenDestinationPages final : public LedgraDestinationPages {
+public:
+    LedgraBuiltPage invoiceManagement(const LedgraInvoicePageInputs &inputs, QWidget *parent) override;
+    LedgraBuiltPage documentBrand(const QList<InvoiceDraftTarget> &scopedTargets, qint64 revision,
+                                  const InvoiceIssueComposition *invoiceComposition, QWidget *parent) override;
+    LedgraBuiltPage telluraCustomers(const std::optional<InvoiceDraftTarget> &target,
+                                     std::shared_ptr<LedgraRemoteTransport> transport, qint64 revision,
+                                     QWidget *parent) override;
+    LedgraBuiltPage catalogAdministration(const QList<InvoiceDraftTarget> &scopedTargets,
+                                          std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
+                                          qint64 revision, QWidget *parent) override;
+    LedgraBuiltPage catalogCategories(const QList<InvoiceDraftTarget> &scopedTargets,
+                                      std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
+                                      qint64 revision, QWidget *parent) override;
+    LedgraBuiltPage shopOperations(const StockPageComposition &stock, const QList<InvoiceDraftTarget> &scopedTargets,
+                                   QWidget *parent) override;
+    LedgraBuiltPage stock(qint64 revision, bool embedded, const StockPageComposition &stock,
+                          QWidget *parent) override;
+    LedgraBuiltPage workspacePixel(LedgraWorkspaceController &workspaces,
+                                   std::shared_ptr<SupabaseWorkspacePixelRepository> pixels,
+                                   std::shared_ptr<SupabaseWorkspaceCommerceRepository> commerce,
+                                   QWidget *parent) override;
+    LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) override;
+
+private:
+    LedgraPendingDestinationPages m_pending;
 };
 
 } // namespace ledgra
