@@ -45,6 +45,17 @@ QString outcomeMessage(InvoiceDraftDocumentActionOutcome outcome) {
     return {};
 }
 
+// A button acts only while it has an action; off, it tells why.
+void arm(LedgraActionButton *button, std::function<void()> action, bool enabled, std::optional<QString> reason) {
+    QWidget *focused = button->hasFocus() ? button : nullptr;
+    button->setDisabledReason(enabled ? std::nullopt : std::move(reason));
+    button->setOnPressed(enabled ? std::move(action) : std::function<void()>());
+    if (focused && !enabled) {
+        // Keep the focus near: the page itself takes it back when the button comes back.
+        focused->parentWidget()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool isShopSource(const InvoiceDraft &draft) {
     const std::optional<QString> &reference = draft.sourceReference();
     return reference && (reference->startsWith("shop_order:"_L1) || reference->startsWith("vantro:"_L1));
@@ -238,7 +249,6 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
     setTabOrder(m_print, m_export);
     setTabOrder(m_export, m_issue);
 
-    const ResumeToken alive = m_alive.token();
     const auto boundary = [this](std::function<void()> handler) {
         return [this, handler = std::move(handler)] {
             runGuarded(handler, [this](const QString &text) {
@@ -252,20 +262,16 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
             m_sections->select(m_returnSection);
         }
     }));
-    m_resumeQuorel->setOnPressed(boundary([this] {
+    m_resumeQuorelAction = boundary([this] {
         if (m_inputs.onCreateFromQuorel) {
             m_inputs.onCreateFromQuorel();
         }
-    }));
-    m_resumeShop->setOnPressed(boundary([this] {
+    });
+    m_resumeShopAction = boundary([this] {
         if (m_inputs.onCreateFromShop) {
             m_inputs.onCreateFromShop();
         }
-    }));
-    m_preview->setOnPressed([this] { startOutput(Output::preview); });
-    m_print->setOnPressed([this] { startOutput(Output::print); });
-    m_export->setOnPressed([this] { startOutput(Output::exportPdf); });
-    m_issue->setOnPressed([this] { issue(); });
+    });
 
     connect(m_controller.get(), &InvoiceDraftController::changed, this, [this] {
         if (m_inputs.onDraftChanged) {
@@ -358,15 +364,18 @@ void InvoiceComposerPage::refresh() {
     const bool resumable = !m_preparationBusy && !inPreview && !held;
     m_resumeQuorel->setVisible(resumable && bool(m_inputs.onCreateFromQuorel) && !m_issued);
     m_resumeShop->setVisible(resumable && bool(m_inputs.onCreateFromShop) && !m_issued);
-    m_resumeQuorel->setEnabled(!m_issuing);
-    m_resumeShop->setEnabled(!m_issuing);
+    arm(m_resumeQuorel, m_resumeQuorelAction, !m_issuing, t::kIssuing);
+    arm(m_resumeShop, m_resumeShopAction, !m_issuing, t::kIssuing);
 
     const bool documentsShown = !m_issued;
+    const std::optional<QString> documentsOff =
+        m_inputs.documents.isAvailable() ? std::nullopt : std::optional<QString>(u"Documents indisponibles"_s);
+    const bool documentsReady = m_inputs.documents.isAvailable() && !m_documentsBusy;
+    arm(m_preview, [this] { startOutput(Output::preview); }, documentsReady, documentsOff);
+    arm(m_print, [this] { startOutput(Output::print); }, documentsReady, documentsOff);
+    arm(m_export, [this] { startOutput(Output::exportPdf); }, documentsReady, documentsOff);
     for (LedgraActionButton *button : {m_preview, m_print, m_export}) {
         button->setVisible(documentsShown);
-        button->setEnabled(m_inputs.documents.isAvailable() && !m_documentsBusy);
-        button->setDisabledReason(m_inputs.documents.isAvailable() ? std::nullopt
-                                                                    : std::optional<QString>(u"Documents indisponibles"_s));
     }
     m_documentsSpinner->setVisible(m_documentsBusy);
 
@@ -380,8 +389,7 @@ void InvoiceComposerPage::refresh() {
                                                    : u"Émettre la facture Ledgra"_s);
     }
     const std::optional<QString> reason = blockReason();
-    m_issue->setEnabled(!reason);
-    m_issue->setDisabledReason(reason);
+    arm(m_issue, [this] { requestIssue(); }, !reason, reason);
 
     m_provenance->showStatus(LedgraStatusLine::Kind::muted, invoiceDraftProvenance(draft));
     if (m_issued) {
@@ -399,10 +407,10 @@ void InvoiceComposerPage::refresh() {
     m_body->setEnabled(!m_issuing && !m_issued && !held && !m_preparationBusy);
 }
 
-void InvoiceComposerPage::issue() {
+void InvoiceComposerPage::requestIssue() {
     namespace t = invoice_issue_texts;
     const InvoiceIssueComposition *composition = m_inputs.composition;
-    if (!composition || !composition->issue || m_issuing || m_preparationBusy || m_issued || blockReason()) {
+    if (!composition || !composition->issue || m_issuing || m_preparationBusy || m_issued) {
         return;
     }
     const InvoiceDraft draft = m_controller->draft();

@@ -101,6 +101,8 @@ public:
     // What the document actions last said; empty when nothing.
     QString documentMessage() const;
 
+    // What the issue button runs; the guards answer in the error line.
+    void requestIssue();
     // Reported by the reference card; stands in through the context source.
     void receiveNumberContext(std::optional<InvoiceCreationContext> context);
     void setPreparationBusy(bool busy);
@@ -113,7 +115,6 @@ private:
     enum class Output { preview, print, exportPdf };
 
     void refresh();
-    void issue();
     QCoro::Task<void> runIssue(InvoiceDraft draft);
     void succeed(const IssueInvoiceResult &result, const InvoiceDraft &draft);
     void refreshAfterReplacement(const QString &number);
@@ -137,6 +138,8 @@ private:
     std::optional<InvoiceCreationContext> m_numberContext;
     qint64 m_replacementCount = 0;
 
+    std::function<void()> m_resumeQuorelAction;
+    std::function<void()> m_resumeShopAction;
     LedgraActionButton *m_back = nullptr;
     LedgraActionButton *m_resumeQuorel = nullptr;
     LedgraActionButton *m_resumeShop = nullptr;
