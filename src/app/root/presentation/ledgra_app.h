@@ -74,6 +74,8 @@ public:
 
     LedgraThemeController &themeController() const { return *m_theme; }
     LedgraWorkspaceController &workspaceController() const { return *m_workspaces; }
+    // The unissued draft of each workspace, kept across destinations.
+    const QHash<WorkspaceId, InvoiceDraft> &rememberedDrafts() const noexcept { return m_rememberedDrafts; }
     LedgraDocumentComposition &documentComposition() const { return m_documents->current(); }
     const QString &initialRoute() const noexcept { return m_initialRoute; }
     // What the start-up gate loaded for the signed-in user.
