@@ -247,7 +247,7 @@ TEST(InvoiceManagementApp, TheHeaderLooksRightInEveryStateLightAndDarkWideAndNar
             kept.push_back(std::move(fixture));
             // The helper deletes what it gets: hand it the app and keep the rest.
             return kept.back()->app.release();
-        });
+        }, 640);
         for (auto &fixture : kept) {
             fixture->fake.transport->hold(kIssue, false);
             while (fixture->fake.transport->heldCount() > 0) {

@@ -7,6 +7,7 @@
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_busy_spinner.h"
+#include "core/widgets/ledgra_flow_layout.h"
 #include "core/widgets/ledgra_status_line.h"
 #include "features/documents/data/document_presentation_repository.h"
 #include "features/documents/presentation/ledgra_pdf_bytes_view.h"
@@ -178,8 +179,12 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
     backRow->addStretch(1);
     rows->addLayout(backRow);
 
+    // The leading actions wrap on narrow widths; the issue button keeps the row's end.
     auto *actions = new QHBoxLayout();
     actions->setSpacing(8);
+    auto *leading = new QWidget(column);
+    auto *flow = new LedgraFlowLayout(leading, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
     m_resumeQuorel = new LedgraActionButton(ledgraIcon(u"content_paste"_s, ink), u"Reprendre Quorel"_s,
                                             LedgraActionStyle::outlined, column);
     m_resumeQuorel->setObjectName(u"resume-quorel"_s);
@@ -204,15 +209,18 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
         button->setFocusPolicy(Qt::StrongFocus);
         button->installEventFilter(this);
     }
-    actions->addWidget(m_resumeQuorel);
-    actions->addWidget(m_resumeShop);
-    actions->addWidget(m_preview);
-    actions->addWidget(m_print);
-    actions->addWidget(m_export);
-    actions->addWidget(m_documentsSpinner);
-    actions->addStretch(1);
-    actions->addWidget(m_issue);
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_resumeQuorel, m_resumeShop, m_preview, m_print,
+                                                            m_export, m_documentsSpinner}) {
+        widget->setParent(leading);
+        flow->addWidget(widget);
+    }
+    actions->addWidget(leading, 1);
+    actions->addWidget(m_issue, 0, Qt::AlignTop);
     rows->addLayout(actions);
+    m_blockReason = new LedgraStatusLine(column);
+    m_blockReason->setObjectName(u"invoiceIssueBlockReason"_s);
+    m_blockReason->setAlignment(Qt::AlignRight);
+    rows->addWidget(m_blockReason);
     rows->addSpacing(6);
 
     m_provenance = new LedgraStatusLine(column);
@@ -379,7 +387,8 @@ void InvoiceComposerPage::refresh() {
     }
     m_documentsSpinner->setVisible(m_documentsBusy);
 
-    m_issue->setVisible(m_inputs.composition && !inPreview && !m_issued);
+    const bool issueShown = m_inputs.composition && !inPreview && !m_issued;
+    m_issue->setVisible(issueShown);
     if (m_issuing) {
         m_issue->setLabel(u"Émission…"_s);
     } else if (held) {
@@ -390,6 +399,11 @@ void InvoiceComposerPage::refresh() {
     }
     const std::optional<QString> reason = blockReason();
     arm(m_issue, [this] { requestIssue(); }, !reason, reason);
+    if (reason && issueShown && !m_issuing) {
+        m_blockReason->showStatus(LedgraStatusLine::Kind::muted, *reason);
+    } else {
+        m_blockReason->clearStatus();
+    }
 
     m_provenance->showStatus(LedgraStatusLine::Kind::muted, invoiceDraftProvenance(draft));
     if (m_issued) {

@@ -148,6 +148,7 @@ private:
     LedgraActionButton *m_export = nullptr;
     LedgraActionButton *m_issue = nullptr;
     LedgraBusySpinner *m_documentsSpinner = nullptr;
+    LedgraStatusLine *m_blockReason = nullptr;
     LedgraStatusLine *m_provenance = nullptr;
     LedgraStatusLine *m_outcome = nullptr;
     LedgraStatusLine *m_error = nullptr;

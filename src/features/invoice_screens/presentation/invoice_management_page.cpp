@@ -2,6 +2,7 @@
 
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
+#include "core/presentation/ledgra_icons.h"
 #include "core/widgets/keyed_slot.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_message_area.h"
@@ -92,13 +93,13 @@ void InvoiceManagementPage::rebuild() {
     if (m_openHistoricalSubmission && hasTarget) {
         m_view = View::copy;
         m_slot->present(u"copy:"_s + workspace + u':' + *m_openHistoricalSubmission, [this](QWidget *parent) {
-            return place(u"invoiceHistoricalCopyPlace"_s, u"Copie Tellura"_s, u"back-from-copy"_s, u"Retour"_s,
+            return place(u"invoiceHistoricalCopyPlace"_s, u"Copie Tellura"_s, u"chevron_left"_s, u"back-from-copy"_s, u"Retour"_s,
                          [this] { backFromCopy(); }, parent);
         });
     } else if (m_openInvoiceId && composition) {
         m_view = View::issued;
         m_slot->present(u"issued:"_s + m_openInvoiceId->value(), [this](QWidget *parent) {
-            return place(u"invoiceIssuedPlace"_s, u"Facture émise"_s, u"back-from-issued"_s, u"Retour"_s,
+            return place(u"invoiceIssuedPlace"_s, u"Facture émise"_s, u"chevron_left"_s, u"back-from-issued"_s, u"Retour"_s,
                          [this] { backFromIssued(); }, parent);
         });
     } else if (m_showComposer) {
@@ -109,7 +110,7 @@ void InvoiceManagementPage::rebuild() {
         m_view = View::history;
         m_slot->present(u"history:"_s + workspace + u':' + QString::number(m_historyReloadCount),
                         [this](QWidget *parent) {
-                            return place(u"invoiceHistoryPlace"_s, u"Historique"_s, u"new-invoice"_s,
+                            return place(u"invoiceHistoryPlace"_s, u"Historique"_s, u"add"_s, u"new-invoice"_s,
                                          u"Nouvelle facture"_s, [this] { newInvoice(); }, parent);
                         });
     }
@@ -142,15 +143,17 @@ QWidget *InvoiceManagementPage::buildComposer(QWidget *parent) {
 }
 
 // A titled place for a view whose screen lands later, with its one action.
-QWidget *InvoiceManagementPage::place(const QString &objectName, const QString &title, const QString &actionName,
-                                      const QString &actionLabel, std::function<void()> action, QWidget *parent) {
+QWidget *InvoiceManagementPage::place(const QString &objectName, const QString &title, const QString &icon,
+                                      const QString &actionName, const QString &actionLabel,
+                                      std::function<void()> action, QWidget *parent) {
     auto *page = new QWidget(parent);
     page->setObjectName(objectName);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(12);
     column->addWidget(new LedgraSectionHeader(title, {}, page));
-    auto *button = new LedgraActionButton(QIcon(), actionLabel, LedgraActionStyle::outlined, page);
+    const QColor ink = palette().color(QPalette::ButtonText);
+    auto *button = new LedgraActionButton(ledgraIcon(icon, ink), actionLabel, LedgraActionStyle::outlined, page);
     button->setObjectName(actionName);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setOnPressed([this, action = std::move(action)] {

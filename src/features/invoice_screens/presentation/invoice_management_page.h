@@ -72,7 +72,7 @@ private:
     void sectionChanged();
     void workspaceChanged();
     QCoro::Task<void> runCreateFromQuorel(std::optional<QString> identifier);
-    QWidget *place(const QString &objectName, const QString &title, const QString &actionName,
+    QWidget *place(const QString &objectName, const QString &title, const QString &icon, const QString &actionName,
                    const QString &actionLabel, std::function<void()> action, QWidget *parent);
     QWidget *buildComposer(QWidget *parent);
 
