@@ -335,9 +335,10 @@ TEST(InvoiceManagementPage, AnIssueOpensTheInvoiceAndBackShowsTheReloadedHistory
     test::processEvents();
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::history);
     EXPECT_EQ(page->historyReloadCount(), reloads + 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the composer that issued
     QTest::mouseClick(Screens::button(page.get(), u"new-invoice"_s), Qt::LeftButton);
-    test::processEvents();
     ASSERT_NE(page->composer(), nullptr);
+    EXPECT_EQ(page->findChildren<InvoiceComposerPage *>().size(), 1); // built once
     EXPECT_NE(page->composer()->draft().issueOperationId(), operation);
     EXPECT_EQ(s.sections.section(), InvoiceSection::edit);
 }

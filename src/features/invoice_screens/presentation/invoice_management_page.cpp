@@ -79,6 +79,9 @@ InvoiceComposerPage *InvoiceManagementPage::composer() const {
 }
 
 void InvoiceManagementPage::rebuild() {
+    if (m_batching) {
+        return;
+    }
     const InvoiceIssueComposition *composition = m_inputs.composition;
     bool hasTarget = false;
     if (composition && m_workspaceId) {
@@ -166,7 +169,7 @@ QWidget *InvoiceManagementPage::place(const QString &objectName, const QString &
 }
 
 void InvoiceManagementPage::newInvoice() {
-    m_inputs.sections->select(InvoiceSection::edit);
+    selectEdit();
     if (m_workspaceId) {
         m_inputs.rememberedDrafts->remove(*m_workspaceId);
     }
@@ -174,6 +177,14 @@ void InvoiceManagementPage::newInvoice() {
     ++m_composerGeneration;
     m_showComposer = true;
     rebuild();
+}
+
+// The selection's own rebuild is folded into the caller's, so that one
+// composer is built, not two.
+void InvoiceManagementPage::selectEdit() {
+    m_batching = true;
+    m_inputs.sections->select(InvoiceSection::edit);
+    m_batching = false;
 }
 
 void InvoiceManagementPage::openIssuedInvoice(const InvoiceId &id) {
@@ -292,7 +303,7 @@ QCoro::Task<void> InvoiceManagementPage::runCreateFromQuorel(std::optional<QStri
     if (!draft || !draft->target() || !m_workspaceId || draft->target()->workspaceId() != *m_workspaceId) {
         co_return;
     }
-    m_inputs.sections->select(InvoiceSection::edit);
+    selectEdit();
     m_draft = draft;
     m_inputs.rememberedDrafts->insert(*m_workspaceId, *draft);
     ++m_composerGeneration;

@@ -66,6 +66,7 @@ public:
 
 private:
     void rebuild();
+    void selectEdit();
     void rememberDraft(const InvoiceDraft &draft);
     void replaceDraft(const InvoiceDraft &draft);
     void issued(const IssueInvoiceResult &result, const InvoiceDraft &draft);
@@ -87,6 +88,7 @@ private:
     quint64 m_lastSelectionCount = 0;
     qint64 m_workspaceRevision = 0;
     View m_view = View::composer;
+    bool m_batching = false;
     KeyedSlot *m_slot = nullptr;
     QPointer<InvoiceComposerPage> m_composer;
     AliveGuard m_alive;
