@@ -62,10 +62,22 @@ TEST(FastInvoiceScenarios, ATypedNumberFindsOneSubmissionWhoseDraftOpensOnTheInv
 
     auto *app = qobject_cast<LedgraApp *>(program.screen());
     ASSERT_TRUE(app);
-    auto *page = app->currentRoute()->findChild<LedgraPendingInvoicePage *>(u"invoiceManagementPage"_s);
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return page->currentDraft().sourceReference().has_value(); }));
-    const InvoiceDraft draft = page->currentDraft();
+    ASSERT_TRUE(app->currentRoute()->findChild<QWidget *>(u"invoiceManagementPage"_s));
+    // The draft becomes the invoices page's draft of the selected workspace.
+    ASSERT_TRUE(waitUntil([&] {
+        for (const InvoiceDraft &kept : app->rememberedDrafts()) {
+            if (kept.sourceReference()) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    InvoiceDraft draft = *app->rememberedDrafts().cbegin();
+    for (const InvoiceDraft &kept : app->rememberedDrafts()) {
+        if (kept.sourceReference()) {
+            draft = kept;
+        }
+    }
     EXPECT_EQ(draft.sourceReference(), u"quorel:qrl-kora-0002"_s);
     EXPECT_EQ(draft.customerName(), u"Brice Kamga"_s);
     EXPECT_EQ(draft.totalMinor(), 15000);

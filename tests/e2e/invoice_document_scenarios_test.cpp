@@ -43,11 +43,15 @@ TEST(InvoiceDocumentScenarios, TheInvoicesPageSaysWhyANewDraftCannotBeOutputAndO
     ASSERT_TRUE(program.waitForShell());
     ASSERT_TRUE(program.click(u"ledgra-nav-invoices"_s));
     ASSERT_TRUE(waitUntil([&] { return program.visible(u"invoiceManagementPage"_s) != nullptr; }));
+    // The destination opens on its history; a new invoice opens the composer.
+    ASSERT_TRUE(program.click(u"new-invoice"_s));
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"invoicePreviewButton"_s) != nullptr; }));
 
     const QString missing = u"Code produit (SKU) obligatoire : ligne 1. Renseignez le code dans Produits puis "
                             u"sélectionnez l’article du catalogue."_s;
     ASSERT_TRUE(program.click(u"invoicePreviewButton"_s));
-    ASSERT_TRUE(waitUntil([&] { return program.labelText(u"invoiceDocumentMessage"_s) == missing; }));
+    ASSERT_TRUE(waitUntil([&] { return program.labelText(u"invoiceDocumentMessage"_s) == missing; }))
+        << program.labelText(u"invoiceDocumentMessage"_s).toStdString();
     ASSERT_TRUE(waitUntil([&] { return program.visible<QWidget>(u"invoicePrintButton"_s)->isEnabled(); }));
     ASSERT_TRUE(program.click(u"invoicePrintButton"_s));
     ASSERT_TRUE(waitUntil([&] {

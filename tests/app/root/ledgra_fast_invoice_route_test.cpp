@@ -118,8 +118,11 @@ struct RouteFixture {
         }
         return nullptr;
     }
-    LedgraPendingInvoicePage *page() const {
-        return app->currentRoute()->findChild<LedgraPendingInvoicePage *>(u"invoiceManagementPage"_s);
+    QWidget *page() const { return app->currentRoute()->findChild<QWidget *>(u"invoiceManagementPage"_s); }
+    // The unissued draft the invoices page keeps for the workspace.
+    std::optional<InvoiceDraft> draftOf(const QString &workspace) const {
+        const auto found = app->rememberedDrafts().constFind(WorkspaceId(workspace));
+        return found == app->rememberedDrafts().cend() ? std::nullopt : std::optional<InvoiceDraft>(*found);
     }
 };
 
@@ -144,16 +147,18 @@ TEST(LedgraFastInvoiceRoute, TheQuickActionOpensTheDialogWhoseDraftBecomesTheWor
     f.clock.advance(450ms);
     ASSERT_TRUE(test::waitUntil([&] { return f.dialog() == nullptr; }));
     test::processEvents();
-    LedgraPendingInvoicePage *page = f.page();
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->currentDraft().sourceReference(), u"quorel:sub-awa"_s);
-    EXPECT_EQ(page->currentDraft().customerName(), u"Awa"_s);
+    ASSERT_TRUE(f.page());
+    const std::optional<InvoiceDraft> draft = f.draftOf(kWorkspaceA);
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->sourceReference(), u"quorel:sub-awa"_s);
+    EXPECT_EQ(draft->customerName(), u"Awa"_s);
 
     // It stays the workspace's draft on the way back to the invoices.
     f.app->replaceRoute({u"/"_s, {}});
     f.app->replaceRoute({u"/invoices"_s, {}});
     test::processEvents();
-    EXPECT_EQ(f.page()->currentDraft().sourceReference(), u"quorel:sub-awa"_s);
+    ASSERT_TRUE(f.page());
+    EXPECT_EQ(f.draftOf(kWorkspaceA)->sourceReference(), u"quorel:sub-awa"_s);
     EXPECT_EQ(f.dialog(), nullptr) << "only the quick action opens the dialog";
 }
 
@@ -169,7 +174,8 @@ TEST(LedgraFastInvoiceRoute, ClosingTheDialogKeepsTheWorkspacesDraft) {
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(test::waitUntil([&] { return f.dialog() == nullptr; }));
-    EXPECT_FALSE(f.page()->currentDraft().sourceReference());
+    const std::optional<InvoiceDraft> draft = f.draftOf(kWorkspaceA);
+    EXPECT_FALSE(draft && draft->sourceReference());
 }
 
 } // namespace

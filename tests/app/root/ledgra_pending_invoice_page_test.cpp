@@ -85,6 +85,8 @@ struct PageFixture {
         platform.urlLauncher = std::make_shared<NoLauncher>();
         platform.releases = noReleases;
         platform.systemBrightness = brightness;
+        // The stand-in stays the fallback of the real pages.
+        platform.pages = std::make_shared<LedgraPendingDestinationPages>();
         platform.documents.printDialog = printDialog;
         platform.documents.saveDialog = saveDialog;
         app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));

@@ -94,6 +94,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     m_services.workspaces = m_workspaces.get();
     m_services.pages = m_platform.pages.get();
     m_services.rememberedDrafts = &m_rememberedDrafts;
+    m_services.unconfirmedIssues = &m_unconfirmedIssues;
     m_services.releases = m_platform.releases;
     m_services.urlLauncher = m_platform.urlLauncher.get();
     m_services.readClipboardIdentifier = m_platform.readClipboardIdentifier;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -74,6 +75,8 @@ public:
 
     LedgraThemeController &themeController() const { return *m_theme; }
     LedgraWorkspaceController &workspaceController() const { return *m_workspaces; }
+    // The unissued draft of each workspace, kept across destinations.
+    const QHash<WorkspaceId, InvoiceDraft> &rememberedDrafts() const noexcept { return m_rememberedDrafts; }
     LedgraDocumentComposition &documentComposition() const { return m_documents->current(); }
     const QString &initialRoute() const noexcept { return m_initialRoute; }
     // What the start-up gate loaded for the signed-in user.
@@ -96,6 +99,8 @@ private:
     std::unique_ptr<LedgraWorkspaceController> m_workspaces;
     std::unique_ptr<LedgraDocumentCompositionHolder> m_documents;
     QHash<WorkspaceId, InvoiceDraft> m_rememberedDrafts;
+    // Operation ids of remembered drafts whose issue was not confirmed.
+    QSet<QString> m_unconfirmedIssues;
     LedgraShellServices m_services;
     QString m_initialRoute;
     QStackedLayout *m_stack;

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +54,8 @@ struct LedgraInvoicePageInputs {
     // The unissued draft of each workspace, kept by the application root so
     // that it survives a change of destination.
     QHash<WorkspaceId, InvoiceDraft> *rememberedDrafts = nullptr;
+    // Operation ids of those drafts whose issue went out unconfirmed.
+    QSet<QString> *unconfirmedIssues = nullptr;
     // Preview, print and export of unissued drafts (the document composition).
     LedgraDraftDocumentOperations documents;
 };

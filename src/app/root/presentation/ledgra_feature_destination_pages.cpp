@@ -1,7 +1,11 @@
 #include "app/root/presentation/ledgra_feature_destination_pages.h"
 
+#include "features/invoice_screens/presentation/invoice_management_page.h"
 #include "features/meta_tracking/presentation/meta_tracking_page.h"
 #include "features/meta_tracking/presentation/workspace_pixel_page.h"
+
+#include <memory>
+#include <utility>
 
 namespace ledgra {
 
@@ -12,7 +16,39 @@ LedgraPendingDestinationPages &LedgraFeatureDestinationPages::pending() {
 
 LedgraBuiltPage LedgraFeatureDestinationPages::invoiceManagement(const LedgraInvoicePageInputs &inputs,
                                                                  QWidget *parent) {
-    return pending().invoiceManagement(inputs, parent);
+    if (!inputs.workspaces || !inputs.sections || !inputs.rememberedDrafts) {
+        return pending().invoiceManagement(inputs, parent);
+    }
+    InvoiceManagementInputs page;
+    page.createFromShop = inputs.createFromShop;
+    page.initialDraft = inputs.draft;
+    page.composition = inputs.invoiceComposition;
+    page.workspaces = inputs.workspaces;
+    page.sections = inputs.sections;
+    page.rememberedDrafts = inputs.rememberedDrafts;
+    page.unconfirmedIssues = inputs.unconfirmedIssues;
+    page.documents.previewPdf = inputs.documents.previewPdf;
+    page.documents.printDraft = inputs.documents.printDraft;
+    page.documents.exportPdf = inputs.documents.exportPdf;
+    const ImportPageComposition *imports = inputs.importComposition;
+    if (inputs.showQuorelFastInvoice && imports && imports->hasFormImport()) {
+        // The clipboard read begun by the quick action serves the first opening only.
+        auto pending = std::make_shared<std::optional<SharedResult<QString>>>(inputs.pendingIdentifier);
+        page.createFromQuorel = [show = inputs.showQuorelFastInvoice, imports, pending,
+                                 readClipboard = inputs.readClipboardIdentifier](
+                                    QWidget *anchor, std::optional<QString> identifier,
+                                    std::optional<WorkspaceId> workspaceId) {
+            std::optional<SharedResult<QString>> read = std::exchange(*pending, std::nullopt);
+            if (identifier) {
+                SharedResult<QString> given;
+                given.setValue(*identifier);
+                read = given;
+            }
+            return show(anchor, *imports, std::move(read), std::move(workspaceId), readClipboard);
+        };
+        page.openQuorelOnStart = inputs.fastInvoice;
+    }
+    return {new InvoiceManagementPage(std::move(page), parent), {}};
 }
 
 LedgraBuiltPage LedgraFeatureDestinationPages::documentBrand(const QList<InvoiceDraftTarget> &scopedTargets,

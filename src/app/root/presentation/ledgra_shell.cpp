@@ -168,6 +168,7 @@ QWidget *LedgraShell::makePage(InvoiceSectionController &sections, QWidget *pare
         inputs.workspaces = &workspaces;
         inputs.sections = &sections;
         inputs.rememberedDrafts = s.rememberedDrafts;
+        inputs.unconfirmedIssues = s.unconfirmedIssues;
         inputs.documents = s.documents;
         return s.pages->invoiceManagement(inputs, parent).widget;
     }

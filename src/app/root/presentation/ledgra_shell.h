@@ -9,6 +9,7 @@
 #include "navigation/ledgra_route_map.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +33,7 @@ struct LedgraShellServices {
     LedgraWorkspaceController *workspaces = nullptr;
     LedgraDestinationPages *pages = nullptr;
     QHash<WorkspaceId, InvoiceDraft> *rememberedDrafts = nullptr;
+    QSet<QString> *unconfirmedIssues = nullptr; // beside the drafts
     LedgraAndroidReleaseLoader releases;
     LedgraUrlLauncher *urlLauncher = nullptr;
     // The clipboard's identifier for the fast form invoice (trimmed; empty on failure).

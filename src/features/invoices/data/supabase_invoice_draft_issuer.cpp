@@ -289,7 +289,11 @@ QCoro::Task<IssueInvoiceResult> issueDraft(LedgraRemoteTransport &transport, Iss
     CreationCall call = checkedCreationCall(draft, scope);
     QCoro::Task<Json> sent = issueInvoiceCreationRpc(transport, std::move(call.function), std::move(call.parameters));
     const Json reply = co_await std::move(sent);
-    co_return LedgraRpcResultDecoder::issueInvoice(reply);
+    try {
+        co_return LedgraRpcResultDecoder::issueInvoice(reply);
+    } catch (const FormatException &) {
+        throw InvoiceIssueReplyUnreadable(u"Réponse distante invalide pour "_s + kLabel + u"."_s);
+    }
 }
 
 struct CreationRefusal {

@@ -4,6 +4,7 @@
 #include "core/json/canonical_json.h"
 #include "core/persistence/ledgra_remote_transport.h"
 #include "core/persistence/ledgra_transaction_results.h"
+#include "core/persistence/repository_errors.h"
 #include "features/invoices/domain/invoice_draft.h"
 
 #include <qcoro/qcorotask.h>
@@ -42,5 +43,14 @@ private:
 QCoro::Task<Json> issueInvoiceCreationRpc(LedgraRemoteTransport &transport, QString functionName, Json parameters);
 
 inline constexpr char kInvoiceNumberAlreadyExists[] = "ledgra_invoice_number_already_exists";
+
+// A reply to a sent issue that could not be read. It reads like the issuer's
+// own refusals, but the invoice may well exist: callers hold the draft and
+// offer only the same issue again.
+class InvoiceIssueReplyUnreadable final : public RepositoryException {
+public:
+    explicit InvoiceIssueReplyUnreadable(QString message)
+        : RepositoryException(Kind::validationFailure, std::move(message)) {}
+};
 
 } // namespace ledgra

@@ -1,0 +1,262 @@
+// The invoices destination's real page, reached through the application root:
+// a route draft issued from the composer header, the draft's document actions
+// and the header as it looks in the shell.
+#include "app/root/document_dialog_fakes.h"
+#include "features/invoices/application/draft_document_test_support.h"
+#include "workspace_test_fixtures.h"
+
+#include "await_task.h"
+#include "fake_invoice_composition.h"
+#include "screenshots.h"
+
+#include "app/root/presentation/ledgra_app.h"
+#include "core/platform/ledgra_url_launcher.h"
+#include "core/widgets/ledgra_action_button.h"
+#include "features/catalog/data/supabase_catalog_administration_repository.h"
+#include "features/invoice_screens/presentation/invoice_composer_page.h"
+#include "features/invoice_screens/presentation/invoice_management_page.h"
+#include "features/invoices/application/invoice_section_controller.h"
+#include "features/invoices/data/supabase_invoice_numbering_repository.h"
+#include "features/documents/presentation/ledgra_pdf_bytes_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace ledgra {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using test::kWorkspaceA;
+using test::kWorkspaceB;
+
+const QString kIssue = u"ledgra.create_and_issue_invoice_v5"_s;
+const QString kOperation = u"0f0e0d0c-0b0a-4908-8706-050403020100"_s;
+const QString kItem = u"11111111-1111-4111-8111-111111111111"_s;
+
+class NoLauncher final : public LedgraUrlLauncher {
+public:
+    bool openExternal(const QUrl &) override { return false; }
+};
+
+QCoro::Task<QList<LedgraAndroidRelease>> noReleases() {
+    co_return QList<LedgraAndroidRelease>{};
+}
+
+InvoiceDraftTarget shop() {
+    return InvoiceDraftTarget(WorkspaceId(kWorkspaceA), BusinessProfileId(u"b0000000-1111-4111-8111-000000000001"_s),
+                              StoreId(u"c0000000-1111-4111-8111-000000000001"_s),
+                              u"Atelier"_s, u"Atelier Bissi"_s, u"Bissi Akwa"_s, u"XAF"_s, u"Atelier Bissi SARL"_s);
+}
+
+InvoiceAuthorOption authorIn(const QString &workspace, const QString &member) {
+    return InvoiceAuthorOption({.membershipId = member,
+                                .workspaceId = WorkspaceId(workspace),
+                                .displayName = u"Awa Ndiaye"_s,
+                                .role = u"cashier"_s});
+}
+
+// A route draft with a line bound to a catalogue article and a customer.
+InvoiceDraft routeDraft() {
+    InvoiceDraftFields fields = InvoiceDraft::defaultDraft().fields();
+    fields.customerName = u"Élodie Ngono"_s;
+    fields.customerPhone = u"+237 699 11 22 33"_s;
+    fields.templateType = InvoiceTemplateType::service;
+    fields.target = shop();
+    fields.issueOperationId = kOperation;
+    fields.lines = {InvoiceLineDraft({.id = 1,
+                                      .description = u"Accompagnement comptable — mars"_s,
+                                      .quantity = 2,
+                                      .unitPriceMinor = 45000,
+                                      .catalogPriceMinor = 45000,
+                                      .catalogItemId = CatalogItemId(kItem),
+                                      .sku = u"ACC-03"_s})};
+    return InvoiceDraft(fields);
+}
+
+struct AppFixture {
+    explicit AppFixture(LedgraBrightness brightness = LedgraBrightness::light, int width = 1280) {
+        test::FakeLedgraTransport &wire = *fake.transport;
+        fake.catalog = {invoice_testing::catalogArticle(shop(), u"ACC-03"_s, 45000, u"Accompagnement"_s)};
+        wire.answer(u"ledgra.owner_financial_access_v1"_s, "false");
+        wire.answer(u"ledgra.read_invoice_numbering_v1"_s, R"({"format":"compact_alphanumeric","next_number":"FA1B2"})");
+        wire.answer(u"ledgra.can_change_invoice_price_v1"_s, "false");
+        wire.answer(u"ledgra.read_veyra_invoice_creation_context_v1"_s,
+                    R"({"next_number":"FA1B2","can_change_price":false,"source_bill":null})");
+        wire.answer(u"ledgra.read_document_presentation_settings_v1"_s,
+                    QByteArray::fromStdString(
+                        Json{{"can_manage", true}, {"presentation", DocumentPresentation::defaults().toJson()}}.dump()));
+        wire.answer(kIssue, R"([{"issued_invoice_id":"E2297AF5-46C1-5ADE-9441-B4B456BE9103","invoice_number":"FA1B2",)"
+                            R"("invoice_revision":1,"was_replayed":false}])");
+
+        LedgraApp::Compositions compositions;
+        compositions.imports = ImportPageComposition{};
+        fake.composition.workspaces = {test::workspaceNamed(kWorkspaceA, u"Atelier"_s),
+                                       test::workspaceNamed(kWorkspaceB, u"Boutique"_s)};
+        fake.composition.numbering = std::make_shared<SupabaseInvoiceNumberingRepository>(*fake.transport);
+        compositions.invoices = fake.composition;
+        compositions.tracking = MetaTrackingPageComposition::local();
+        compositions.catalog = std::make_shared<SupabaseCatalogAdministrationRepository>(*fake.transport, true);
+
+        LedgraApp::Platform platform;
+        platform.urlLauncher = std::make_shared<NoLauncher>();
+        platform.releases = noReleases;
+        platform.systemBrightness = brightness;
+        platform.documents.printDialog = printDialog;
+        platform.documents.saveDialog = saveDialog;
+        app = LedgraApp::authenticatedReadOnly(std::move(compositions), std::move(platform));
+        app->resize(width, 860);
+        app->show();
+        test::processEvents();
+    }
+    ~AppFixture() {
+        app.reset();
+        test::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    InvoiceManagementPage *open(std::optional<InvoiceDraft> draft = routeDraft()) {
+        if (draft) {
+            app->replaceRoute({u"/invoices"_s, *draft});
+        } else {
+            app->replaceRoute({u"/invoices"_s, {}});
+        }
+        test::processEvents();
+        auto *page = app->currentRoute()->findChild<InvoiceManagementPage *>(u"invoiceManagementPage"_s);
+        if (page && page->composer()) {
+            test::waitUntil([page] { return page->composer() && page->composer()->numberContext(); });
+        }
+        return page;
+    }
+    static LedgraActionButton *button(QWidget *page, const QString &name) {
+        return page->findChild<LedgraActionButton *>(name);
+    }
+
+    test::FakeInvoiceComposition fake{{shop(), test::targetIn(kWorkspaceB, u"Boutique"_s, u"3"_s)},
+                                      {authorIn(kWorkspaceA, u"dddddddd-0000-4000-8000-000000000001"_s)}};
+    std::shared_ptr<test::AnsweringPrintDialog> printDialog = std::make_shared<test::AnsweringPrintDialog>();
+    std::shared_ptr<test::AnsweringSaveDialog> saveDialog = std::make_shared<test::AnsweringSaveDialog>();
+    std::unique_ptr<LedgraApp> app;
+};
+
+TEST(InvoiceManagementApp, ARouteDraftIsIssuedFromTheHeaderAndItsInvoiceOpens) {
+    AppFixture f;
+    InvoiceManagementPage *page = f.open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->composer(), nullptr);
+    EXPECT_EQ(page->composer()->draft().author()->membershipId(), u"dddddddd-0000-4000-8000-000000000001"_s);
+    ASSERT_TRUE(f.app->rememberedDrafts().contains(WorkspaceId(kWorkspaceA)));
+    LedgraActionButton *issue = AppFixture::button(page, u"issue-invoice"_s);
+    ASSERT_TRUE(issue->isEnabled()) << issue->tooltipText().toStdString();
+
+    InvoiceComposerPage *composer = page->composer();
+    QTest::mouseClick(issue, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([page] { return page->view() == InvoiceManagementPage::View::issued; }))
+        << composer->issueError().toStdString();
+    ASSERT_EQ(f.fake.transport->callCount(kIssue), 1);
+    const Json sent = f.fake.transport->callsTo(kIssue).constFirst().parameters;
+    EXPECT_EQ(sent["p_invoice_id"], "e2297af5-46c1-5ade-9441-b4b456be9103");
+    EXPECT_EQ(sent["p_idempotency_key"], ("manual:" + kOperation).toStdString());
+    EXPECT_EQ(page->openInvoiceId(), InvoiceId(u"e2297af5-46c1-5ade-9441-b4b456be9103"_s));
+    EXPECT_TRUE(page->findChild<QWidget *>(u"invoiceIssuedPlace"_s)->isVisible());
+    EXPECT_FALSE(f.app->rememberedDrafts().contains(WorkspaceId(kWorkspaceA)));
+}
+
+TEST(InvoiceManagementApp, TheHeaderPreviewsAndExportsTheDraftAndTheKeyboardReachesEveryAction) {
+    AppFixture f;
+    InvoiceManagementPage *page = f.open();
+    ASSERT_NE(page, nullptr);
+    InvoiceComposerPage *composer = page->composer();
+    ASSERT_NE(composer, nullptr);
+
+    AppFixture::button(composer, u"invoicePreviewButton"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto *view = composer->findChild<LedgraPdfBytesView *>(u"invoicePreviewView"_s);
+    ASSERT_TRUE(test::waitUntil([view] { return view->isLoaded(); }));
+    EXPECT_TRUE(view->bytes().startsWith("%PDF-"));
+    ASSERT_TRUE(test::waitUntil([composer] {
+        return AppFixture::button(composer, u"invoicePreviewButton"_s)->isEnabled();
+    }));
+
+    // Tab walks the header in its order, up to the issue button.
+    AppFixture::button(composer, u"invoicePreviewButton"_s)->setFocus(Qt::TabFocusReason);
+    for (const QString &next : {u"invoicePrintButton"_s, u"invoiceExportButton"_s, u"issue-invoice"_s}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), AppFixture::button(composer, next)) << next.toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), AppFixture::button(composer, u"invoiceExportButton"_s));
+    QTemporaryDir folder;
+    f.saveDialog->path = folder.filePath(u"facture.pdf"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([composer] { return composer->documentMessage() == u"PDF enregistré."_s; }))
+        << composer->documentMessage().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // nothing to close
+    EXPECT_EQ(f.app->currentShell()->destination(), LedgraDestination::invoices);
+    EXPECT_EQ(f.fake.transport->callCount(kIssue), 0);
+}
+
+// blocked, issuing, error, unconfirmed and issued, in the shell.
+TEST(InvoiceManagementApp, TheHeaderLooksRightInEveryStateLightAndDarkWideAndNarrow) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR names no folder";
+    }
+    enum class State { blocked, issuing, error, unconfirmed, issued };
+    const std::pair<State, QString> states[] = {{State::blocked, u"blocked"_s},
+                                                {State::issuing, u"issuing"_s},
+                                                {State::error, u"error"_s},
+                                                {State::unconfirmed, u"unconfirmed"_s},
+                                                {State::issued, u"issued"_s}};
+    for (const auto &[state, name] : states) {
+        std::vector<std::unique_ptr<AppFixture>> kept;
+        test::saveScreenshots(u"invoices-composer-"_s + name, [&, state = state](int width) -> QWidget * {
+            // The helper has applied its theme: the program follows it.
+            const bool dark = qApp->palette().color(QPalette::Window).lightness() < 128;
+            auto fixture =
+                std::make_unique<AppFixture>(dark ? LedgraBrightness::dark : LedgraBrightness::light, width);
+            AppFixture &f = *fixture;
+            InvoiceDraft draft = routeDraft();
+            if (state == State::blocked) {
+                InvoiceDraftFields fields = draft.fields();
+                fields.target = test::targetIn(kWorkspaceB, u"Boutique"_s, u"3"_s);
+                draft = InvoiceDraft(fields);
+                f.app->workspaceController().select(WorkspaceId(kWorkspaceB));
+            }
+            if (state == State::issuing) {
+                f.fake.transport->hold(kIssue);
+            } else if (state == State::error) {
+                f.fake.transport->fail(kIssue, test::FakeLedgraTransport::restError(u"P0001"_s,
+                                                                                    u"ledgra_catalog_sku_changed"_s));
+            } else if (state == State::unconfirmed) {
+                f.fake.transport->fail(kIssue, std::make_exception_ptr(RepositoryUnavailable(u"Hors ligne."_s)));
+            }
+            InvoiceManagementPage *page = f.open(draft);
+            if (state != State::blocked && page && page->composer()) {
+                if (state == State::issued) {
+                    // The issued line, as the composer shows it the moment before the host moves on.
+                    f.fake.transport->hold(kIssue);
+                }
+                QTest::mouseClick(AppFixture::button(page, u"issue-invoice"_s), Qt::LeftButton);
+                if (state == State::issued) {
+                    f.fake.transport->release(0);
+                }
+                test::processEvents(10);
+            }
+            kept.push_back(std::move(fixture));
+            // The helper deletes what it gets: hand it the app and keep the rest.
+            return kept.back()->app.release();
+        }, 640);
+        for (auto &fixture : kept) {
+            fixture->fake.transport->hold(kIssue, false);
+            while (fixture->fake.transport->heldCount() > 0) {
+                fixture->fake.transport->release(0);
+            }
+            test::processEvents();
+        }
+    }
+}
+
+} // namespace
+} // namespace ledgra
