@@ -304,13 +304,13 @@ void CatalogAdministrationPage::render() {
                                        m_ports.download, m_actions);
     m_refresh->setEnabled(!loading);
     m_newArticle->setEnabled(!loading && !c.errorMessage() && c.selectedShop());
-    m_newArticle->setToolTip(c.selectedShop() ? QString()
-                                              : QStringLiteral("Choisissez une boutique pour créer un article."));
     const bool backend = backendCatalog() != nullptr;
+    // The reason first: setting it enables the button again.
+    m_correspondences->setDisabledReason(m_ports.shopCorrespondences ? std::nullopt
+                                                                     : std::optional<QString>(kNoFullPage));
     m_correspondences->setEnabled(!loading && backend && m_ports.shopCorrespondences);
-    m_correspondences->setToolTip(m_ports.shopCorrespondences ? QString() : kNoFullPage);
+    m_physical->setDisabledReason(m_ports.physicalOffers ? std::nullopt : std::optional<QString>(kNoFullPage));
     m_physical->setEnabled(!loading && backend && m_ports.physicalOffers);
-    m_physical->setToolTip(m_ports.physicalOffers ? QString() : kNoFullPage);
 
     m_progress->setVisible(loading);
     m_error->setText(c.errorMessage().value_or(QString()));
