@@ -4,7 +4,9 @@
 #include "await_task.h"
 #include "e2e_program.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
+#include "features/catalog/presentation/catalog_items_list.h"
 #include "sample_backend_fixture.h"
+#include "screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,11 @@ TEST(CatalogPageScenarios, TheCatalogDestinationReadsTheBrandAndARefreshReachesT
     ASSERT_GE(reads, 1);
     EXPECT_EQ(program.exchanges(kList).last().status, 200);
     EXPECT_FALSE(page->itemsList()->displayedRecords().empty());
+    for (const int width : {1280, 560}) {
+        program.screen()->window()->resize(width, 860);
+        processEvents();
+        saveScreenshot(program.screen()->window(), QStringLiteral("catalog-shell-%1.png").arg(width));
+    }
 
     ASSERT_TRUE(program.click(QStringLiteral("catalog-refresh")));
     EXPECT_TRUE(waitUntil([&] { return program.exchanges(kList).size() > reads; }))

@@ -261,7 +261,7 @@ void CatalogAdministrationPage::arrangeContext() {
         m_contextGrid->setColumnStretch(column, column < columns ? 1 : 0);
     }
     for (int n = 0; n < controls.size(); ++n) {
-        m_contextGrid->addWidget(controls[n], n / columns, n % columns, Qt::AlignTop);
+        m_contextGrid->addWidget(controls[n], n / columns, n % columns, Qt::AlignBottom);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "features/catalog/application/catalog_shop_editor_repository.h"
 #include "features/catalog/presentation/catalog_items_list.h"
 #include "features/catalog/presentation/catalog_label_export_action.h"
+#include "features/catalog/presentation/catalog_shop_selector.h"
+#include "features/catalog/presentation/shop_picker.h"
 #include "features/catalog/presentation/catalog_status_dialog.h"
 #include "screenshots.h"
 #include "core/persistence/ledgra_write_generation.h"
@@ -19,6 +21,7 @@
 #include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_select_field.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,6 +334,22 @@ TEST_F(PageTest, WithoutAFullPageItsActionIsDisabledWithAReason) {
     }
     page->openShopCorrespondences();
     EXPECT_FALSE(page->showsFullPage());
+}
+
+TEST_F(PageTest, TheKeyboardRunsFromBrandToShopToSearchAndEnterSearches) {
+    make();
+    window->activateWindow();
+    QComboBox *brand = page->brandSelector()->comboBox();
+    brand->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(page->shopSelector()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(page->searchField()->lineEdit()));
+    QTest::keyClicks(page->searchField()->lineEdit(), QStringLiteral("savon"));
+    QTest::keyClick(page->searchField()->lineEdit(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(queriesOf(kListCatalog).constLast(), QStringLiteral("savon"));
+    EXPECT_EQ(page->controller()->query(), QStringLiteral("savon"));
 }
 
 TEST_F(PageTest, ContextControlsTakeThreeTwoOrOneColumns) {
