@@ -13,5 +13,6 @@ set(LEDGRA_YOUCAN_SELLER_HOST "seller-area.youcan.shop" CACHE STRING "Host of th
 set(LEDGRA_APPLICATION_PACKAGE_ID "com.orvane.ledgra" CACHE STRING "Application id that the mobile release catalog must name")
 set(LEDGRA_PREFERRED_WORKSPACE_ID "" CACHE STRING "Workspace selected first when the user may choose it (lower-case UUID; empty: none)")
 set(LEDGRA_PUBLIC_PRODUCT_HOST "www.orvane.com" CACHE STRING "Host of the maker's public product pages")
+set(LEDGRA_MAKER_SHOP_WEB_HOST "vantro.orvane.com" CACHE STRING "Host of the maker's shop web application (shop creation)")
 configure_file("${PROJECT_SOURCE_DIR}/cmake/ledgra_build_settings.h.in"
   "${PROJECT_BINARY_DIR}/generated/ledgra_build_settings.h" @ONLY)

@@ -5,6 +5,9 @@ namespace ledgra {
 class LedgraClipboard;
 class LedgraPickers;
 class LedgraRemoteImages;
+class LedgraSaveFileDialog;
+class LedgraUrlLauncher;
+class SecureRandomSource;
 
 // The native services every screen may use, owned by the application root
 // (LedgraApp::Platform) and handed down to the destination pages. Never null
@@ -14,6 +17,10 @@ struct LedgraScreenPorts {
     LedgraClipboard *clipboard = nullptr;
     // Shop logos and other images from addresses that others chose.
     LedgraRemoteImages *images = nullptr;
+    LedgraUrlLauncher *urlLauncher = nullptr;
+    LedgraSaveFileDialog *saveDialog = nullptr;
+    // None: each screen uses the system's.
+    SecureRandomSource *random = nullptr;
 };
 
 } // namespace ledgra

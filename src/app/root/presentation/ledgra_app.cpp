@@ -62,8 +62,6 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     if (!m_platform.images) {
         m_platform.images = std::make_shared<LedgraSafeImageFetcher>();
     }
-    m_platform.pages->setScreenPorts(
-        {m_platform.pickers.get(), m_platform.clipboard.get(), m_platform.images.get()});
     if (!m_platform.readClipboardIdentifier) {
         m_platform.readClipboardIdentifier = [clipboard = m_platform.clipboard] {
             return ledgraReadClipboardIdentifier(clipboard);
@@ -78,6 +76,9 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     if (!m_platform.documents.saveDialog) {
         m_platform.documents.saveDialog = std::make_shared<LedgraDesktopSaveFileDialog>();
     }
+    m_platform.pages->setScreenPorts({m_platform.pickers.get(), m_platform.clipboard.get(), m_platform.images.get(),
+                                      m_platform.urlLauncher.get(), m_platform.documents.saveDialog.get(),
+                                      m_platform.documents.random.get()});
 
     const auto &invoices = m_compositions.invoices;
     m_workspaces = std::make_unique<LedgraWorkspaceController>(invoices ? invoices->targets : QList<InvoiceDraftTarget>{},

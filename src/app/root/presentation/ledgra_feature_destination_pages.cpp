@@ -1,8 +1,14 @@
 #include "app/root/presentation/ledgra_feature_destination_pages.h"
 
 #include "features/invoice_screens/presentation/invoice_management_page.h"
+#include "core/platform/ledgra_desktop_document_dialogs.h"
+#include "features/catalog/data/supabase_catalog_administration_repository.h"
+#include "features/catalog/presentation/catalog_administration_page.h"
 #include "features/meta_tracking/presentation/meta_tracking_page.h"
 #include "features/meta_tracking/presentation/workspace_pixel_page.h"
+#include "ledgra_build_settings.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -67,7 +73,26 @@ LedgraBuiltPage LedgraFeatureDestinationPages::telluraCustomers(const std::optio
 LedgraBuiltPage LedgraFeatureDestinationPages::catalogAdministration(
     const QList<InvoiceDraftTarget> &scopedTargets, std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
     qint64 revision, QWidget *parent) {
-    return pending().catalogAdministration(scopedTargets, std::move(catalog), revision, parent);
+    const LedgraScreenPorts &ports = screenPorts();
+    // The root owns the save dialog; the export only borrows it.
+    std::shared_ptr<LedgraSaveFileDialog> saveDialog =
+        ports.saveDialog ? std::shared_ptr<LedgraSaveFileDialog>(std::shared_ptr<void>(), ports.saveDialog)
+                         : std::make_shared<LedgraDesktopSaveFileDialog>();
+    auto *page = new CatalogAdministrationPage({.targets = scopedTargets, .repository = catalog, .revision = revision},
+                                               {.launcher = ports.urlLauncher,
+                                                .images = ports.images,
+                                                .download = catalogLabelDownload(std::move(saveDialog)),
+                                                .random = ports.random,
+                                                .shopWebHost = QString::fromLatin1(build::kMakerShopWebHost),
+                                                .shopCorrespondences = m_shopCorrespondences,
+                                                .physicalOffers = m_physicalOffers},
+                                               parent);
+    QPointer<CatalogAdministrationPage> watched(page);
+    return {page, [watched, scopedTargets, catalog](qint64 next) {
+                if (watched) {
+                    watched->setInputs({.targets = scopedTargets, .repository = catalog, .revision = next});
+                }
+            }};
 }
 
 LedgraBuiltPage LedgraFeatureDestinationPages::catalogCategories(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/presentation/ledgra_destination_pages.h"
+#include "features/catalog/presentation/catalog_administration_page.h"
 
 namespace ledgra {
 
@@ -30,11 +31,21 @@ public:
                                    QWidget *parent) override;
     LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) override;
 
+    // The full pages the catalog page opens over itself ("Correspondances
+    // boutiques", "Articles physiques"); while none is set the action is
+    // disabled.
+    void setCatalogFullPages(CatalogFullPageBuilder shopCorrespondences, CatalogFullPageBuilder physicalOffers) {
+        m_shopCorrespondences = std::move(shopCorrespondences);
+        m_physicalOffers = std::move(physicalOffers);
+    }
+
 private:
     // The stand-ins, with the same ports.
     LedgraPendingDestinationPages &pending();
 
     LedgraPendingDestinationPages m_pending;
+    CatalogFullPageBuilder m_shopCorrespondences;
+    CatalogFullPageBuilder m_physicalOffers;
 };
 
 } // namespace ledgra
