@@ -27,6 +27,15 @@ namespace ledgra {
 
 namespace {
 
+// Relative to the inherited font, which may be sized in pixels.
+void scaleFont(QFont &font, qreal factor) {
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    } else {
+        font.setPixelSize(qRound(font.pixelSize() * factor));
+    }
+}
+
 QString candidateSubtitle(const ShopProductCatalogCandidate &candidate) {
     const QString sku = candidate.canLink() ? *candidate.sku() : QStringLiteral("SKU manquant");
     return sku + QStringLiteral(" · ") + formatCurrencyMinor(candidate.salePriceMinor(), candidate.currencyCode()) +
@@ -63,7 +72,7 @@ ShopProductLinkEditor::ShopProductLinkEditor(Options options, QWidget *anchor)
     body()->addWidget(m_messageLine);
 
     QFont titleFont = font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.15);
+    scaleFont(titleFont, 1.15);
     titleFont.setBold(true);
     body()->addWidget(ledgraPlainLabel(m_options.link.name(), this,
                                        {.objectName = QStringLiteral("shop-link-editor-product"), .font = titleFont}));

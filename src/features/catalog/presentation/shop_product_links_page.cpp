@@ -282,7 +282,11 @@ ShopMappingConfigurationPage::ShopMappingConfigurationPage(Options options, QWid
         titleBar->addWidget(back);
     }
     QFont titleFont = font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    if (titleFont.pointSizeF() > 0) {
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    } else {
+        titleFont.setPixelSize(qRound(titleFont.pixelSize() * 1.3));
+    }
     titleFont.setBold(true);
     titleBar->addWidget(ledgraPlainLabel(QStringLiteral("Correspondances boutiques"), this,
                                          {.objectName = QStringLiteral("shop-mapping-title"), .font = titleFont}),
