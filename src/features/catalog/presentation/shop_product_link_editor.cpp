@@ -143,7 +143,9 @@ ShopProductLinkEditor::ShopProductLinkEditor(Options options, QWidget *anchor)
     m_save = new LedgraActionButton(ledgraIcon(QStringLiteral("link")), QStringLiteral("Valider la correspondance"),
                                     LedgraActionStyle::filled, this);
     m_save->setObjectName(QStringLiteral("shop-link-editor-save"));
-    actions()->addWidget(m_deactivate);
+    // Four labelled actions do not fit in one row of the dialog's width: the
+    // deactivation, present only for a kept link, stands at the list's end.
+    body()->addWidget(m_deactivate, 0, Qt::AlignLeft);
     actions()->addWidget(m_close);
     actions()->addWidget(m_refresh);
     actions()->addWidget(m_save);

@@ -331,7 +331,7 @@ ShopMappingConfigurationPage::ShopMappingConfigurationPage(Options options, QWid
             showAddresses(key == kAddresses);
         }
     });
-    column->addWidget(m_views, 0, Qt::AlignLeft);
+    column->addWidget(m_views);
 
     m_progress = new LedgraThinBar(content);
     column->addWidget(m_progress);
@@ -364,6 +364,7 @@ ShopMappingConfigurationPage::ShopMappingConfigurationPage(Options options, QWid
     products->addWidget(m_search);
     m_filterBox = new CorrespondenceSelector(m_filter, false, m_productsPane);
     connect(m_filterBox, &CorrespondenceSelector::filterChosen, this, &ShopMappingConfigurationPage::setFilter);
+    m_filterBox->setMinimumWidth(280);
     products->addWidget(m_filterBox, 0, Qt::AlignLeft);
     m_scope = ledgraPlainLabel(QString(), m_productsPane,
                                {.objectName = QStringLiteral("shop-mapping-inventory-scope"), .role = LedgraRole::note});
