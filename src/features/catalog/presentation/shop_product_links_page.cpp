@@ -118,6 +118,7 @@ ShopMappingScopeSelector::ShopMappingScopeSelector(LedgraRemoteImages *images, Q
                        "connecteur raccordé ; ils ne sont pas encore disponibles ici."),
         this, {.objectName = QStringLiteral("shop-mapping-sources-note"), .role = LedgraRole::note}));
 
+    setFocusProxy(m_target->box());
     connect(m_target, &CatalogDropdown::chosen, this, &ShopMappingScopeSelector::targetChosen);
     connect(m_provider, &CatalogDropdown::chosen, this, &ShopMappingScopeSelector::providerChosen);
     connect(m_shop, &CatalogDropdown::chosen, this, &ShopMappingScopeSelector::shopChosen);
