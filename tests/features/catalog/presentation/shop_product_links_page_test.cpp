@@ -585,6 +585,9 @@ TEST_F(LinksPageTest, TheSelectedTargetComesFirst) {
 // Pictures
 
 TEST_F(LinksPageTest, Screenshots) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR not set";
+    }
     transport.answer(test::kReadAddress, jsonText(test::addressReply()));
     transport.answerWith(kProducts, [](const Call &call) {
         return Reply::text(productsReply(call,
@@ -614,6 +617,9 @@ TEST_F(LinksPageTest, Screenshots) {
 }
 
 TEST_F(LinkEditorTest, Screenshots) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR not set";
+    }
     transport.answer(kCandidates, candidates({candidate(7), candidate(8, {{"sku", nullptr}}), candidate(9)}));
     test::saveScreenshots(QStringLiteral("shop-link-editor"), [&](int width) {
         auto *frame = new QWidget();
