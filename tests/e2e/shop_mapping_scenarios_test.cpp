@@ -9,6 +9,13 @@
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/catalog/presentation/shop_address_field_editor.h"
 #include "features/catalog/presentation/shop_address_mapping_panel.h"
+#include "features/catalog/presentation/shop_product_link_editor.h"
+#include "features/catalog/presentation/shop_product_links_page.h"
+#include "core/domain/secure_random.h"
+#include "core/widgets/ledgra_action_button.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include "integrations/supabase/supabase_ledgra_transport.h"
 #include "sample_backend_fixture.h"
 
@@ -129,6 +136,79 @@ TEST_F(MappingScenario, ACashierOnlyReadsTheRules) {
     EXPECT_FALSE(panel->findChild<QAbstractButton *>(QStringLiteral("address-mapping-restore"))->isEnabled());
     // The backend refuses the write all the same.
     EXPECT_ANY_THROW(awaitTask(configuration->saveAddress(akwa(), sources.front(), {}, 3)));
+}
+
+// The correspondences page over the sample backend: the owner chooses the
+// online shop with the keyboard's help, links the unlinked product to an
+// article through the link editor, and the page reads the link back.
+TEST_F(MappingScenario, TheOwnerLinksAShopProductFromTheCorrespondencesPage) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    SystemSecureRandom random;
+    bool left = false;
+    window = std::make_unique<QWidget>();
+    window->resize(1280, 900);
+    auto *layout = new QVBoxLayout(window.get());
+    auto *host = new ShopProductLinksPage({.targets = ShopProductLinksPage::selectedFirst(akwa(), {akwa()}),
+                                           .repository = catalog->shopProductLinks(),
+                                           .ports = {program.clock, random},
+                                           .onBack = [&left] { left = true; }},
+                                          window.get());
+    layout->addWidget(host);
+    window->show();
+    ShopMappingConfigurationPage *page = host->page();
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading(); }));
+    ASSERT_EQ(page->sources().size(), 2u);
+
+    // The provider and the shop, chosen from their boxes.
+    auto *provider = page->findChild<QComboBox *>(QStringLiteral("shop-mapping-provider"));
+    ASSERT_EQ(provider->count(), 2);
+    emit provider->activated(provider->findData(QStringLiteral("youcan")));
+    auto *shop = page->findChild<QComboBox *>(QStringLiteral("shop-mapping-shop"));
+    ASSERT_EQ(shop->count(), 1);
+    emit shop->activated(0);
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading() && !page->links().empty(); }));
+    ASSERT_EQ(page->tiles().size(), 2);
+    EXPECT_TRUE(page->canManage());
+
+    // Enter in the search field reads page 1 of the query.
+    QLineEdit *search = page->searchField()->lineEdit();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("coco"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading(); }));
+    ASSERT_EQ(page->links().size(), 1u);
+    EXPECT_EQ(page->query(), QStringLiteral("coco"));
+    const QString key = page->links().front().key();
+    EXPECT_FALSE(page->links().front().isLinked());
+
+    {
+        DialogAnswerer<ShopProductLinkEditor> answer(
+            [](ShopProductLinkEditor &editor) {
+                ASSERT_TRUE(waitUntil([&editor] { return !editor.isLoading(); }));
+                EXPECT_TRUE(editor.searchField()->lineEdit()->hasFocus()) << "the keyboard starts in the search";
+                QTest::keyClicks(editor.searchField()->lineEdit(), QStringLiteral("kc-coco"));
+                auto *choice = editor.findChild<QRadioButton *>(QStringLiteral("shop-link-choice:e5b1c2d3-4444-4e5f-9a6b-00000000c003"));
+                ASSERT_TRUE(choice);
+                choice->click();
+                editor.findChild<LedgraActionButton *>(QStringLiteral("shop-link-editor-save"))->click();
+            },
+            std::chrono::seconds(10));
+        page->tiles().front()->editButton()->click();
+        ASSERT_TRUE(answer.wait());
+    }
+    ASSERT_TRUE(waitUntil([page] { return !page->isLoading() && page->links().size() == 1 &&
+                                          page->links().front().isLinked(); }));
+    EXPECT_EQ(page->links().front().key(), key);
+    EXPECT_EQ(page->links().front().catalogItemId(), QStringLiteral("e5b1c2d3-4444-4e5f-9a6b-00000000c003"));
+    EXPECT_EQ(page->links().front().catalogSku(), QStringLiteral("KC-COCO-50"));
+
+    // The address rules of the same shop, then back.
+    page->showAddresses(true);
+    auto *panel = page->findChild<ShopAddressMappingPanel *>();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([panel] { return !panel->controller()->isLoading(); }));
+    page->findChild<LedgraActionButton *>(QStringLiteral("shop-mapping-back"))->click();
+    EXPECT_TRUE(left);
 }
 
 } // namespace
