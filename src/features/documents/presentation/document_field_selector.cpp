@@ -130,12 +130,11 @@ void DocumentFieldSelector::setState(const DocumentPresentation &presentation, c
 }
 
 void DocumentFieldSelector::rebuildRows() {
-    for (QCheckBox *box : std::as_const(m_a4Boxes) + m_posBoxes) {
-        box->deleteLater();
-    }
+    // A tick may be what led here: the old rows go later, hidden at once.
     while (QLayoutItem *item = m_grid->takeAt(0)) {
-        if (item->widget() && !qobject_cast<QCheckBox *>(item->widget())) {
-            item->widget()->deleteLater();
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
         }
         delete item;
     }
