@@ -99,7 +99,7 @@ DocumentBrandAssets::DocumentBrandAssets(DocumentPresentation presentation, OnCh
             actions->addWidget(button);
             return button;
         };
-        widgets.import = make(QStringLiteral("upload"), QStringLiteral("Importer"), LedgraActionStyle::outlined,
+        widgets.import = make(QStringLiteral("file_upload"), QStringLiteral("Importer"), LedgraActionStyle::outlined,
                               QStringLiteral("import"));
         if (slot.recolours) {
             widgets.recolour = make(QStringLiteral("palette"), QStringLiteral("Recolorer"), LedgraActionStyle::text,
