@@ -88,7 +88,7 @@ DocumentBrandAssets::DocumentBrandAssets(DocumentPresentation presentation, OnCh
         widgets.preview->setAlignment(Qt::AlignCenter);
         widgets.preview->setStyleSheet(
             QStringLiteral("QLabel { background: #EEF0F3; border-radius: 10px; }"));
-        row->addWidget(widgets.preview, 0, Qt::AlignTop);
+        row->addWidget(widgets.preview, 0, Qt::AlignTop | Qt::AlignLeft);
 
         auto *actions = new LedgraActionBar(card, 8);
         actions->setObjectName(QStringLiteral("brand-image-actions-") + key);
@@ -117,6 +117,7 @@ DocumentBrandAssets::DocumentBrandAssets(DocumentPresentation presentation, OnCh
         sideColumn->addWidget(actions);
         sideColumn->addStretch(1);
         row->addWidget(side, 1);
+        row->addStretch(0);
         card->body()->addLayout(row);
         column->addWidget(card);
         m_slots.insert(key, widgets);
