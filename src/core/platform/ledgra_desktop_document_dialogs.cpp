@@ -30,4 +30,15 @@ QCoro::Task<std::optional<QString>> LedgraDesktopSaveFileDialog::chooseSaveLocat
     co_return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
+QCoro::Task<std::optional<QString>> LedgraDesktopOpenFileDialog::chooseFile(QString groupLabel,
+                                                                          QStringList extensions) {
+    QStringList patterns;
+    for (const QString &extension : extensions) {
+        patterns << QStringLiteral("*.") + extension;
+    }
+    const QString filter = groupLabel + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), filter);
+    co_return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
 } // namespace ledgra

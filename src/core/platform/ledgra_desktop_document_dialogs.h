@@ -17,4 +17,9 @@ public:
     QCoro::Task<std::optional<QString>> chooseSaveLocation(QString suggestedName, QString filter) override;
 };
 
+class LedgraDesktopOpenFileDialog final : public LedgraOpenFileDialog {
+public:
+    QCoro::Task<std::optional<QString>> chooseFile(QString groupLabel, QStringList extensions) override;
+};
+
 } // namespace ledgra

@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,6 +28,15 @@ public:
     // The path the user chose, or none when no location was chosen. `filter`
     // is the one type group offered, e.g. "PDF (*.pdf)".
     virtual QCoro::Task<std::optional<QString>> chooseSaveLocation(QString suggestedName, QString filter) = 0;
+};
+
+// The system's open-file dialog with one type group: a label and the
+// extensions it offers ("png", "jpg"). The chosen path, or none when cancelled;
+// what the file holds is the caller's to check.
+class LedgraOpenFileDialog {
+public:
+    virtual ~LedgraOpenFileDialog() = default;
+    virtual QCoro::Task<std::optional<QString>> chooseFile(QString groupLabel, QStringList extensions) = 0;
 };
 
 } // namespace ledgra

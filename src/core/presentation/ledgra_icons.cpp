@@ -36,7 +36,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("refresh"), 0xe5d5},        {QStringLiteral("search"), 0xe8b6},
         {QStringLiteral("storefront"), 0xea12},     {QStringLiteral("tag"), 0xe9ef},
         {QStringLiteral("tune"), 0xe429},           {QStringLiteral("warehouse"), 0xebb8},
-        {QStringLiteral("zoom_in"), 0xe8ff},
+        {QStringLiteral("zoom_in"), 0xe8ff},         {QStringLiteral("image"), 0xe3f4},
         {QStringLiteral("public"), 0xe80b},         {QStringLiteral("color_lens"), 0xe3b7},
         {QStringLiteral("restore"), 0xe8b3},
         {QStringLiteral("add"), 0xe145},            {QStringLiteral("content_paste"), 0xe14f},
