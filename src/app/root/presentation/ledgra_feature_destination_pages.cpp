@@ -4,6 +4,9 @@
 #include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
+#include "features/catalog/presentation/shop_product_links_page.h"
+#include "features/physical_offers/presentation/physical_offer_review_page.h"
+#include "core/domain/clock.h"
 #include "features/meta_tracking/presentation/meta_tracking_page.h"
 #include "features/meta_tracking/presentation/workspace_pixel_page.h"
 #include "ledgra_build_settings.h"
@@ -78,14 +81,40 @@ LedgraBuiltPage LedgraFeatureDestinationPages::catalogAdministration(
     std::shared_ptr<LedgraSaveFileDialog> saveDialog =
         ports.saveDialog ? std::shared_ptr<LedgraSaveFileDialog>(std::shared_ptr<void>(), ports.saveDialog)
                          : std::make_shared<LedgraDesktopSaveFileDialog>();
+    SecureRandomSource *random = ports.random ? ports.random : &m_random;
+    CatalogFullPageBuilder shopCorrespondences = m_shopCorrespondences;
+    if (!shopCorrespondences) {
+        shopCorrespondences = [random, images = ports.images](const CatalogFullPageRequest &request,
+                                                             QWidget *host) -> QWidget * {
+            if (!request.catalog) {
+                return new QWidget(host);
+            }
+            return new ShopProductLinksPage({.targets = request.targets,
+                                             .repository = request.catalog->shopProductLinks(),
+                                             .ports = {systemClock(), *random},
+                                             .images = images},
+                                            host);
+        };
+    }
+    CatalogFullPageBuilder physicalOffers = m_physicalOffers;
+    if (!physicalOffers) {
+        physicalOffers = [random](const CatalogFullPageRequest &request, QWidget *host) -> QWidget * {
+            if (!request.catalog || !request.target) {
+                return new QWidget(host);
+            }
+            return new PhysicalOfferReviewPage(request.target->workspaceId().value(),
+                                               request.target->businessProfileId().value(), request.catalog,
+                                               request.catalog->physicalOffers(), {.random = random}, host);
+        };
+    }
     auto *page = new CatalogAdministrationPage({.targets = scopedTargets, .repository = catalog, .revision = revision},
                                                {.launcher = ports.urlLauncher,
                                                 .images = ports.images,
                                                 .download = catalogLabelDownload(std::move(saveDialog)),
                                                 .random = ports.random,
                                                 .shopWebHost = QString::fromLatin1(build::kMakerShopWebHost),
-                                                .shopCorrespondences = m_shopCorrespondences,
-                                                .physicalOffers = m_physicalOffers},
+                                                .shopCorrespondences = std::move(shopCorrespondences),
+                                                .physicalOffers = std::move(physicalOffers)},
                                                parent);
     QPointer<CatalogAdministrationPage> watched(page);
     return {page, [watched, scopedTargets, catalog](qint64 next) {

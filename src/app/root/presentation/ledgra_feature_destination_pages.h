@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/presentation/ledgra_destination_pages.h"
+#include "core/domain/secure_random.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
 
 namespace ledgra {
@@ -32,8 +33,8 @@ public:
     LedgraBuiltPage metaTracking(const MetaTrackingPageComposition &tracking, QWidget *parent) override;
 
     // The full pages the catalog page opens over itself ("Correspondances
-    // boutiques", "Articles physiques"); while none is set the action is
-    // disabled.
+    // boutiques", "Articles physiques"); by default the shop product links
+    // page and the physical offers review page.
     void setCatalogFullPages(CatalogFullPageBuilder shopCorrespondences, CatalogFullPageBuilder physicalOffers) {
         m_shopCorrespondences = std::move(shopCorrespondences);
         m_physicalOffers = std::move(physicalOffers);
@@ -46,6 +47,7 @@ private:
     LedgraPendingDestinationPages m_pending;
     CatalogFullPageBuilder m_shopCorrespondences;
     CatalogFullPageBuilder m_physicalOffers;
+    SystemSecureRandom m_random; // when the screen ports give none
 };
 
 } // namespace ledgra
