@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/catalog_correspondence_dialog.h"
 
+#include "features/catalog/presentation/catalog_choice_rows.h"
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
 #include "core/domain/ledgra_errors.h"
@@ -421,19 +422,7 @@ void CatalogCorrespondenceDialog::render() {
 
 void CatalogCorrespondenceDialog::renderRows() {
     // The rows are few (pages of 50) and change with every load: made again.
-    for (QAbstractButton *button : m_rowGroup->buttons()) {
-        m_rowGroup->removeButton(button);
-    }
-    while (m_rowsLayout->count() > 1) {
-        QLayoutItem *item = m_rowsLayout->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            // Out of the tree at once; deleted later, as its own click may be running.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearCatalogChoiceRows(*m_rowGroup, *m_rowsLayout);
     const bool selectable = !m_loading && !m_saving && m_canManage;
     int index = 0;
     for (const ShopProductLink &row : m_rows) {

@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/shop_product_link_editor.h"
 
+#include "features/catalog/presentation/catalog_choice_rows.h"
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
 #include "core/domain/ledgra_errors.h"
@@ -379,19 +380,7 @@ void ShopProductLinkEditor::render() {
 
 void ShopProductLinkEditor::renderCandidates() {
     // The list follows every keystroke of the search: made again each time.
-    for (QAbstractButton *button : m_rowGroup->buttons()) {
-        m_rowGroup->removeButton(button);
-    }
-    while (m_rowsLayout->count() > 1) {
-        QLayoutItem *item = m_rowsLayout->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            // Out of the tree at once; deleted later, as its own click may be running.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearCatalogChoiceRows(*m_rowGroup, *m_rowsLayout);
     const QString search = m_search->text();
     const bool selectable = !m_saving && !m_creating;
     int index = 0;
