@@ -1,5 +1,6 @@
 #include "app/runtime/ledgra_public_runtime_configuration.h"
 
+#include "core/async/resume_in.h"
 #include "core/async/shared_result.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/json/canonical_json.h"
@@ -58,10 +59,13 @@ public:
         m_deadline = clock.schedule(options.deadline, [this] { fail(); });
     }
 
+    // Deleted with the application before an answer: the program is closing,
+    // so the start-up it feeds is abandoned rather than built with the
+    // built-in configuration while the application goes away.
     ~ConfigurationRequest() override {
         if (!m_result.isDone()) {
             stop();
-            m_result.setError(std::make_exception_ptr(FetchFailed()));
+            m_result.setError(std::make_exception_ptr(ResumeAbandoned()));
         }
     }
 
@@ -164,9 +168,14 @@ QCoro::Task<LedgraSupabaseConfiguration> LedgraPublicRuntimeConfiguration::load(
     const LedgraSupabaseConfiguration builtIn = LedgraSupabaseConfiguration::builtIn();
     LedgraClock &clock = options.clock ? *options.clock : systemClock();
     QByteArray body;
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) {
+        throw ResumeAbandoned();
+    }
     try {
         auto *request = new ConfigurationRequest(options, clock);
         body = co_await request->result();
+    } catch (const ResumeAbandoned &) {
+        throw;
     } catch (...) {
         co_return builtIn;
     }
