@@ -19,6 +19,8 @@
 
 namespace ledgra {
 
+using namespace Qt::Literals::StringLiterals;
+
 LedgraPendingDestinationPages &LedgraFeatureDestinationPages::pending() {
     m_pending.setScreenPorts(screenPorts());
     return m_pending;
@@ -79,6 +81,7 @@ LedgraBuiltPage LedgraFeatureDestinationPages::telluraCustomers(const std::optio
     inputs.revision = revision;
     const LedgraScreenPorts &ports = screenPorts();
     auto *browser = new TelluraBrowser(std::move(inputs), ports.pickers, ports.clipboard, systemClock(), parent);
+    browser->setObjectName(u"telluraCustomersPage"_s);
     return {browser, [page = QPointer<TelluraBrowser>(browser)](qint64 next) {
                 if (page) {
                     page->setRevision(next);

@@ -21,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +51,9 @@ LedgraChoiceBox *choiceBox(const QString &objectName, const QString &tooltip, co
     for (const Choice &choice : choices) {
         box->addItem(choice.label, choice.key);
     }
+    // The strip scrolls sideways: every box keeps the width of its longest entry.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setMinimumWidth(box->sizeHint().width() + 32);
     return box;
 }
 
@@ -62,6 +66,15 @@ QToolButton *iconButton(const QString &objectName, const QString &icon, const QS
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     return button;
+}
+
+// A group of chips in the strip stays on one line.
+void keepOnOneLine(LedgraChipGroup *group) {
+    int width = 0;
+    for (const QString &key : group->keys()) {
+        width += group->chip(key)->sizeHint().width() + 8;
+    }
+    group->setFixedWidth(width);
 }
 
 void select(LedgraChoiceBox *box, const QVariant &key) {
@@ -163,6 +176,7 @@ QWidget *TelluraBrowser::buildToolbar() {
     m_view->setObjectName(u"telluraView"_s);
     m_view->addChip(u"cards"_s, u"Mosaïque"_s);
     m_view->addChip(u"table"_s, u"Lignes"_s);
+    keepOnOneLine(m_view);
     connect(m_view, &LedgraChipGroup::toggled, this, [this](const QString &key, bool checked) {
         if (!checked || m_cardsView == (key == u"cards"_s)) {
             return;
@@ -450,6 +464,7 @@ void TelluraBrowser::syncToolbar() {
     m_period->setLabel(periodText());
     m_period->setOnPressed(idle ? std::function<void()>([this] { openCustomPeriod(); }) : std::function<void()>());
     m_counters->setVisible(m_summaryVisible);
+    const auto resizeCounters = qScopeGuard([this] { keepOnOneLine(m_counters); });
     static const QList<std::pair<QString, QString>> kCounters{
         {u"total"_s, u"Total"_s}, {u"paid"_s, u"Payées"_s}, {u"open"_s, u"À solder"_s},
         {u"suspended"_s, u"Suspendues"_s}};

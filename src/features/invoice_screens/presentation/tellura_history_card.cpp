@@ -130,16 +130,17 @@ TelluraHistoryCard::TelluraHistoryCard(const TelluraHistoryView &view, std::func
     }
     field(third, {.value = view.text(u"legacy_quantity"_s), .label = u"Qté / tranches"_s});
     field(third, {.value = view.text(u"legacy_author"_s), .label = u"Auteur facture"_s});
-    field(third, {.value = view.products(), .label = u"Produits"_s});
+    field(third, {.value = view.products().isEmpty() ? u"—"_s : view.products(), .label = u"Produits"_s});
 
     QVBoxLayout *fourth = column();
     fourth->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    auto *paid = new TelluraHistoryField({.value = view.money(u"price_paid"_s), .bold = true, .color = kTelluraBlue},
+    auto *paid = new TelluraHistoryField({.value = view.money(u"price_paid"_s), .bold = true, .color = kTelluraBlue, .maximumLines = 1},
                                          clipboard);
     fourth->addWidget(paid, 0, Qt::AlignRight);
     auto *day = new TelluraHistoryField({.value = TelluraHistoryView::displayDate(view.date(u"payment_date"_s)) +
                                                   u" • "_s + view.text(u"payment_time"_s),
-                                         .iconName = u"event"_s},
+                                         .iconName = u"event"_s,
+                                         .maximumLines = 1},
                                         clipboard);
     fourth->addWidget(day, 0, Qt::AlignRight);
     if (open) {

@@ -14,7 +14,7 @@ class LedgraClipboard;
 
 // The colours and the preview rule shared by the card and the table.
 QColor telluraCategoryColor(const QString &category, const QColor &fallback);
-inline const QColor kTelluraBlue{0xFF, 0x16, 0x8F, 0xFF};
+inline const QColor kTelluraBlue{0x16, 0x8F, 0xFF};
 // Only a record the backend marks previewable with a literal true opens.
 bool telluraCanPreview(const ConnectedImportSubmission &record);
 
