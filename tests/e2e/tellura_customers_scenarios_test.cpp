@@ -1,5 +1,6 @@
 // The customers destination end to end: the history browser of the earlier
 // billing product in customer mode, read from the sample backend.
+#include "await_task.h"
 #include "e2e_program.h"
 #include "features/invoice_screens/presentation/tellura_browser.h"
 #include "features/invoice_screens/presentation/tellura_history_card.h"
@@ -46,15 +47,12 @@ TEST(TelluraCustomersScenarios, TheCustomersDestinationListsTheShopsHistoryAsCar
     EXPECT_EQ(browser->findChildren<TelluraHistoryCard *>().size(), browser->items().size());
     // Customer mode opens nothing.
     EXPECT_EQ(browser->findChild<QWidget *>(QStringLiteral("telluraPreview")), nullptr);
+    // The program's own theme; both themes of the browser are pictured by its unit test.
     const auto shoot = [&](const QString &name) {
-        for (const bool dark : {false, true}) {
-            ScopedTheme theme(dark);
-            for (const int width : {1280, 560}) {
-                program.screen()->window()->resize(width, 860);
-                processEvents();
-                saveScreenshot(program.screen()->window(),
-                               QStringLiteral("%1-%2-%3.png").arg(name, dark ? u"dark" : u"light").arg(width));
-            }
+        for (const int width : {1280, 560}) {
+            program.screen()->window()->resize(width, 860);
+            processEvents();
+            saveScreenshot(program.screen()->window(), QStringLiteral("%1-%2.png").arg(name).arg(width));
         }
     };
     shoot(QStringLiteral("tellura-customers-cards"));

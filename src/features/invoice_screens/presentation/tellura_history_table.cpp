@@ -31,7 +31,9 @@ TelluraHistoryTable::TelluraHistoryTable(std::vector<TelluraHistoryView> views, 
     : QScrollArea(parent), m_views(std::move(views)) {
     setObjectName(u"telluraHistoryTable"_s);
     setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(false);
+    // The table scrolls its own rows sideways under its pinned heading.
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont heading = font();
     heading.setPixelSize(11);
@@ -63,6 +65,8 @@ TelluraHistoryTable::TelluraHistoryTable(std::vector<TelluraHistoryView> views, 
         options.maximumLines = 1;
         return LedgraTableCell::widget([options, clipboard] { return new TelluraHistoryField(options, clipboard); });
     };
+    // Every cell is one line cut with an ellipsis.
+    auto line = [field](const QString &value) { return field({.value = value}); };
     for (std::size_t index = 0; index < m_views.size(); ++index) {
         const TelluraHistoryView &view = m_views[index];
         const bool isOpen = view.text(u"history.category"_s, u"other"_s) == u"open"_s;
@@ -71,7 +75,7 @@ TelluraHistoryTable::TelluraHistoryTable(std::vector<TelluraHistoryView> views, 
         const std::optional<QDateTime> active = view.date(u"member.last_active_at"_s);
         LedgraTableRow row;
         row.key = QString::number(index) + u":"_s + view.record().id();
-        row.cells << LedgraTableCell(TelluraHistoryView::displayDate(view.date(u"payment_date"_s)))
+        row.cells << line(TelluraHistoryView::displayDate(view.date(u"payment_date"_s)))
                   << field({.value = view.record().id(),
                             .copyTooltip = u"Copier le numéro de facture"_s,
                             .copyable = true,
@@ -81,29 +85,29 @@ TelluraHistoryTable::TelluraHistoryTable(std::vector<TelluraHistoryView> views, 
                             .copyable = true})
                   << field({.value = orDash(view, u"whatsapp_number"_s), .copyable = true})
                   << field({.value = orDash(view, u"email"_s), .copyable = true})
-                  << LedgraTableCell(view.products())
+                  << line(view.products())
                   << field({.value = view.money(u"price_paid"_s), .bold = true, .color = kTelluraBlue})
                   << field({.value = view.money(u"remaining_balance"_s), .color = red})
                   << (isOpen && view.record().answerText(u"payment.next_installment_amount"_s)
                           ? field({.value = view.money(u"payment.next_installment_amount"_s), .color = red})
                           : LedgraTableCell(u"—"_s))
-                  << LedgraTableCell(TelluraHistoryView::displayDate(view.date(u"next_payment_date"_s)))
-                  << LedgraTableCell(orDash(view, u"customer.occupation"_s))
-                  << LedgraTableCell(TelluraHistoryView::displayDate(registered))
-                  << LedgraTableCell(view.relativeDuration(registered))
-                  << LedgraTableCell(active ? TelluraHistoryView::displayDate(active) + u" ("_s +
+                  << line(TelluraHistoryView::displayDate(view.date(u"next_payment_date"_s)))
+                  << line(orDash(view, u"customer.occupation"_s))
+                  << line(TelluraHistoryView::displayDate(registered))
+                  << line(view.relativeDuration(registered))
+                  << line(active ? TelluraHistoryView::displayDate(active) + u" ("_s +
                                                   view.relativeDuration(active) + u")"_s
                                             : u"—"_s)
-                  << LedgraTableCell(view.statusLabel())
-                  << LedgraTableCell(orDash(view, u"country"_s) + u" • "_s + orDash(view, u"city"_s) + u" • "_s +
+                  << line(view.statusLabel())
+                  << line(orDash(view, u"country"_s) + u" • "_s + orDash(view, u"city"_s) + u" • "_s +
                                      orDash(view, u"region"_s))
-                  << LedgraTableCell(orDash(view, u"customer.gender"_s) + u" / "_s + view.age())
-                  << LedgraTableCell(orDash(view, u"customer.education_level"_s))
-                  << LedgraTableCell(orDash(view, u"payment.method"_s) + u" • "_s +
+                  << line(orDash(view, u"customer.gender"_s) + u" / "_s + view.age())
+                  << line(orDash(view, u"customer.education_level"_s))
+                  << line(orDash(view, u"payment.method"_s) + u" • "_s +
                                      orDash(view, u"payment.provider"_s))
-                  << LedgraTableCell(orDash(view, u"legacy_quantity"_s))
-                  << LedgraTableCell(orDash(view, u"legacy_author"_s))
-                  << LedgraTableCell(orDash(view, u"payment_time"_s));
+                  << line(orDash(view, u"legacy_quantity"_s))
+                  << line(orDash(view, u"legacy_author"_s))
+                  << line(orDash(view, u"payment_time"_s));
         if (open && telluraCanPreview(view.record())) {
             row.cells << LedgraTableCell::widget([open, view] {
                 auto *button = new QToolButton;
@@ -127,8 +131,6 @@ TelluraHistoryTable::TelluraHistoryTable(std::vector<TelluraHistoryView> views, 
         content.rows << row;
     }
     m_table->setContent(std::move(content));
-    m_table->setFixedWidth(m_table->totalWidth() + 2);
-    m_table->adjustSize();
     setWidget(m_table);
     setFixedHeight(m_table->sizeHint().height() + 16);
 }
