@@ -473,3 +473,33 @@ TEST(TelluraBrowserScreens, RendersCardsAndTableInBothThemesAndWidths) {
 
 } // namespace
 } // namespace ledgra
+
+namespace ledgra {
+namespace {
+
+TEST_F(TelluraBrowserTest, TheKeyboardStartsInTheSearchAndEnterSearches) {
+    open();
+    browser->show();
+    QApplication::setActiveWindow(browser.get());
+    browser->setFocus();
+    settle();
+    auto *editor = browser->findChild<QLineEdit *>(u"telluraSearch"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, u"Ndiaye"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(backend.last()["p_query"], "Ndiaye");
+    QTest::keyClick(editor, Qt::Key_Escape); // nothing to close: the text stays
+    EXPECT_EQ(editor->text(), u"Ndiaye"_s);
+    // Tab leaves the field for the search button, then the toolbar.
+    QWidget *next = editor->nextInFocusChain();
+    while (next && !(next->focusPolicy() & Qt::TabFocus)) {
+        next = next->nextInFocusChain();
+    }
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->objectName(), u"telluraSearchButton"_s);
+}
+
+} // namespace
+} // namespace ledgra
