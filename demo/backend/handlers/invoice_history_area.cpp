@@ -139,7 +139,7 @@ Json historyPage(SampleCall &call, const Json &arguments) {
     }
     const bool up = ascending.get<bool>();
     std::stable_sort(matching.begin(), matching.end(), [&](const Json &a, const Json &b) {
-        const char *key = sort == u"payment" ? "payment_date" : "last_name";
+        const char *key = sort == u"name" ? "last_name" : "payment_date";
         const QString left = answerOf(a, key);
         const QString right = answerOf(b, key);
         return up ? left < right : right < left;

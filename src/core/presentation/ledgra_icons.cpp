@@ -62,6 +62,10 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("pause"), 0xe034},
         {QStringLiteral("local_shipping"), 0xe558},
         {QStringLiteral("local_offer"), 0xe54e},    {QStringLiteral("history"), 0xe889},
+        {QStringLiteral("lock"), 0xe897},           {QStringLiteral("phone"), 0xe0cd},
+        {QStringLiteral("email"), 0xe0be},          {QStringLiteral("location_on"), 0xe0c8},
+        {QStringLiteral("credit_card"), 0xe870},    {QStringLiteral("arrow_upward"), 0xe5d8},
+        {QStringLiteral("arrow_downward"), 0xe5db}, {QStringLiteral("filter_alt_off"), 0xeb32},
     };
     return table;
 }

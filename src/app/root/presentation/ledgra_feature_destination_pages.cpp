@@ -1,6 +1,7 @@
 #include "app/root/presentation/ledgra_feature_destination_pages.h"
 
 #include "features/invoice_screens/presentation/invoice_management_page.h"
+#include "features/invoice_screens/presentation/tellura_browser.h"
 #include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
@@ -17,6 +18,8 @@
 #include <utility>
 
 namespace ledgra {
+
+using namespace Qt::Literals::StringLiterals;
 
 LedgraPendingDestinationPages &LedgraFeatureDestinationPages::pending() {
     m_pending.setScreenPorts(screenPorts());
@@ -70,7 +73,20 @@ LedgraBuiltPage LedgraFeatureDestinationPages::documentBrand(const QList<Invoice
 LedgraBuiltPage LedgraFeatureDestinationPages::telluraCustomers(const std::optional<InvoiceDraftTarget> &target,
                                                                 std::shared_ptr<LedgraRemoteTransport> transport,
                                                                 qint64 revision, QWidget *parent) {
-    return pending().telluraCustomers(target, std::move(transport), revision, parent);
+    TelluraBrowserInputs inputs;
+    inputs.target = target;
+    // One repository per page: its request pool and cache key follow the page.
+    inputs.repository = transport ? std::make_shared<SupabaseTelluraRepository>(std::move(transport)) : nullptr;
+    inputs.customerMode = true;
+    inputs.revision = revision;
+    const LedgraScreenPorts &ports = screenPorts();
+    auto *browser = new TelluraBrowser(std::move(inputs), ports.pickers, ports.clipboard, systemClock(), parent);
+    browser->setObjectName(u"telluraCustomersPage"_s);
+    return {browser, [page = QPointer<TelluraBrowser>(browser)](qint64 next) {
+                if (page) {
+                    page->setRevision(next);
+                }
+            }};
 }
 
 LedgraBuiltPage LedgraFeatureDestinationPages::catalogAdministration(

@@ -14,8 +14,10 @@ TelluraHistoryFilters::TelluraHistoryFilters(const LedgraClock &clock, const QTi
 void TelluraHistoryFilters::reset() {
     preset(kDefaultPresetDays);
     m_status = u"all"_s;
-    m_dateField = u"date"_s;
-    m_sort = u"payment"_s;
+    // The date kind is "payment" or "due" and the order "number", "date" or
+    // "name": the backend refuses the values the other way round.
+    m_dateField = u"payment"_s;
+    m_sort = u"date"_s;
     m_ascending = false;
 }
 
@@ -28,6 +30,12 @@ void TelluraHistoryFilters::preset(int days) {
     }
     m_from = m_today.addDays(-(qint64(days) - 1));
     m_until = m_today.addDays(1);
+}
+
+void TelluraHistoryFilters::setCustomPeriod(const QDate &first, const QDate &last) {
+    m_presetDays = -1;
+    m_from = first;
+    m_until = last.addDays(1);
 }
 
 void TelluraHistoryFilters::shift(int steps) {

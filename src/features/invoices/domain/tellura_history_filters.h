@@ -35,10 +35,12 @@ public:
     void setSort(const QString &sort) { m_sort = sort; }
     void setAscending(bool ascending) { m_ascending = ascending; }
 
-    // The last 30 days including today, every status, by date, by payment, descending.
+    // The last 30 days including today, every status, by date, on the payment date, descending.
     void reset();
     // The last n days including today; 0 removes the period.
     void preset(int days);
+    // A chosen period, both days included (preset -1).
+    void setCustomPeriod(const QDate &first, const QDate &last);
     // Moves the whole window by k of its own lengths (k may be negative);
     // nothing without both ends.
     void shift(int steps);

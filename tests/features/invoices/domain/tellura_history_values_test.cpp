@@ -30,8 +30,8 @@ TEST(TelluraHistoryFilters, PresetsAndShiftsStepByCalendarDays) {
     EXPECT_EQ(filters.until(), QDate(2026, 3, 11));
     EXPECT_EQ(filters.presetDays(), 30);
     EXPECT_EQ(filters.status(), u"all"_s);
-    EXPECT_EQ(filters.dateField(), u"date"_s);
-    EXPECT_EQ(filters.sort(), u"payment"_s);
+    EXPECT_EQ(filters.dateField(), u"payment"_s);
+    EXPECT_EQ(filters.sort(), u"date"_s);
     EXPECT_FALSE(filters.ascending());
     EXPECT_FALSE(filters.canForward());
 
