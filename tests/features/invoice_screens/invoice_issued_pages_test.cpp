@@ -38,7 +38,7 @@ LedgraActionButton *button(QWidget *root, const QString &name) {
 
 QString messageOf(QWidget *root) {
     auto *line = root->findChild<LedgraStatusLine *>(u"issuedDocumentMessage"_s);
-    return line && line->isVisibleTo(root) ? line->findChild<QLabel *>()->text() : QString();
+    return line && line->isVisibleTo(root) ? line->text() : QString();
 }
 
 struct Detail {
@@ -194,13 +194,16 @@ TEST(InvoiceHistoryBrowser, AFullPageOffersMoreAndAnEmptyNextPageKeepsTheRowsWit
     transport->answer(kPlain, "[]");
     InvoiceHistoryBrowser browser(std::make_shared<SupabaseIssuedInvoiceRepository>(transport),
                                   WorkspaceId(kIssuedWorkspace), nullptr, {});
+    browser.show();
     ASSERT_TRUE(waitUntil([&] { return !browser.isLoading(); }));
     EXPECT_EQ(browser.shownEntries().size(), 50);
     QTest::mouseClick(button(&browser, u"invoice-history-more"_s), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !browser.isLoading(); }));
     EXPECT_EQ(transport->lastCall().parameters.at("p_after_id"), historyRow(50).at("invoice_id"));
     EXPECT_EQ(browser.shownEntries().size(), 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(browser.findChild<QWidget *>(u"invoice-history-more"_s), nullptr);
+    EXPECT_FALSE(browser.offersMore());
 }
 
 TEST(InvoiceHistoryBrowser, AOneDayPeriodSearchesUntilTheNextDay) {
