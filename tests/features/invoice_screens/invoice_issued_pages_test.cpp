@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -143,6 +144,25 @@ TEST(InvoiceIssuedDetailPage, PreviewPreparesFirstAndClosingItKeepsThePreparedPd
     }, 1400);
     QTest::mouseClick(button(page.get(), u"close-issued-preview"_s), Qt::LeftButton);
     EXPECT_FALSE(page->isPreviewOpen());
+    EXPECT_TRUE(page->hasPrepared());
+}
+
+TEST(InvoiceIssuedDetailPage, TheKeyboardStartsOnBackAndReachesTheOutputsWhichEnterRuns) {
+    Detail d;
+    const auto page = d.page();
+    page->activateWindow();
+    page->setFocus();
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), u"back-from-issued"_s);
+    QStringList order;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{u"issued-invoice-format"_s, u"preview-issued-invoice"_s, u"export-issued-invoice"_s,
+                                  order.value(3)}));
+    button(page.get(), u"export-issued-invoice"_s)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(idle(*page));
     EXPECT_TRUE(page->hasPrepared());
 }
 

@@ -62,7 +62,7 @@ InvoiceHistoryBrowser::InvoiceHistoryBrowser(std::shared_ptr<SupabaseIssuedInvoi
     if (m_pickers) {
         m_rangeButton->setOnPressed([this] { chooseRange(); });
     }
-    auto *reset = new LedgraActionButton(ledgraIcon(u"restart_alt"_s), u"Réinitialiser la recherche"_s,
+    auto *reset = new LedgraActionButton(ledgraIcon(u"replay"_s), u"Réinitialiser la recherche"_s,
                                          LedgraActionStyle::text);
     reset->setObjectName(u"invoice-history-reset"_s);
     reset->setOnPressed([this] { resetSearch(); });
@@ -211,7 +211,7 @@ QWidget *InvoiceHistoryBrowser::buildList(QWidget *parent) {
     for (const InvoiceHistoryEntry &entry : rows) {
         auto *row = new LedgraActionButton(
             ledgraIcon(u"chevron_right"_s, ink),
-            entry.number + u" · "_s + entry.customerDisplayName + u"\n"_s + entry.documentStatus + u" · "_s +
+            entry.number + u" · "_s + entry.customerDisplayName + u" — "_s + entry.documentStatus + u" · "_s +
                 entry.paymentStatus + u" · Solde "_s + formatCurrencyMinor(entry.remainingMinor, entry.currencyCode),
             LedgraActionStyle::outlined, list);
         row->setObjectName(u"invoice-history-row-"_s + entry.invoiceId.value());

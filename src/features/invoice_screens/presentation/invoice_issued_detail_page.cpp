@@ -84,7 +84,7 @@ InvoiceIssuedDetailPage::InvoiceIssuedDetailPage(const InvoiceIssueComposition &
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(12);
 
-    auto *back = new LedgraActionButton(ledgraIcon(u"arrow_back"_s), u"Historique des factures"_s,
+    auto *back = new LedgraActionButton(ledgraIcon(u"chevron_left"_s), u"Historique des factures"_s,
                                         LedgraActionStyle::text, content);
     back->setObjectName(u"back-from-issued"_s);
     back->setFocusPolicy(Qt::StrongFocus);
@@ -229,7 +229,7 @@ QWidget *InvoiceIssuedDetailPage::buildDocument(QWidget *parent) {
     const BillDocumentSnapshot shown = documentDisplayCurrency(frozen);
     const bool creditNote = frozen.kind() == BillDocumentKind::creditNote;
     QFont titleFont = font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setPixelSize(22);
     titleFont.setBold(true);
     column->addWidget(ledgraPlainLabel((creditNote ? u"Avoir "_s : u"Facture "_s) + frozen.documentNumber(), block,
                                        {.objectName = u"issuedDocumentTitle"_s, .font = titleFont}));
