@@ -147,11 +147,13 @@ TEST(InvoiceIssuedDetailPage, PreviewPreparesFirstAndClosingItKeepsThePreparedPd
     EXPECT_TRUE(page->hasPrepared());
 }
 
-TEST(InvoiceIssuedDetailPage, TheKeyboardStartsOnBackAndReachesTheOutputsWhichEnterRuns) {
+TEST(InvoiceIssuedDetailPage, TheKeyboardStartsOnBackAndReachesTheOutputsWhichSpaceRuns) {
     Detail d;
     const auto page = d.page();
     page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     page->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
     ASSERT_EQ(QApplication::focusWidget()->objectName(), u"back-from-issued"_s);
     QStringList order;
     for (int step = 0; step < 4; ++step) {
@@ -161,7 +163,7 @@ TEST(InvoiceIssuedDetailPage, TheKeyboardStartsOnBackAndReachesTheOutputsWhichEn
     EXPECT_EQ(order, (QStringList{u"issued-invoice-format"_s, u"preview-issued-invoice"_s, u"export-issued-invoice"_s,
                                   order.value(3)}));
     button(page.get(), u"export-issued-invoice"_s)->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(idle(*page));
     EXPECT_TRUE(page->hasPrepared());
 }
