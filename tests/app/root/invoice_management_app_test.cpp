@@ -160,7 +160,7 @@ TEST(InvoiceManagementApp, ARouteDraftIsIssuedFromTheHeaderAndItsInvoiceOpens) {
     EXPECT_EQ(sent["p_invoice_id"], "e2297af5-46c1-5ade-9441-b4b456be9103");
     EXPECT_EQ(sent["p_idempotency_key"], ("manual:" + kOperation).toStdString());
     EXPECT_EQ(page->openInvoiceId(), InvoiceId(u"e2297af5-46c1-5ade-9441-b4b456be9103"_s));
-    EXPECT_TRUE(page->findChild<QWidget *>(u"invoiceIssuedPlace"_s)->isVisible());
+    EXPECT_TRUE(page->findChild<QWidget *>(u"invoiceIssuedDetailPage"_s)->isVisible());
     EXPECT_FALSE(f.app->rememberedDrafts().contains(WorkspaceId(kWorkspaceA)));
 }
 

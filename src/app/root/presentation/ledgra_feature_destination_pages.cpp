@@ -39,6 +39,7 @@ LedgraBuiltPage LedgraFeatureDestinationPages::invoiceManagement(const LedgraInv
     page.sections = inputs.sections;
     page.rememberedDrafts = inputs.rememberedDrafts;
     page.unconfirmedIssues = inputs.unconfirmedIssues;
+    page.pickers = screenPorts().pickers;
     page.documents.previewPdf = inputs.documents.previewPdf;
     page.documents.printDraft = inputs.documents.printDraft;
     page.documents.exportPdf = inputs.documents.exportPdf;

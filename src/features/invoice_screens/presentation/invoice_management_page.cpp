@@ -8,6 +8,8 @@
 #include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_section_header.h"
 #include "core/widgets/ledgra_status_line.h"
+#include "features/invoice_screens/presentation/invoice_history_pane.h"
+#include "features/invoice_screens/presentation/invoice_issued_detail_page.h"
 #include "features/invoices/application/invoice_section_controller.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 
@@ -99,11 +101,11 @@ void InvoiceManagementPage::rebuild() {
             return place(u"invoiceHistoricalCopyPlace"_s, u"Copie Tellura"_s, u"chevron_left"_s, u"back-from-copy"_s, u"Retour"_s,
                          [this] { backFromCopy(); }, parent);
         });
-    } else if (m_openInvoiceId && composition) {
+    } else if (m_openInvoiceId && composition && m_workspaceId) {
         m_view = View::issued;
-        m_slot->present(u"issued:"_s + m_openInvoiceId->value(), [this](QWidget *parent) {
-            return place(u"invoiceIssuedPlace"_s, u"Facture émise"_s, u"chevron_left"_s, u"back-from-issued"_s, u"Retour"_s,
-                         [this] { backFromIssued(); }, parent);
+        m_slot->present(u"issued:"_s + m_openInvoiceId->value(), [this, composition](QWidget *parent) {
+            return new InvoiceIssuedDetailPage(*composition, *m_workspaceId, *m_openInvoiceId,
+                                               [this] { backFromIssued(); }, parent);
         });
     } else if (m_showComposer) {
         m_view = View::composer;
@@ -112,11 +114,22 @@ void InvoiceManagementPage::rebuild() {
     } else {
         m_view = View::history;
         m_slot->present(u"history:"_s + workspace + u':' + QString::number(m_historyReloadCount),
-                        [this](QWidget *parent) {
-                            return place(u"invoiceHistoryPlace"_s, u"Historique"_s, u"add"_s, u"new-invoice"_s,
-                                         u"Nouvelle facture"_s, [this] { newInvoice(); }, parent);
-                        });
+                        [this](QWidget *parent) { return buildHistory(parent); });
     }
+}
+
+QWidget *InvoiceManagementPage::buildHistory(QWidget *parent) {
+    InvoiceHistoryPaneInputs inputs;
+    inputs.onCreateFromShop = m_inputs.createFromShop;
+    inputs.composition = m_inputs.composition;
+    inputs.workspaceId = m_workspaceId;
+    inputs.reloadCount = m_historyReloadCount;
+    inputs.quorelAvailable = static_cast<bool>(m_inputs.createFromQuorel);
+    inputs.pickers = m_inputs.pickers;
+    inputs.onNewInvoice = [this] { newInvoice(); };
+    inputs.onCreateFromQuorel = [this] { createFromQuorel(std::nullopt); };
+    inputs.onOpenIssuedInvoice = [this](const InvoiceId &id) { openIssuedInvoice(id); };
+    return new InvoiceHistoryWorkspacePane(std::move(inputs), parent);
 }
 
 QWidget *InvoiceManagementPage::buildComposer(QWidget *parent) {

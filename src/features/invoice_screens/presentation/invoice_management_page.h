@@ -15,6 +15,7 @@ namespace ledgra {
 
 class InvoiceSectionController;
 class KeyedSlot;
+class LedgraPickers;
 class LedgraWorkspaceController;
 
 // The fast form dialog: a draft made from a form submission, none when closed.
@@ -36,6 +37,7 @@ struct InvoiceManagementInputs {
     InvoiceCollisionRecovery recoverCollision;
     InvoiceSourceReplacement replaceSource;
     std::optional<InvoiceComposerContextSource> context;
+    LedgraPickers *pickers = nullptr; // none: the history offers no period choice
 };
 
 // The invoices destination: a historical copy, an issued invoice, the composer
@@ -76,6 +78,7 @@ private:
     QWidget *place(const QString &objectName, const QString &title, const QString &icon, const QString &actionName,
                    const QString &actionLabel, std::function<void()> action, QWidget *parent);
     QWidget *buildComposer(QWidget *parent);
+    QWidget *buildHistory(QWidget *parent);
 
     InvoiceManagementInputs m_inputs;
     std::optional<WorkspaceId> m_workspaceId;

@@ -1,0 +1,298 @@
+#include "features/invoice_screens/presentation/invoice_history_pane.h"
+
+#include "core/async/guarded_boundary.h"
+#include "core/async/resume_in.h"
+#include "core/formatters/currency_amount_formatter.h"
+#include "core/presentation/ledgra_icons.h"
+#include "core/widgets/keyed_slot.h"
+#include "core/widgets/ledgra_action_bar.h"
+#include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_card.h"
+#include "core/widgets/ledgra_field_row.h"
+#include "core/widgets/ledgra_labels.h"
+#include "core/widgets/ledgra_message_area.h"
+#include "core/widgets/ledgra_thin_bar.h"
+#include "features/invoices/data/supabase_issued_invoice_repository.h"
+
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+namespace ledgra {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString dayText(const QDate &day) {
+    return day.toString(u"d/M/yyyy"_s);
+}
+
+Instant localMidnight(const QDate &day) {
+    return Instant::fromDateTime(day.startOfDay(QTimeZone::systemTimeZone()));
+}
+
+} // namespace
+
+InvoiceHistoryBrowser::InvoiceHistoryBrowser(std::shared_ptr<SupabaseIssuedInvoiceRepository> repository,
+                                             std::optional<WorkspaceId> workspaceId, LedgraPickers *pickers,
+                                             std::function<void(InvoiceId)> onOpen, QWidget *parent)
+    : QWidget(parent), m_repository(std::move(repository)), m_workspaceId(std::move(workspaceId)),
+      m_pickers(pickers), m_onOpen(std::move(onOpen)) {
+    setObjectName(u"invoiceHistoryBrowser"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_query = new LedgraFieldRow({.objectName = u"invoice-history-query"_s,
+                                  .label = u"Rechercher une facture existante"_s,
+                                  .hint = u"Numéro, client, e-mail ou téléphone"_s,
+                                  .leadingIcon = ledgraIcon(u"search"_s),
+                                  .maxLength = static_cast<int>(InvoiceHistoryFilter::kMaxQueryLength)},
+                                 this);
+    connect(m_query, &LedgraFieldRow::submitted, this, [this] { search(); });
+    column->addWidget(m_query);
+
+    auto *bar = new LedgraActionBar(this);
+    auto *find = new LedgraActionButton(ledgraIcon(u"search"_s), u"Rechercher"_s, LedgraActionStyle::outlined);
+    find->setObjectName(u"invoice-history-search"_s);
+    find->setOnPressed([this] { search(); });
+    m_rangeButton = new LedgraActionButton(ledgraIcon(u"calendar_today"_s), u"Toutes les dates"_s,
+                                           LedgraActionStyle::outlined);
+    m_rangeButton->setObjectName(u"invoice-history-period"_s);
+    if (m_pickers) {
+        m_rangeButton->setOnPressed([this] { chooseRange(); });
+    }
+    auto *reset = new LedgraActionButton(ledgraIcon(u"replay"_s), u"Réinitialiser la recherche"_s,
+                                         LedgraActionStyle::text);
+    reset->setObjectName(u"invoice-history-reset"_s);
+    reset->setOnPressed([this] { resetSearch(); });
+    for (QWidget *button : {static_cast<QWidget *>(find), static_cast<QWidget *>(m_rangeButton),
+                            static_cast<QWidget *>(reset)}) {
+        bar->addWidget(button);
+    }
+    column->addWidget(bar);
+    column->addWidget(ledgraPlainLabel(u"Ouvrez l’original pour le consulter ou le réexporter. Les correspondances "
+                                       u"par fin de téléphone doivent être vérifiées."_s,
+                                       this, {.objectName = u"invoiceHistoryNote"_s, .role = LedgraRole::note}));
+    column->addSpacing(12);
+    m_list = new KeyedSlot(this);
+    column->addWidget(m_list);
+    setFocusProxy(m_query);
+    search();
+}
+
+InvoiceHistoryBrowser::~InvoiceHistoryBrowser() {
+    m_reads.invalidate();
+    m_alive.invalidate();
+}
+
+void InvoiceHistoryBrowser::search() {
+    InvoiceHistoryFilter filter{.query = m_query->text()};
+    if (m_range) {
+        filter.from = localMidnight(m_range->first);
+        // The end day itself belongs to the period.
+        filter.until = localMidnight(m_range->last.addDays(1));
+    }
+    m_filter = filter;
+    m_entries.clear();
+    read(std::nullopt);
+}
+
+void InvoiceHistoryBrowser::resetSearch() {
+    m_query->setText({});
+    m_range.reset();
+    refreshRangeLabel();
+    search();
+}
+
+void InvoiceHistoryBrowser::chooseRange() {
+    if (!m_pickers) {
+        return;
+    }
+    const ResumeToken alive = m_alive.token();
+    auto choose = [](InvoiceHistoryBrowser *self, ResumeToken token) -> QCoro::Task<void> {
+        LedgraDateRangePickerRequest request{.initialRange = self->m_range,
+                                             .firstDate = QDate(1900, 1, 1),
+                                             .lastDate = QDate(2200, 1, 1),
+                                             .title = u"Période d’émission"_s};
+        QCoro::Task<std::optional<LedgraDateRange>> picking = self->m_pickers->pickDateRange(self, request);
+        const std::optional<LedgraDateRange> chosen = co_await resumeIn(token, std::move(picking));
+        if (!chosen) {
+            co_return;
+        }
+        self->m_range = chosen;
+        self->refreshRangeLabel();
+        self->search();
+    };
+    spawnGuarded(alive, choose(this, alive), [this](const QString &text) { ledgraShowMessage(this, text); });
+}
+
+void InvoiceHistoryBrowser::refreshRangeLabel() {
+    m_rangeButton->setLabel(m_range ? dayText(m_range->first) + u" – "_s + dayText(m_range->last)
+                                    : u"Toutes les dates"_s);
+}
+
+void InvoiceHistoryBrowser::loadMore() {
+    if (m_state != State::done || m_page.isEmpty()) {
+        return;
+    }
+    const InvoiceId after = m_page.last().invoiceId;
+    m_entries.append(m_page);
+    read(after);
+}
+
+void InvoiceHistoryBrowser::read(std::optional<InvoiceId> after) {
+    m_page.clear();
+    if (!m_repository || !m_workspaceId) {
+        // Nothing can answer: say so instead of waiting forever.
+        (void)m_reads.next();
+        m_state = State::failed;
+        rebuildList();
+        return;
+    }
+    m_state = State::pending;
+    rebuildList();
+    const ResumeToken current = m_reads.next();
+    spawnGuarded(current, runRead(current, m_filter, std::move(after)), [this](const QString &) {
+        m_state = State::failed;
+        rebuildList();
+    });
+}
+
+QCoro::Task<void> InvoiceHistoryBrowser::runRead(ResumeToken current, InvoiceHistoryFilter filter,
+                                                 std::optional<InvoiceId> after) {
+    const std::shared_ptr<SupabaseIssuedInvoiceRepository> repository = m_repository;
+    QCoro::Task<QList<InvoiceHistoryEntry>> listing = repository->list(*m_workspaceId, std::move(filter), after);
+    QList<InvoiceHistoryEntry> page = co_await resumeIn(current, std::move(listing));
+    m_page = std::move(page);
+    m_state = State::done;
+    rebuildList();
+}
+
+QList<InvoiceHistoryEntry> InvoiceHistoryBrowser::shownEntries() const {
+    return m_state == State::done ? m_entries + m_page : QList<InvoiceHistoryEntry>{};
+}
+
+bool InvoiceHistoryBrowser::offersMore() const {
+    return m_state == State::done && m_page.size() == SupabaseIssuedInvoiceRepository::kHistoryPageLimit;
+}
+
+void InvoiceHistoryBrowser::rebuildList() {
+    ++m_builds;
+    m_list->present(QString::number(m_builds), [this](QWidget *parent) { return buildList(parent); });
+}
+
+QWidget *InvoiceHistoryBrowser::buildList(QWidget *parent) {
+    auto *list = new QWidget(parent);
+    list->setObjectName(u"invoiceHistoryList"_s);
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (m_state == State::pending) {
+        auto *bar = new LedgraThinBar(list);
+        bar->setObjectName(u"invoiceHistoryLoading"_s);
+        column->addWidget(bar);
+        return list;
+    }
+    if (m_state == State::failed) {
+        column->addWidget(ledgraPlainLabel(u"Historique indisponible. Actualisez pour réessayer."_s, list,
+                                           {.objectName = u"invoiceHistoryFailure"_s, .role = LedgraRole::error}));
+        return list;
+    }
+    const QList<InvoiceHistoryEntry> rows = shownEntries();
+    if (rows.isEmpty()) {
+        auto *none = ledgraPlainLabel(u"Aucune facture trouvée. Vérifiez les critères et la période."_s, list,
+                                      {.objectName = u"invoiceHistoryEmpty"_s, .role = LedgraRole::note});
+        none->setContentsMargins(24, 24, 24, 24);
+        column->addWidget(none);
+        return list;
+    }
+    const QColor ink = palette().color(QPalette::ButtonText);
+    for (const InvoiceHistoryEntry &entry : rows) {
+        auto *row = new LedgraActionButton(
+            ledgraIcon(u"chevron_right"_s, ink),
+            entry.number + u" · "_s + entry.customerDisplayName + u" — "_s + entry.documentStatus + u" · "_s +
+                entry.paymentStatus + u" · Solde "_s + formatCurrencyMinor(entry.remainingMinor, entry.currencyCode),
+            LedgraActionStyle::outlined, list);
+        row->setObjectName(u"invoice-history-row-"_s + entry.invoiceId.value());
+        row->setOnPressed([this, id = entry.invoiceId] {
+            if (m_onOpen) {
+                m_onOpen(id);
+            }
+        });
+        column->addWidget(row);
+    }
+    if (offersMore()) {
+        auto *more = new LedgraActionButton(QIcon(), u"Charger la suite"_s, LedgraActionStyle::text, list);
+        more->setObjectName(u"invoice-history-more"_s);
+        more->setOnPressed([this] { loadMore(); });
+        column->addWidget(more, 0, Qt::AlignLeft);
+    }
+    return list;
+}
+
+InvoiceHistoryWorkspacePane::InvoiceHistoryWorkspacePane(InvoiceHistoryPaneInputs inputs, QWidget *parent)
+    : QWidget(parent), m_inputs(std::move(inputs)) {
+    setObjectName(u"invoiceHistoryWorkspacePane"_s);
+    const InvoiceIssueComposition *composition = m_inputs.composition;
+    bool hasTarget = false;
+    if (composition && m_inputs.workspaceId) {
+        for (const InvoiceDraftTarget &target : composition->targets) {
+            if (target.workspaceId() == *m_inputs.workspaceId) {
+                hasTarget = true;
+                break;
+            }
+        }
+    }
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(8);
+
+    auto *bar = new LedgraActionBar(content);
+    bar->setObjectName(u"invoiceHistoryActions"_s);
+    auto *create = new LedgraActionButton(ledgraIcon(u"add"_s), u"Nouvelle facture"_s, LedgraActionStyle::filled);
+    create->setObjectName(u"new-invoice"_s);
+    auto *quorel = new LedgraActionButton(ledgraIcon(u"content_paste"_s), u"Créer depuis Quorel"_s,
+                                          LedgraActionStyle::outlined);
+    quorel->setObjectName(u"create-from-quorel"_s);
+    auto *shop = new LedgraActionButton(ledgraIcon(u"storefront"_s), u"Créer depuis un shop"_s,
+                                        LedgraActionStyle::outlined);
+    shop->setObjectName(u"create-from-shop"_s);
+    const ErrorSink sink = [this](const QString &text) { ledgraShowMessage(this, text); };
+    auto guarded = [sink](std::function<void()> action) -> std::function<void()> {
+        if (!action) {
+            return nullptr;
+        }
+        return [action = std::move(action), sink] { runGuarded(action, sink); };
+    };
+    create->setOnPressed(hasTarget ? guarded(m_inputs.onNewInvoice) : nullptr);
+    quorel->setOnPressed(hasTarget && m_inputs.quorelAvailable ? guarded(m_inputs.onCreateFromQuorel) : nullptr);
+    shop->setOnPressed(hasTarget ? guarded(m_inputs.onCreateFromShop) : nullptr);
+    for (LedgraActionButton *button : {create, quorel, shop}) {
+        bar->addWidget(button);
+    }
+    if (!hasTarget) {
+        column->addWidget(ledgraPlainLabel(
+            u"Ajoutez une marque et une boutique actives dans cet espace pour créer une facture."_s, content,
+            {.objectName = u"invoiceHistoryNoTarget"_s, .role = LedgraRole::note}));
+    }
+    column->addWidget(bar);
+    column->addSpacing(12);
+    m_browser = new InvoiceHistoryBrowser(composition ? composition->issuedInvoices : nullptr, m_inputs.workspaceId,
+                                          m_inputs.pickers, m_inputs.onOpenIssuedInvoice, content);
+    column->addWidget(m_browser);
+    column->addStretch(1);
+    setFocusProxy(hasTarget ? static_cast<QWidget *>(create) : m_browser);
+}
+
+InvoiceHistoryWorkspacePane::~InvoiceHistoryWorkspacePane() = default;
+
+} // namespace ledgra
