@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -129,6 +130,9 @@ CatalogCategoriesPage::CatalogCategoriesPage(CatalogCategoriesPageInputs inputs,
     m_gridLayout->setVerticalSpacing(kGap);
     m_gridLayout->setAlignment(Qt::AlignTop);
     scroll->setWidget(m_grid);
+    // The surface below shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    m_grid->setAutoFillBackground(false);
     body->addWidget(scroll, 1);
 
     start();
@@ -326,15 +330,15 @@ void CatalogCategoriesPage::renderCards() {
         auto *card = new LedgraCard({}, m_grid);
         card->setObjectName(QStringLiteral("category-card-") + category.id());
         card->setFixedHeight(kCardHeight);
+        card->body()->setSpacing(2);
+        auto *titleRow = new QHBoxLayout;
+        titleRow->setContentsMargins(0, 0, 0, 0);
+        titleRow->setSpacing(8);
         auto *name = new CatalogElidedLabel(category.name(), card);
         name->setObjectName(QStringLiteral("category-name"));
         name->setFont(LedgraTypography::font(LedgraTextRole::titleMedium));
         name->setToolTip(category.name());
-        card->body()->addWidget(name);
-        card->body()->addWidget(ledgraPlainLabel(cardSubtitle(category), card,
-                                                 {.objectName = QStringLiteral("category-subtitle"),
-                                                  .role = LedgraRole::note,
-                                                  .wrap = false}));
+        titleRow->addWidget(name, 1);
         auto *editButton = new QToolButton(card);
         editButton->setObjectName(QStringLiteral("category-edit"));
         editButton->setIcon(ledgraIcon(QStringLiteral("edit")));
@@ -343,7 +347,13 @@ void CatalogCategoriesPage::renderCards() {
         editButton->setAutoRaise(true);
         editButton->setEnabled(ready);
         connect(editButton, &QToolButton::clicked, this, [this, category] { editCategory(category); });
-        card->addTrailing(editButton);
+        titleRow->addWidget(editButton, 0, Qt::AlignVCenter);
+        card->body()->addLayout(titleRow);
+        card->body()->addWidget(ledgraPlainLabel(cardSubtitle(category), card,
+                                                 {.objectName = QStringLiteral("category-subtitle"),
+                                                  .role = LedgraRole::note,
+                                                  .wrap = false}));
+        card->body()->addStretch(1);
         m_cards << card;
     }
     m_columns = 0;
@@ -351,7 +361,8 @@ void CatalogCategoriesPage::renderCards() {
 }
 
 void CatalogCategoriesPage::arrangeCards() {
-    const int columns = gridColumns(m_grid->width() > 0 ? m_grid->width() : width() - 2 * kMargin);
+    // The grid spans the page inside its margins.
+    const int columns = gridColumns(width() - 2 * kMargin);
     if (columns == m_columns) {
         return;
     }

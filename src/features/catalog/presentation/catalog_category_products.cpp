@@ -107,6 +107,9 @@ CatalogCategoryProducts::CatalogCategoryProducts(CatalogCategoryProductsInputs i
     m_listLayout->setSpacing(4);
     m_listLayout->addStretch(1);
     scroll->setWidget(m_list);
+    // The surface below shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     auto *footer = new QHBoxLayout;
