@@ -14,6 +14,7 @@
 #include "core/widgets/ledgra_select_field.h"
 #include "core/widgets/ledgra_switch.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -381,6 +382,36 @@ TEST_F(CategoriesTest, AFailedArticleReadOffersTheReload) {
     dialog.closeButton()->click();
     settle();
     EXPECT_FALSE(products);
+}
+
+TEST_F(CategoriesTest, TheKeyboardTypesSavesAndLeavesTheDialogs) {
+    make();
+    transport.answerWith(kSaveCategory, [](const FakeLedgraTransport::Call &call) {
+        return FakeLedgraTransport::Reply::text(jsonText(categoryRow(
+            9, {{"id", call.parameters.at("p_category_id")}, {"name", call.parameters.at("p_name")}, {"revision", "1"}})));
+    });
+    page->newCategory();
+    settle();
+    ASSERT_TRUE(editor);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, editor->nameField()->lineEdit()) << "the keyboard starts on the name";
+    QTest::keyClicks(focused, QStringLiteral("Huiles"));
+    QTest::keyClick(focused, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor->activeSwitch());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(callsTo(kSaveCategory), 1);
+    EXPECT_EQ(lastCallTo(kSaveCategory).at("p_name"), "Huiles");
+    EXPECT_FALSE(editor);
+
+    const qsizetype reads = callsTo(kListCategories);
+    CatalogCategoryProducts &dialog = openProducts();
+    EXPECT_EQ(QApplication::focusWidget(), dialog.categorySelector()->comboBox());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(products);
+    EXPECT_EQ(callsTo(kListCategories), reads) << "Esc gives no result: no reload";
 }
 
 TEST_F(CategoriesTest, Screenshots) {
