@@ -82,7 +82,7 @@ std::exception_ptr transportFailure() {
     return RepositoryException::make(RepositoryException::Kind::unavailable, QStringLiteral("Réseau indisponible."));
 }
 
-struct CategoriesTest : ::testing::Test {
+struct CategoriesPageTest : ::testing::Test {
     FakeLedgraTransport transport;
     std::shared_ptr<SupabaseCatalogAdministrationRepository> repository =
         std::make_shared<SupabaseCatalogAdministrationRepository>(transport, false);
@@ -164,7 +164,7 @@ struct CategoriesTest : ::testing::Test {
     }
 };
 
-TEST_F(CategoriesTest, ShowsTheBrandsOnceAndTheCategoriesAsCards) {
+TEST_F(CategoriesPageTest, ShowsTheBrandsOnceAndTheCategoriesAsCards) {
     const InvoiceDraftTarget other = catalogTarget(test::kOtherBrand, 4, QStringLiteral("Autre marque"));
     make({catalogTarget(test::kCatalogBrand, 1), catalogTarget(test::kCatalogBrand, 2), other,
           catalogTarget(test::kCatalogBrand, 3)},
@@ -179,7 +179,7 @@ TEST_F(CategoriesTest, ShowsTheBrandsOnceAndTheCategoriesAsCards) {
     EXPECT_FALSE(page->findChild<QLabel *>(QStringLiteral("categories-empty"))->isVisible());
 }
 
-TEST_F(CategoriesTest, WithoutABrandOrARepositoryShowsOnlyTheNotice) {
+TEST_F(CategoriesPageTest, WithoutABrandOrARepositoryShowsOnlyTheNotice) {
     for (const bool withTarget : {false, true}) {
         make(withTarget ? QList<InvoiceDraftTarget>{catalogTarget()} : QList<InvoiceDraftTarget>{},
              withTarget ? nullptr : repository);
@@ -189,7 +189,7 @@ TEST_F(CategoriesTest, WithoutABrandOrARepositoryShowsOnlyTheNotice) {
     }
 }
 
-TEST_F(CategoriesTest, AFailedReadOrARefusedMemberLeavesOnlyRefreshEnabled) {
+TEST_F(CategoriesPageTest, AFailedReadOrARefusedMemberLeavesOnlyRefreshEnabled) {
     transport.answer(kListCategories, categoriesReply({categoryRow(1)}, false));
     make();
     EXPECT_EQ(page->errorMessage(), CatalogCategoriesPage::kUnavailable);
@@ -211,7 +211,7 @@ TEST_F(CategoriesTest, AFailedReadOrARefusedMemberLeavesOnlyRefreshEnabled) {
     EXPECT_TRUE(page->assignButton()->isEnabled());
 }
 
-TEST_F(CategoriesTest, OnlyTheLatestReadIsApplied) {
+TEST_F(CategoriesPageTest, OnlyTheLatestReadIsApplied) {
     transport.hold(kListCategories);
     make();
     ASSERT_TRUE(page->isLoading());
@@ -226,7 +226,7 @@ TEST_F(CategoriesTest, OnlyTheLatestReadIsApplied) {
     EXPECT_EQ(page->categories()[0].id(), categoryId(3));
 }
 
-TEST_F(CategoriesTest, TheSameInputsKeepTheStateAndANewRevisionSelectsTheFirstBrand) {
+TEST_F(CategoriesPageTest, TheSameInputsKeepTheStateAndANewRevisionSelectsTheFirstBrand) {
     const InvoiceDraftTarget other = catalogTarget(test::kOtherBrand, 4, QStringLiteral("Autre marque"));
     make({catalogTarget(), other}, repository);
     page->chooseBrand(CatalogCategoriesPage::brandKey(other));
@@ -243,14 +243,14 @@ TEST_F(CategoriesTest, TheSameInputsKeepTheStateAndANewRevisionSelectsTheFirstBr
     EXPECT_EQ(page->selectedTarget()->businessProfileId(), test::catalogBrand());
 }
 
-TEST_F(CategoriesTest, TheGridFitsItsColumnsToTheWidth) {
+TEST_F(CategoriesPageTest, TheGridFitsItsColumnsToTheWidth) {
     const std::vector<std::pair<int, int>> cases{{0, 1}, {587, 1}, {588, 2}, {1188, 4}, {1488, 5}, {4000, 5}};
     for (const auto &[width, columns] : cases) {
         EXPECT_EQ(CatalogCategoriesPage::gridColumns(width), columns) << width;
     }
 }
 
-TEST_F(CategoriesTest, TheEditorRetriesWithTheSameIdAndReloadsAfterASave) {
+TEST_F(CategoriesPageTest, TheEditorRetriesWithTheSameIdAndReloadsAfterASave) {
     make();
     transport.fail(kSaveCategory, transportFailure());
     page->newCategory();
@@ -277,7 +277,7 @@ TEST_F(CategoriesTest, TheEditorRetriesWithTheSameIdAndReloadsAfterASave) {
     EXPECT_EQ(callsTo(kListCategories), reads + 1);
 }
 
-TEST_F(CategoriesTest, TheEditorRefusesABlankNameAndSendsTheEditedRevision) {
+TEST_F(CategoriesPageTest, TheEditorRefusesABlankNameAndSendsTheEditedRevision) {
     make();
     page->editCategory(page->categories()[1]);
     settle();
@@ -295,7 +295,7 @@ TEST_F(CategoriesTest, TheEditorRefusesABlankNameAndSendsTheEditedRevision) {
     EXPECT_EQ(callsTo(kListCategories), 1) << "false does not reload";
 }
 
-TEST_F(CategoriesTest, TheAssignmentOffersActiveCategoriesAndSendsTheTicksInOrder) {
+TEST_F(CategoriesPageTest, TheAssignmentOffersActiveCategoriesAndSendsTheTicksInOrder) {
     make();
     CatalogCategoryProducts &dialog = openProducts();
     QComboBox *box = dialog.categorySelector()->comboBox();
@@ -322,7 +322,7 @@ TEST_F(CategoriesTest, TheAssignmentOffersActiveCategoriesAndSendsTheTicksInOrde
     EXPECT_EQ(callsTo(kListCategories), reads + 1) << "the page reloads its counts";
 }
 
-TEST_F(CategoriesTest, TheSelectionStopsAtAHundredAndSurvivesOnlyTheNextPage) {
+TEST_F(CategoriesPageTest, TheSelectionStopsAtAHundredAndSurvivesOnlyTheNextPage) {
     make();
     CatalogCategoryProducts &dialog = openProducts();
     ASSERT_TRUE(dialog.hasMore());
@@ -369,7 +369,7 @@ TEST_F(CategoriesTest, TheSelectionStopsAtAHundredAndSurvivesOnlyTheNextPage) {
         << "the next page keeps the first page's query";
 }
 
-TEST_F(CategoriesTest, AFailedArticleReadOffersTheReload) {
+TEST_F(CategoriesPageTest, AFailedArticleReadOffersTheReload) {
     transport.failOnce(QStringLiteral("ledgra.list_catalog_admin_v1"), transportFailure());
     make();
     CatalogCategoryProducts &dialog = openProducts();
@@ -384,7 +384,7 @@ TEST_F(CategoriesTest, AFailedArticleReadOffersTheReload) {
     EXPECT_FALSE(products);
 }
 
-TEST_F(CategoriesTest, TheKeyboardTypesSavesAndLeavesTheDialogs) {
+TEST_F(CategoriesPageTest, TheKeyboardTypesSavesAndLeavesTheDialogs) {
     make();
     transport.answerWith(kSaveCategory, [](const FakeLedgraTransport::Call &call) {
         return FakeLedgraTransport::Reply::text(jsonText(categoryRow(
@@ -414,7 +414,7 @@ TEST_F(CategoriesTest, TheKeyboardTypesSavesAndLeavesTheDialogs) {
     EXPECT_EQ(callsTo(kListCategories), reads) << "Esc gives no result: no reload";
 }
 
-TEST_F(CategoriesTest, Screenshots) {
+TEST_F(CategoriesPageTest, Screenshots) {
     test::saveScreenshots(QStringLiteral("categories-page"), [this](int width) {
         auto *host = new QWidget;
         host->resize(width, 700);
