@@ -55,7 +55,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("undo"), 0xe166},           {QStringLiteral("touch_app"), 0xe913},
         {QStringLiteral("replay"), 0xe042},         {QStringLiteral("remove"), 0xe15b},
         {QStringLiteral("add_business"), 0xe729},   {QStringLiteral("check_circle"), 0xe86c},
-        {QStringLiteral("add_link"), 0xe178},
+        {QStringLiteral("add_link"), 0xe178},       {QStringLiteral("playlist_add"), 0xe03b},
         {QStringLiteral("remove_circle_outline"), 0xe15d}, {QStringLiteral("verified_user"), 0xe8e8},
         {QStringLiteral("lock_clock"), 0xef57},
         {QStringLiteral("visibility"), 0xe8f4},     {QStringLiteral("visibility_off"), 0xe8f5},

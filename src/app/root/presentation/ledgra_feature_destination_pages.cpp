@@ -5,6 +5,7 @@
 #include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
+#include "features/catalog/presentation/catalog_categories_page.h"
 #include "features/catalog/presentation/shop_product_links_page.h"
 #include "features/physical_offers/presentation/physical_offer_review_page.h"
 #include "core/domain/clock.h"
@@ -144,7 +145,15 @@ LedgraBuiltPage LedgraFeatureDestinationPages::catalogAdministration(
 LedgraBuiltPage LedgraFeatureDestinationPages::catalogCategories(
     const QList<InvoiceDraftTarget> &scopedTargets, std::shared_ptr<SupabaseCatalogAdministrationRepository> catalog,
     qint64 revision, QWidget *parent) {
-    return pending().catalogCategories(scopedTargets, std::move(catalog), revision, parent);
+    auto *page = new CatalogCategoriesPage({.targets = scopedTargets, .repository = catalog, .revision = revision},
+                                           {.random = screenPorts().random ? screenPorts().random : &m_random},
+                                           parent);
+    QPointer<CatalogCategoriesPage> watched(page);
+    return {page, [watched, scopedTargets, catalog](qint64 next) {
+                if (watched) {
+                    watched->setInputs({.targets = scopedTargets, .repository = catalog, .revision = next});
+                }
+            }};
 }
 
 LedgraBuiltPage LedgraFeatureDestinationPages::shopOperations(const StockPageComposition &stock,
