@@ -1,12 +1,15 @@
 #include "features/stock/data/supabase_stock_retail_repository.h"
 
 #include "core/domain/ledgra_errors.h"
+#include "features/stock/data/stock_receipt_catalog_cost_reader.h"
 #include "features/stock/data/stock_remote_paging.h"
 #include "features/stock/data/stock_retail_codec.h"
 #include "features/stock/data/stock_shop_directory_loader.h"
 #include "features/stock/data/supabase_stock_location_repository.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace ledgra {
 
@@ -229,17 +232,42 @@ QCoro::Task<StockRetailContext> SupabaseStockRetailRepository::context(StockPage
             context.locations.append(location);
         }
     }
-    Json productParameters = scope;
-    const char *productFunction = "list_stock_products_v2";
-    if (shopKey) {
-        productFunction = "list_stock_products_by_shop_v2";
-        productParameters["p_source"] = shopKey->source.toStdString();
-        productParameters["p_source_store_id"] = shopKey->sourceStoreId.toStdString();
-    }
-    QCoro::Task<Json> readingProducts = call(*session, productFunction, std::move(productParameters));
-    context.products = readProducts(co_await std::move(readingProducts), selection);
+    QCoro::Task<QList<StockRetailProduct>> readingProducts = products(session, selection);
+    context.products = co_await std::move(readingProducts);
     context.salesPolicy = policy;
     co_return context;
+}
+
+QCoro::Task<QList<StockRetailProduct>>
+SupabaseStockRetailRepository::products(std::shared_ptr<StockRetailSessionTransport> session,
+                                        StockPageSelection selection) {
+    Json parameters = scopeParameters(selection);
+    const char *function = "list_stock_products_v2";
+    if (selection.shopKey) {
+        const StockShopKey shopKey = StockShopKey::parse(*selection.shopKey);
+        function = "list_stock_products_by_shop_v2";
+        parameters["p_source"] = shopKey.source.toStdString();
+        parameters["p_source_store_id"] = shopKey.sourceStoreId.toStdString();
+    }
+    QCoro::Task<Json> reading = call(*session, function, std::move(parameters));
+    co_return readProducts(co_await std::move(reading), selection);
+}
+
+QCoro::Task<std::optional<qint64>> SupabaseStockRetailRepository::readReceiptCatalogCost(StockPageSelection selection,
+                                                                                        StockRetailProduct product) {
+    const std::shared_ptr<StockRetailSessionTransport> session = m_session;
+    QCoro::Task<QList<StockRetailProduct>> reading = products(session, selection);
+    const QList<StockRetailProduct> current = co_await std::move(reading);
+    const auto found = std::find_if(current.begin(), current.end(), [&](const StockRetailProduct &p) {
+        return p.catalogItemId == product.catalogItemId;
+    });
+    if (found == current.end() || !found->trackStock || found->isActive != true || !found->hasCode() ||
+        found->currencyCode != product.currencyCode) {
+        throw FormatException(QStringLiteral("Produit de stock non autorisé."));
+    }
+    auto reader = std::make_shared<StockReceiptCatalogCostReader>(*session);
+    QCoro::Task<std::optional<qint64>> costing = reader->read(std::move(selection), *found);
+    co_return co_await std::move(costing);
 }
 
 QCoro::Task<StockRetailHistory> SupabaseStockRetailRepository::history(StockPageSelection selection, Instant from,

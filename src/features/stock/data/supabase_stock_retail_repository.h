@@ -81,6 +81,10 @@ public:
     // One journal page; `to` exclusive.
     QCoro::Task<StockRetailHistory> history(StockPageSelection selection, Instant from, Instant to,
                                             std::optional<StockHistoryCursor> cursor = std::nullopt);
+    // The purchase cost of a receipt's product from its brand's catalog, once
+    // the shop's products read again still hold it as a tracked, active
+    // article with a code in the same currency ("Produit de stock non autorisé.").
+    QCoro::Task<std::optional<qint64>> readReceiptCatalogCost(StockPageSelection selection, StockRetailProduct product);
     // The catalog with the stock shop directory read again under its own budget.
     QCoro::Task<StockContextCatalog> refreshStockShops(StockContextCatalog catalog);
 
@@ -102,6 +106,9 @@ public:
                                   const std::optional<StockHistoryCursor> &cursor);
 
 private:
+    static QCoro::Task<QList<StockRetailProduct>> products(std::shared_ptr<StockRetailSessionTransport> session,
+                                                           StockPageSelection selection);
+
     std::shared_ptr<StockRetailSessionTransport> m_session;
     QString m_userId;
     std::shared_ptr<const LedgraClock> m_clock;
