@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ledgra::test {
 namespace {
 
@@ -243,6 +245,12 @@ TEST_F(StockScenario, TheOwnerReceivesGoodsAndChoosesTheSalesLocation) {
     const StockReceiptDraft draft{QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-000000000001"), kAkwaShelf, soap, 2500,
                                   program.clock.now().plus(std::chrono::hours(-1)), 800, QStringLiteral("XAF"),
                                   QStringLiteral("Livraison du matin")};
+    const StockRetailContext opened = awaitTask(repository.context(akwa));
+    const auto soapProduct = std::find_if(opened.products.begin(), opened.products.end(),
+                                          [&](const StockRetailProduct &p) { return p.catalogItemId == soap; });
+    ASSERT_NE(soapProduct, opened.products.end());
+    EXPECT_EQ(awaitTask(repository.readReceiptCatalogCost(akwa, *soapProduct)), 1200) << "the catalog's cost";
+
     awaitTask(writer.receive(akwa, draft));
     awaitTask(writer.receive(akwa, draft));
     EXPECT_EQ(program.exchanges("/rest/v1/rpc/prepare_receipt_valuation_v1").size(), 1) << "prepared once";
