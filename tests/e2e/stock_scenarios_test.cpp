@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ledgra::test {
 namespace {
 
@@ -225,6 +227,59 @@ TEST_F(StockScenario, TheOwnersWritableStockLoadsAndReadsAShopsContext) {
     const QString version = awaitTask(operations->version(QString::fromLatin1(kKora)));
     EXPECT_EQ(version.size(), 32);
     EXPECT_EQ(awaitTask(operations->version(QString::fromLatin1(kKora))), version) << "nothing changed";
+}
+
+// The owner's four stock writes at Akwa, each confirmed by the backend; a
+// retried receipt replays the first one instead of receiving twice.
+TEST_F(StockScenario, TheOwnerReceivesGoodsAndChoosesTheSalesLocation) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    probe = std::make_unique<SupabaseLedgraSessionProbe>(*program.client, program.clock);
+    SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
+    const StockPageComposition composition = awaitTask(loader.load());
+    ASSERT_TRUE(composition.hasRetailRepository());
+    SupabaseStockRetailRepository &repository = *composition.retailRepository();
+    const StockPageSelection akwa{QString::fromLatin1(kKora), kAkwa};
+    SupabaseStockRetailWriter &writer = repository.writerFor(akwa);
+
+    const QString soap = QStringLiteral("e5b1c2d3-4444-4e5f-9a6b-00000000c001");
+    const StockReceiptDraft draft{QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-000000000001"), kAkwaShelf, soap, 2500,
+                                  program.clock.now().plus(std::chrono::hours(-1)), 800, QStringLiteral("XAF"),
+                                  QStringLiteral("Livraison du matin")};
+    const StockRetailContext opened = awaitTask(repository.context(akwa));
+    const auto soapProduct = std::find_if(opened.products.begin(), opened.products.end(),
+                                          [&](const StockRetailProduct &p) { return p.catalogItemId == soap; });
+    ASSERT_NE(soapProduct, opened.products.end());
+    EXPECT_EQ(awaitTask(repository.readReceiptCatalogCost(akwa, *soapProduct)), 1200) << "the catalog's cost";
+
+    awaitTask(writer.receive(akwa, draft));
+    awaitTask(writer.receive(akwa, draft));
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/prepare_receipt_valuation_v1").size(), 1) << "prepared once";
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/record_stock_movement_v1").size(), 2);
+
+    StockReceiptDraft retired = draft;
+    retired.movementId = QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-000000000002");
+    retired.locationId = QStringLiteral("1d2e3f4a-8888-4c9d-8e0f-000000001003");
+    EXPECT_EQ(messageOf<FormatException>([&] { awaitTask(writer.receive(akwa, retired)); }),
+              QStringLiteral("Emplacement physique actif de cette boutique requis."));
+
+    const StockRetailContext before = awaitTask(repository.context(akwa));
+    awaitTask(writer.saveSalesLocation(akwa, kAkwaReserve, before.salesPolicy.revision,
+                                       QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-000000000003")));
+    const StockRetailContext after = awaitTask(repository.context(akwa));
+    EXPECT_EQ(after.salesPolicy.locationId, kAkwaReserve);
+    EXPECT_GT(after.salesPolicy.revision, before.salesPolicy.revision);
+
+    awaitTask(writer.enableTracking(akwa, QStringLiteral("e5b1c2d3-4444-4e5f-9a6b-00000000c004"),
+                                    QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-000000000004")));
+    awaitTask(writer.createLocation(akwa, StockLocationDraft{QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-000000000005"),
+                                                             QStringLiteral("VITRINE"), QStringLiteral("Vitrine")}));
+    const StockRetailContext last = awaitTask(repository.context(akwa));
+    EXPECT_EQ(last.locations.size(), after.locations.size() + 1);
+    bool tracked = false;
+    for (const StockRetailProduct &product : last.products) {
+        tracked = tracked || (product.catalogItemId.endsWith(u"c004") && product.trackStock);
+    }
+    EXPECT_TRUE(tracked);
 }
 
 } // namespace

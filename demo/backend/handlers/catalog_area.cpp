@@ -524,6 +524,40 @@ Json stockProducts(SampleCall &call, const Json &arguments) {
     return Json{{"workspace_id", utf8(workspace)}, {"store_id", utf8(store)}, {"items", items}};
 }
 
+// Switches stock tracking on for an article of the workspace in one shop.
+Json enableCatalogStock(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const QString itemId = uuidArgument(arguments, "p_catalog_item_id");
+    call.requirePermission(workspace, QStringLiteral("manageStock"));
+    const Json *shop = findRow(call.state.rows(kStores), store);
+    const Json *item = findRow(call.state.rows(kItems), itemId);
+    if (!shop || field(*shop, "workspace_id") != workspace || !item || field(*item, "workspace_id") != workspace) {
+        throw SampleError::permissionDenied();
+    }
+    bool found = false;
+    for (Json &product : call.state.rows(kStock)) {
+        if (field(product, "store_id") == store && field(product, "catalog_item_id") == itemId) {
+            product["track_stock"] = true;
+            found = true;
+        }
+    }
+    if (!found) {
+        call.state.rows(kStock).append(Json{{"id", utf8(itemId)},
+                                            {"workspace_id", utf8(workspace)},
+                                            {"store_id", utf8(store)},
+                                            {"catalog_item_id", utf8(itemId)},
+                                            {"track_stock", true},
+                                            {"quantity_known", false},
+                                            {"on_hand_milliunits", nullptr},
+                                            {"physical_stock_location_id", nullptr}});
+    }
+    return Json{{"workspace_id", utf8(workspace)},
+                {"store_id", utf8(store)},
+                {"catalog_item_id", utf8(itemId)},
+                {"track_stock", true}};
+}
+
 // The same list for a shop of the stock directory, named by its source and
 // source store id; the shop must be bound to the store asked for.
 Json stockProductsByShop(SampleCall &call, const Json &arguments) {
@@ -901,6 +935,11 @@ void registerCatalogArea(SampleRegistry &registry) {
                      columns({"p_workspace_id", "p_store_id"}),
                      stockProducts,
                      {}});
+    registry.addRpc({QStringLiteral("kelvro"),
+                     QStringLiteral("enable_catalog_stock_v1"),
+                     columns({"p_workspace_id", "p_store_id", "p_catalog_item_id", "p_idempotency_key"}),
+                     enableCatalogStock,
+                     QStringLiteral("p_idempotency_key")});
     registry.addRpc({QStringLiteral("kelvro"),
                      QStringLiteral("list_stock_products_by_shop_v2"),
                      columns({"p_workspace_id", "p_store_id", "p_source", "p_source_store_id"}),

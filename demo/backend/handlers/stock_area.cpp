@@ -175,6 +175,171 @@ Json salesPolicy(SampleCall &call, const Json &arguments) {
     return answer;
 }
 
+[[noreturn]] void staleVersion() {
+    throw SampleError::rest(409, QStringLiteral("40001"), QStringLiteral("kelvro_stock_version_conflict"));
+}
+
+// An active, physical location of the shop, else the malformed-argument refusal.
+const Json &physicalLocation(const SampleCall &call, const QString &workspace, const QString &store,
+                             const QString &locationId) {
+    for (const Json &location : call.state.rows(kLocations)) {
+        if (text(location, "id") == locationId && text(location, "workspace_id") == workspace &&
+            text(location, "store_id") == store && location.value("is_active", false) == true &&
+            text(location, "kind") != u"virtual") {
+            return location;
+        }
+    }
+    invalid("p_location_id");
+}
+
+// Chooses the shop's sales location when the revision expected is the
+// current one; answers the policy as read afterwards.
+Json saveSalesPolicy(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const QString locationId = uuidArgument(arguments, "p_location_id");
+    const qint64 expected = integerArgument(arguments, "p_expected_revision", 0, 1'000'000'000);
+    requireStockRight(call, workspace, store, "manageStock");
+    if (!storeOf(call.state, workspace, store)) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    physicalLocation(call, workspace, store, locationId);
+    QList<Json> &policies = call.state.rows(QStringLiteral("kelvro.store_sales_policies"));
+    Json *current = nullptr;
+    for (Json &policy : policies) {
+        if (text(policy, "workspace_id") == workspace && text(policy, "store_id") == store) {
+            current = &policy;
+        }
+    }
+    const qint64 revision = current ? current->value("revision", Json(0)).get<qint64>() : 0;
+    if (expected != revision) {
+        staleVersion();
+    }
+    if (!current) {
+        policies.append(Json{{"id", utf8(store)}, {"workspace_id", utf8(workspace)}, {"store_id", utf8(store)}});
+        current = &policies.last();
+    }
+    (*current)["location_id"] = utf8(locationId);
+    (*current)["revision"] = revision + 1;
+    return salesPolicy(call, Json{{"p_workspace_id", utf8(workspace)}, {"p_store_id", utf8(store)}});
+}
+
+Json *balanceOf(SampleState &state, const QString &locationId, const QString &itemId) {
+    for (Json &balance : state.rows(QStringLiteral("kelvro.stock_balances"))) {
+        if (text(balance, "location_id") == locationId && text(balance, "catalog_item_id") == itemId) {
+            return &balance;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Json> catalogItemOf(const SampleState &state, const QString &workspace, const QString &itemId) {
+    for (const Json &item : state.rows(QStringLiteral("ledgra.catalog_items"))) {
+        if (text(item, "id") == itemId && text(item, "workspace_id") == workspace) {
+            return item;
+        }
+    }
+    return std::nullopt;
+}
+
+// What a receipt of an article at a location will be valued against: the
+// balance's version, the article's currency and whether costs may be sent.
+Json prepareReceiptValuation(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const QString locationId = uuidArgument(arguments, "p_location_id");
+    const QString itemId = uuidArgument(arguments, "p_catalog_item_id");
+    const Json &member = requireStockRight(call, workspace, store, "manageStock");
+    physicalLocation(call, workspace, store, locationId);
+    const std::optional<Json> item = catalogItemOf(call.state, workspace, itemId);
+    if (!item) {
+        invalid("p_catalog_item_id");
+    }
+    const Json *balance = balanceOf(call.state, locationId, itemId);
+    return Json{{"workspace_id", utf8(workspace)},
+                {"store_id", utf8(store)},
+                {"valuation_scope_id", utf8(store)},
+                {"location_id", utf8(locationId)},
+                {"catalog_item_id", utf8(itemId)},
+                {"currency_code", item->value("currency_code", Json())},
+                {"can_view_costs", text(member, "role") == u"owner"},
+                {"version", balance ? balance->value("version", Json(0)) : Json(0)}};
+}
+
+// Records a manual receipt: the expected version is the one the balance
+// will have once the movement is applied. Answers the movement id.
+Json recordStockMovement(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString movementId = uuidArgument(arguments, "p_movement_id");
+    const QString locationId = uuidArgument(arguments, "p_location_id");
+    const QString itemId = uuidArgument(arguments, "p_catalog_item_id");
+    const qint64 quantity = integerArgument(arguments, "p_quantity_delta_milliunits", 1, 999'999'999'999);
+    const qint64 expected = integerArgument(arguments, "p_expected_version", 1, 1'000'000'000);
+    if (textArgument(arguments, "p_kind") != u"receipt" || textArgument(arguments, "p_source_type") != u"manual_receipt") {
+        invalid("p_kind");
+    }
+    QString store;
+    for (const Json &location : call.state.rows(kLocations)) {
+        if (text(location, "id") == locationId && text(location, "workspace_id") == workspace) {
+            store = text(location, "store_id");
+        }
+    }
+    if (store.isEmpty()) {
+        invalid("p_location_id");
+    }
+    requireStockRight(call, workspace, store, "manageStock");
+    physicalLocation(call, workspace, store, locationId);
+    const std::optional<Json> item = catalogItemOf(call.state, workspace, itemId);
+    const QString currency = textArgument(arguments, "p_currency_code");
+    if (!item || text(*item, "currency_code") != currency) {
+        throw SampleError::rest(400, QStringLiteral("P0001"), QStringLiteral("kelvro_valuation_currency_conflict"));
+    }
+    const std::optional<Instant> occurredAt = Instant::parseIso8601(textArgument(arguments, "p_occurred_at"));
+    if (!occurredAt) {
+        invalid("p_occurred_at");
+    }
+    if (*occurredAt > call.clock.now()) {
+        throw SampleError::rest(400, QStringLiteral("P0001"), QStringLiteral("kelvro_future_movement_not_allowed"));
+    }
+    Json *balance = balanceOf(call.state, locationId, itemId);
+    const qint64 version = balance ? balance->value("version", Json(0)).get<qint64>() : 0;
+    if (expected != version + 1) {
+        staleVersion();
+    }
+    const QString now = call.clock.now().toIso8601();
+    if (!balance) {
+        call.state.rows(QStringLiteral("kelvro.stock_balances"))
+            .append(Json{{"id", utf8(movementId)}, {"workspace_id", utf8(workspace)}, {"store_id", utf8(store)},
+                         {"location_id", utf8(locationId)}, {"catalog_item_id", utf8(itemId)},
+                         {"on_hand_milliunits", 0}, {"reserved_milliunits", 0}, {"version", 0}});
+        balance = &call.state.rows(QStringLiteral("kelvro.stock_balances")).last();
+    }
+    (*balance)["on_hand_milliunits"] = balance->value("on_hand_milliunits", Json(0)).get<qint64>() + quantity;
+    (*balance)["version"] = version + 1;
+    (*balance)["updated_at"] = utf8(now);
+    call.state.rows(QStringLiteral("kelvro.stock_movements"))
+        .append(Json{{"id", utf8(movementId)},
+                     {"workspace_id", utf8(workspace)},
+                     {"store_id", utf8(store)},
+                     {"location_id", utf8(locationId)},
+                     {"catalog_item_id", utf8(itemId)},
+                     {"kind", "receipt"},
+                     {"quantity_delta_milliunits", quantity},
+                     {"source_type", "manual_receipt"},
+                     {"source_id", arguments.value("p_source_id", Json())},
+                     {"idempotency_key", arguments.value("p_idempotency_key", Json())},
+                     {"correlation_id", nullptr},
+                     {"reason", arguments.value("p_reason", Json())},
+                     {"actor_id", utf8(call.signedInUser().id)},
+                     {"occurred_at", utf8(occurredAt->toIso8601())},
+                     {"unit_cost_minor", arguments.value("p_unit_cost_minor", Json())},
+                     {"currency_code", utf8(currency)},
+                     {"valuation_version", version + 1},
+                     {"valuation_scope_id", utf8(store)},
+                     {"value_delta_minor", nullptr}});
+    return utf8(movementId);
+}
+
 // The workspace's shops across their sources, for its owner: every shop of
 // the stock directory, active and available unless its row says otherwise.
 Json shopOperations(SampleCall &call, const Json &arguments) {
@@ -358,6 +523,19 @@ void registerStockArea(SampleRegistry &registry) {
     registry.addRpc({kelvro, QStringLiteral("ensure_stock_shop_v1"),
                      columns({"p_workspace_id", "p_source", "p_source_store_id", "p_business_profile_id"}),
                      ensureStockShop, {}});
+    registry.addRpc({kelvro, QStringLiteral("save_store_sales_policy_v1"),
+                     columns({"p_workspace_id", "p_store_id", "p_location_id", "p_expected_revision",
+                              "p_idempotency_key"}),
+                     saveSalesPolicy, QStringLiteral("p_idempotency_key")});
+    registry.addRpc({kelvro, QStringLiteral("prepare_receipt_valuation_v1"),
+                     columns({"p_workspace_id", "p_store_id", "p_location_id", "p_catalog_item_id"}),
+                     prepareReceiptValuation, {}});
+    registry.addRpc({kelvro, QStringLiteral("record_stock_movement_v1"),
+                     columns({"p_workspace_id", "p_movement_id", "p_location_id", "p_catalog_item_id", "p_kind",
+                              "p_quantity_delta_milliunits", "p_unit_cost_minor", "p_currency_code",
+                              "p_expected_version", "p_source_type", "p_source_id", "p_idempotency_key",
+                              "p_occurred_at", "p_correlation_id", "p_reason"}),
+                     recordStockMovement, QStringLiteral("p_idempotency_key")});
     registry.addRpc({kelvro, QStringLiteral("upsert_stock_location_v1"),
                      columns({"p_workspace_id", "p_location_id", "p_store_id", "p_code", "p_name", "p_kind",
                               "p_allow_negative_stock", "p_is_active", "p_idempotency_key"}),

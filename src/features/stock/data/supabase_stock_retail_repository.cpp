@@ -1,12 +1,15 @@
 #include "features/stock/data/supabase_stock_retail_repository.h"
 
 #include "core/domain/ledgra_errors.h"
+#include "features/stock/data/stock_receipt_catalog_cost_reader.h"
 #include "features/stock/data/stock_remote_paging.h"
 #include "features/stock/data/stock_retail_codec.h"
 #include "features/stock/data/stock_shop_directory_loader.h"
 #include "features/stock/data/supabase_stock_location_repository.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace ledgra {
 
@@ -53,8 +56,80 @@ StockRetailProduct readProduct(const Json &row) {
 } // namespace
 
 SupabaseStockRetailWriter::SupabaseStockRetailWriter(StockRetailSessionTransport &session,
-                                                     StockPageSelection selection, QString userId)
-    : m_transport(session, std::move(selection)), m_userId(std::move(userId)) {}
+                                                     StockPageSelection selection, QString userId,
+                                                     std::shared_ptr<const LedgraClock> clock)
+    : m_transport(std::make_shared<ShopOperationScopedTransport>(session, std::move(selection))),
+      m_userId(std::move(userId)),
+      m_receipts(std::make_shared<StockRetailReceiptWriter>(*m_transport, m_userId, std::move(clock))) {}
+
+QCoro::Task<void> SupabaseStockRetailWriter::requireManage(std::shared_ptr<ShopOperationScopedTransport> transport,
+                                                           StockPageSelection selection) {
+    // Never cached: a right withdrawn a moment ago must stop the write.
+    QCoro::Task<Json> reading = transport->rpc(stockFunction("read_stock_capabilities_v1"),
+                                               SupabaseStockRetailRepository::scopeParameters(selection));
+    const StockRetailCapabilities capabilities = Codec::capabilities(co_await std::move(reading), selection);
+    if (!capabilities.canRead || !capabilities.canManage) {
+        throw FormatException(QStringLiteral("Gestion du stock non autorisée dans cette boutique."));
+    }
+}
+
+QCoro::Task<void> SupabaseStockRetailWriter::enableTracking(StockPageSelection selection, QString productId,
+                                                            QString requestId) {
+    const std::shared_ptr<ShopOperationScopedTransport> transport = m_transport;
+    Json parameters = SupabaseStockRetailRepository::scopeParameters(selection);
+    parameters["p_catalog_item_id"] = Codec::uuid(Json(productId.toStdString())).toStdString();
+    parameters["p_idempotency_key"] =
+        (QStringLiteral("stock-track:") + Codec::uuid(Json(requestId.toStdString()))).toStdString();
+    QCoro::Task<void> checking = requireManage(transport, selection);
+    co_await std::move(checking);
+    QCoro::Task<Json> enabling = transport->rpc(stockFunction("enable_catalog_stock_v1"), std::move(parameters));
+    const Json answer = Codec::scoped(co_await std::move(enabling), selection);
+    const Json &item = Codec::field(answer, "catalog_item_id");
+    if (!item.is_string() || jsonToQString(item) != productId || !Codec::flag(Codec::field(answer, "track_stock"))) {
+        throw FormatException(QStringLiteral("Activation du suivi non confirmée."));
+    }
+}
+
+QCoro::Task<void> SupabaseStockRetailWriter::saveSalesLocation(StockPageSelection selection, QString locationId,
+                                                               qint64 expectedRevision, QString requestId) {
+    const std::shared_ptr<ShopOperationScopedTransport> transport = m_transport;
+    Json parameters = SupabaseStockRetailRepository::scopeParameters(selection);
+    parameters["p_location_id"] = Codec::uuid(Json(locationId.toStdString())).toStdString();
+    parameters["p_expected_revision"] = expectedRevision;
+    parameters["p_idempotency_key"] =
+        (QStringLiteral("stock-sales:") + Codec::uuid(Json(requestId.toStdString()))).toStdString();
+    QCoro::Task<void> checking = requireManage(transport, selection);
+    co_await std::move(checking);
+    QCoro::Task<Json> saving = transport->rpc(stockFunction("save_store_sales_policy_v1"), std::move(parameters));
+    const StockSalesPolicy policy = Codec::policy(co_await std::move(saving), selection);
+    if (policy.locationId != Codec::uuid(Json(locationId.toStdString()))) {
+        throw FormatException(QStringLiteral("Emplacement des ventes incohérent."));
+    }
+}
+
+QCoro::Task<void> SupabaseStockRetailWriter::createLocation(StockPageSelection selection, StockLocationDraft draft) {
+    const std::shared_ptr<ShopOperationScopedTransport> transport = m_transport;
+    // The domain's rules refuse a bad code or name before anything is sent.
+    StockLocation location(StockLocationId(draft.id), WorkspaceId(selection.workspaceId), StoreId(selection.storeId),
+                           draft.code, draft.name, StockLocationKind::store,
+                           QStringLiteral("stock-location:") + draft.id, false, true);
+    QCoro::Task<void> checking = requireManage(transport, selection);
+    co_await std::move(checking);
+    auto locations = std::make_shared<SupabaseStockLocationRepository>(*transport);
+    QCoro::Task<StockLocation> writing = locations->upsertIdempotently(std::move(location));
+    co_await std::move(writing);
+}
+
+QCoro::Task<void> SupabaseStockRetailWriter::receive(StockPageSelection selection, StockReceiptDraft draft) {
+    const std::shared_ptr<ShopOperationScopedTransport> transport = m_transport;
+    const std::shared_ptr<StockRetailReceiptWriter> receipts = m_receipts;
+    // A changed or impossible entry is refused before any call.
+    receipts->check(selection, draft);
+    QCoro::Task<void> checking = requireManage(transport, selection);
+    co_await std::move(checking);
+    QCoro::Task<void> receiving = receipts->receive(std::move(selection), std::move(draft));
+    co_await std::move(receiving);
+}
 
 StockShopKey StockShopKey::parse(const QString &key) {
     const QStringList parts = key.split(QLatin1Char(':'));
@@ -65,8 +140,9 @@ StockShopKey StockShopKey::parse(const QString &key) {
 }
 
 SupabaseStockRetailRepository::SupabaseStockRetailRepository(std::shared_ptr<StockRetailSessionTransport> session,
-                                                             QString userId)
-    : m_session(std::move(session)), m_userId(std::move(userId)) {}
+                                                             QString userId,
+                                                             std::shared_ptr<const LedgraClock> clock)
+    : m_session(std::move(session)), m_userId(std::move(userId)), m_clock(std::move(clock)) {}
 
 Json SupabaseStockRetailRepository::scopeParameters(const StockPageSelection &selection) {
     Json scope = Json::object();
@@ -156,17 +232,42 @@ QCoro::Task<StockRetailContext> SupabaseStockRetailRepository::context(StockPage
             context.locations.append(location);
         }
     }
-    Json productParameters = scope;
-    const char *productFunction = "list_stock_products_v2";
-    if (shopKey) {
-        productFunction = "list_stock_products_by_shop_v2";
-        productParameters["p_source"] = shopKey->source.toStdString();
-        productParameters["p_source_store_id"] = shopKey->sourceStoreId.toStdString();
-    }
-    QCoro::Task<Json> readingProducts = call(*session, productFunction, std::move(productParameters));
-    context.products = readProducts(co_await std::move(readingProducts), selection);
+    QCoro::Task<QList<StockRetailProduct>> readingProducts = products(session, selection);
+    context.products = co_await std::move(readingProducts);
     context.salesPolicy = policy;
     co_return context;
+}
+
+QCoro::Task<QList<StockRetailProduct>>
+SupabaseStockRetailRepository::products(std::shared_ptr<StockRetailSessionTransport> session,
+                                        StockPageSelection selection) {
+    Json parameters = scopeParameters(selection);
+    const char *function = "list_stock_products_v2";
+    if (selection.shopKey) {
+        const StockShopKey shopKey = StockShopKey::parse(*selection.shopKey);
+        function = "list_stock_products_by_shop_v2";
+        parameters["p_source"] = shopKey.source.toStdString();
+        parameters["p_source_store_id"] = shopKey.sourceStoreId.toStdString();
+    }
+    QCoro::Task<Json> reading = call(*session, function, std::move(parameters));
+    co_return readProducts(co_await std::move(reading), selection);
+}
+
+QCoro::Task<std::optional<qint64>> SupabaseStockRetailRepository::readReceiptCatalogCost(StockPageSelection selection,
+                                                                                        StockRetailProduct product) {
+    const std::shared_ptr<StockRetailSessionTransport> session = m_session;
+    QCoro::Task<QList<StockRetailProduct>> reading = products(session, selection);
+    const QList<StockRetailProduct> current = co_await std::move(reading);
+    const auto found = std::find_if(current.begin(), current.end(), [&](const StockRetailProduct &p) {
+        return p.catalogItemId == product.catalogItemId;
+    });
+    if (found == current.end() || !found->trackStock || found->isActive != true || !found->hasCode() ||
+        found->currencyCode != product.currencyCode) {
+        throw FormatException(QStringLiteral("Produit de stock non autorisé."));
+    }
+    auto reader = std::make_shared<StockReceiptCatalogCostReader>(*session);
+    QCoro::Task<std::optional<qint64>> costing = reader->read(std::move(selection), *found);
+    co_return co_await std::move(costing);
 }
 
 QCoro::Task<StockRetailHistory> SupabaseStockRetailRepository::history(StockPageSelection selection, Instant from,
@@ -191,7 +292,7 @@ SupabaseStockRetailWriter &SupabaseStockRetailRepository::writerFor(const StockP
     const QString key = selection.workspaceId + QLatin1Char(':') + selection.shopKey.value_or(selection.storeId);
     std::shared_ptr<SupabaseStockRetailWriter> &writer = m_writers[key];
     if (!writer) {
-        writer = std::make_shared<SupabaseStockRetailWriter>(*m_session, selection, m_userId);
+        writer = std::make_shared<SupabaseStockRetailWriter>(*m_session, selection, m_userId, m_clock);
     }
     return *writer;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/domain/clock.h"
 #include "core/domain/instant.h"
 #include "core/json/canonical_json.h"
 #include "features/shop_operations/data/supabase_shop_operations_repository.h"
 #include "features/stock/application/stock_context_catalog.h"
 #include "features/stock/application/stock_page_selection.h"
 #include "features/stock/data/shop_operation_scoped_transport.h"
+#include "features/stock/data/stock_retail_receipt_writer.h"
 #include "features/stock/data/stock_retail_session_transport.h"
 #include "features/stock/domain/stock_retail_values.h"
 
@@ -22,17 +24,29 @@ namespace ledgra {
 
 // The stock writes of one shop, all through its scoped transport. Kept by
 // the repository for as long as the composition lives, so that what a
-// write remembers across retries survives the screens.
+// write remembers across retries survives the screens. Each write reads
+// the right to manage just before it is sent and checks the answer.
 class SupabaseStockRetailWriter {
 public:
-    SupabaseStockRetailWriter(StockRetailSessionTransport &session, StockPageSelection selection, QString userId);
+    SupabaseStockRetailWriter(StockRetailSessionTransport &session, StockPageSelection selection, QString userId,
+                              std::shared_ptr<const LedgraClock> clock = std::make_shared<SystemClock>());
 
-    LedgraRemoteTransport &transport() noexcept { return m_transport; }
+    LedgraRemoteTransport &transport() noexcept { return *m_transport; }
     const QString &userId() const noexcept { return m_userId; }
 
+    QCoro::Task<void> enableTracking(StockPageSelection selection, QString productId, QString requestId);
+    QCoro::Task<void> saveSalesLocation(StockPageSelection selection, QString locationId, qint64 expectedRevision,
+                                        QString requestId);
+    QCoro::Task<void> createLocation(StockPageSelection selection, StockLocationDraft draft);
+    QCoro::Task<void> receive(StockPageSelection selection, StockReceiptDraft draft);
+
 private:
-    ShopOperationScopedTransport m_transport;
+    static QCoro::Task<void> requireManage(std::shared_ptr<ShopOperationScopedTransport> transport,
+                                           StockPageSelection selection);
+
+    std::shared_ptr<ShopOperationScopedTransport> m_transport;
     QString m_userId;
+    std::shared_ptr<StockRetailReceiptWriter> m_receipts;
 };
 
 // A directory shop's key split into its source and lower-case store id.
@@ -54,7 +68,8 @@ public:
     static constexpr qint64 kMaxLocations = 5000;
     static constexpr int kHistoryPage = 100;
 
-    SupabaseStockRetailRepository(std::shared_ptr<StockRetailSessionTransport> session, QString userId);
+    SupabaseStockRetailRepository(std::shared_ptr<StockRetailSessionTransport> session, QString userId,
+                                  std::shared_ptr<const LedgraClock> clock = std::make_shared<SystemClock>());
 
     const QString &userId() const noexcept { return m_userId; }
     StockRetailSessionTransport &sessionTransport() noexcept { return *m_session; }
@@ -66,6 +81,10 @@ public:
     // One journal page; `to` exclusive.
     QCoro::Task<StockRetailHistory> history(StockPageSelection selection, Instant from, Instant to,
                                             std::optional<StockHistoryCursor> cursor = std::nullopt);
+    // The purchase cost of a receipt's product from its brand's catalog, once
+    // the shop's products read again still hold it as a tracked, active
+    // article with a code in the same currency ("Produit de stock non autorisé.").
+    QCoro::Task<std::optional<qint64>> readReceiptCatalogCost(StockPageSelection selection, StockRetailProduct product);
     // The catalog with the stock shop directory read again under its own budget.
     QCoro::Task<StockContextCatalog> refreshStockShops(StockContextCatalog catalog);
 
@@ -87,8 +106,12 @@ public:
                                   const std::optional<StockHistoryCursor> &cursor);
 
 private:
+    static QCoro::Task<QList<StockRetailProduct>> products(std::shared_ptr<StockRetailSessionTransport> session,
+                                                           StockPageSelection selection);
+
     std::shared_ptr<StockRetailSessionTransport> m_session;
     QString m_userId;
+    std::shared_ptr<const LedgraClock> m_clock;
     QHash<QString, std::shared_ptr<SupabaseStockRetailWriter>> m_writers;
 };
 

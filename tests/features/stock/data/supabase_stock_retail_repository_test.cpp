@@ -190,5 +190,22 @@ TEST(SupabaseStockRetailRepositoryTest, OneWriterPerShop) {
     EXPECT_EQ(first.userId(), kUser);
 }
 
+TEST(SupabaseStockRetailRepositoryTest, AReceiptCostNeedsTheProductStillTrackedActiveAndCoded) {
+    const QString refused = QStringLiteral("Produit de stock non autorisé.");
+    const StockPageSelection selection{kStockWorkspace, kStockStore};
+    for (const Json &changes : {Json{{"sku", nullptr}}, Json{{"is_active", nullptr}}, Json{{"track_stock", false}},
+                                Json{{"currency_code", "EUR"}}}) {
+        SCOPED_TRACE(changes.dump());
+        RepositoryFixture f;
+        f.products(Json::array({product(1, withChanges(Json{{"sku", "SV-1"}, {"is_active", true}}, changes))}));
+        StockRetailProduct asked;
+        asked.catalogItemId = stockId('e', 1);
+        asked.currencyCode = QStringLiteral("XAF");
+        EXPECT_EQ(messageOf<FormatException>([&] { awaitTask(f.repository.readReceiptCatalogCost(selection, asked)); }),
+                  refused);
+        EXPECT_EQ(f.inner.callCount(QStringLiteral("ledgra.owner_financial_access_v1")), 0);
+    }
+}
+
 } // namespace
 } // namespace ledgra
