@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/catalog_administration_page.h"
 
+#include "features/catalog/presentation/catalog_page_parts.h"
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
 #include "core/platform/ledgra_url_launcher.h"
@@ -37,25 +38,11 @@ namespace ledgra {
 
 namespace {
 
-QString targetKeys(const QList<InvoiceDraftTarget> &targets) {
-    QStringList keys;
-    for (const InvoiceDraftTarget &target : targets) {
-        keys << target.key();
-    }
-    return keys.join(u'\n');
-}
-
 // Without a browser every address is refused, and said so.
 class RefusingLauncher final : public LedgraUrlLauncher {
 public:
     bool openExternal(const QUrl &) override { return false; }
 };
-
-QFont headingFont() {
-    QFont font = LedgraTypography::font(LedgraTextRole::titleLarge);
-    font.setBold(true);
-    return font;
-}
 
 } // namespace
 
@@ -96,7 +83,7 @@ CatalogAdministrationPage::CatalogAdministrationPage(CatalogAdministrationPageIn
         column->setSpacing(kGap);
         column->addWidget(new LedgraPageHeading(
             ledgraPlainLabel(QStringLiteral("Catalogue"), nullptr,
-                             {.objectName = QStringLiteral("catalog-title"), .font = headingFont()}),
+                             {.objectName = QStringLiteral("catalog-title"), .font = catalogPageHeadingFont()}),
             m_catalog));
         m_notice = ledgraPlainLabel(kNoBrand, m_catalog, {.objectName = QStringLiteral("catalog-no-brand")});
         column->addWidget(m_notice);
@@ -196,7 +183,7 @@ CatalogAdministrationPage::~CatalogAdministrationPage() {
 }
 
 void CatalogAdministrationPage::setInputs(CatalogAdministrationPageInputs inputs) {
-    if (inputs.repository == m_inputs.repository && targetKeys(inputs.targets) == targetKeys(m_inputs.targets) &&
+    if (inputs.repository == m_inputs.repository && catalogTargetKeys(inputs.targets) == catalogTargetKeys(m_inputs.targets) &&
         inputs.revision == m_inputs.revision) {
         return;
     }

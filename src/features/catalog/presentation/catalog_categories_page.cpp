@@ -1,5 +1,6 @@
 #include "features/catalog/presentation/catalog_categories_page.h"
 
+#include "features/catalog/presentation/catalog_page_parts.h"
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
 #include "core/persistence/ledgra_read_cache.h"
@@ -31,24 +32,6 @@
 
 namespace ledgra {
 
-namespace {
-
-QString targetKeys(const QList<InvoiceDraftTarget> &targets) {
-    QStringList keys;
-    for (const InvoiceDraftTarget &target : targets) {
-        keys << target.key();
-    }
-    return keys.join(u'\n');
-}
-
-QFont headingFont() {
-    QFont font = LedgraTypography::font(LedgraTextRole::titleLarge);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
-
 CatalogCategoriesPage::CatalogCategoriesPage(CatalogCategoriesPageInputs inputs, CatalogCategoriesPagePorts ports,
                                              QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs)), m_ports(std::move(ports)) {
@@ -68,7 +51,7 @@ CatalogCategoriesPage::CatalogCategoriesPage(CatalogCategoriesPageInputs inputs,
     column->setSpacing(kGap);
     column->addWidget(new LedgraPageHeading(
         ledgraPlainLabel(QStringLiteral("Catégories"), nullptr,
-                         {.objectName = QStringLiteral("categories-title"), .font = headingFont()}),
+                         {.objectName = QStringLiteral("categories-title"), .font = catalogPageHeadingFont()}),
         this));
     m_notice = ledgraPlainLabel(kNoBrand, this, {.objectName = QStringLiteral("categories-no-brand")});
     column->addWidget(m_notice);
@@ -176,7 +159,7 @@ QString CatalogCategoriesPage::cardSubtitle(const CatalogCategory &category) {
 }
 
 void CatalogCategoriesPage::setInputs(CatalogCategoriesPageInputs inputs) {
-    if (inputs.repository == m_inputs.repository && targetKeys(inputs.targets) == targetKeys(m_inputs.targets) &&
+    if (inputs.repository == m_inputs.repository && catalogTargetKeys(inputs.targets) == catalogTargetKeys(m_inputs.targets) &&
         inputs.revision == m_inputs.revision) {
         return;
     }
