@@ -11,6 +11,20 @@ extern "C" __attribute__((visibility("default"), used)) const char *__lsan_defau
     return "leak:QScroller::grabGesture\n";
 }
 
+namespace {
+
+// Objects a test left to deleteLater (a finished request and its network
+// manager) go while the application still stands: deleted from inside the
+// application's own destructor, Qt's network thread can lose their last events.
+class DeferredDeletes final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override { flush(); }
+
+public:
+    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+} // namespace
+
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,5 +33,8 @@ int main(int argc, char **argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Cameroon));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
+    const int failed = RUN_ALL_TESTS();
+    DeferredDeletes::flush();
+    return failed;
 }
