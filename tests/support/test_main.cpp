@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QThreadPool>
 
 // The kinetic scrolling of Qt's PDF viewer registers a gesture recogniser
 // that Qt never frees; the leak checker is told so here, whatever its options.
@@ -13,14 +14,22 @@ extern "C" __attribute__((visibility("default"), used)) const char *__lsan_defau
 
 namespace {
 
-// Objects a test left to deleteLater (a finished request and its network
-// manager) go while the application still stands: deleted from inside the
-// application's own destructor, Qt's network thread can lose their last events.
-class DeferredDeletes final : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo &) override { flush(); }
+// What a test left running ends while the application still stands: a
+// background render is waited for and its answer delivered, so the coroutine
+// awaiting it finishes; objects left to deleteLater (a finished request and
+// its network manager) go too. Left to the application's own destructor,
+// coroutine frames leak and Qt's network thread can lose its last events.
+class LeftoverWork final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override { settle(); }
 
 public:
-    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void settle() {
+        for (int round = 0; round < 3; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 };
 
 } // namespace
@@ -33,8 +42,8 @@ int main(int argc, char **argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Cameroon));
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverWork);
     const int failed = RUN_ALL_TESTS();
-    DeferredDeletes::flush();
+    LeftoverWork::settle();
     return failed;
 }
