@@ -62,6 +62,9 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("pause"), 0xe034},
         {QStringLiteral("local_shipping"), 0xe558},
         {QStringLiteral("local_offer"), 0xe54e},    {QStringLiteral("history"), 0xe889},
+        {QStringLiteral("person_outline"), 0xe7ff}, {QStringLiteral("shopping_bag"), 0xf1cc},
+        {QStringLiteral("percent"), 0xeb58},        {QStringLiteral("error_outline"), 0xe001},
+        {QStringLiteral("description"), 0xe873},
     };
     return table;
 }

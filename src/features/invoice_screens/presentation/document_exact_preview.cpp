@@ -31,6 +31,7 @@ DocumentExactPreview::DocumentExactPreview(LedgraClock &clock, InvoicePreviewRen
     : QWidget(parent), m_clock(clock), m_render(std::move(render)), m_draft(std::move(draft)),
       m_proposedNumber(std::move(proposedNumber)) {
     setObjectName(u"documentExactPreview"_s);
+    setFixedHeight(height);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     m_view = new LedgraPdfBytesView(height, this);
@@ -38,7 +39,7 @@ DocumentExactPreview::DocumentExactPreview(LedgraClock &clock, InvoicePreviewRen
     grid->addWidget(m_view, 0, 0);
     m_preparing = ledgraPlainLabel(kPreparing, this,
                                    {.objectName = u"documentExactPreviewPreparing"_s,
-                                    .alignment = Qt::AlignCenter, .role = LedgraRole::note});
+                                    .alignment = Qt::AlignCenter, .role = LedgraRole::note, .wrap = false});
     grid->addWidget(m_preparing, 0, 0, Qt::AlignCenter);
     m_refreshing = ledgraPlainLabel(kRefreshing, this,
                                     {.objectName = u"documentExactPreviewRefreshing"_s,
@@ -90,6 +91,7 @@ void DocumentExactPreview::update(const InvoiceDraft &draft, const std::optional
 }
 
 void DocumentExactPreview::setPreviewHeight(int height) {
+    setFixedHeight(height);
     m_view->setFixedHeight(height);
 }
 

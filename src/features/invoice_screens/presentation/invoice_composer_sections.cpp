@@ -391,6 +391,7 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
     m_workspace->setObjectName(u"invoiceComposerWorkspace"_s);
     connect(m_workspace, &LedgraBreakpointSwitch::arrangementChanged, this, [this] { sync(); });
     column->addWidget(m_workspace);
+    column->addStretch(1);
 
     connect(m_inputs.controller, &InvoiceDraftController::changed, this, [this] { sync(); });
     if (m_inputs.sections) {
@@ -441,7 +442,9 @@ void InvoiceComposerSections::ensurePreview() {
     }
     LedgraClock &clock = m_inputs.clock ? *m_inputs.clock : systemClock();
     m_preview = new InvoicePreviewPanel(clock, m_inputs.previewPdf, m_previewHolder);
-    m_previewHolder->layout()->addWidget(m_preview);
+    auto *holder = static_cast<QVBoxLayout *>(m_previewHolder->layout());
+    holder->addWidget(m_preview);
+    holder->addStretch(1);
     connect(m_preview, &InvoicePreviewPanel::formatChosen, this,
             [this](InvoiceDocumentFormat format) { m_inputs.controller->updateDocumentFormat(format); });
 }
@@ -469,6 +472,13 @@ void InvoiceComposerSections::sync() {
     m_quorelSection->setVisible(section == InvoiceSection::quorel && hasAnswers);
     m_noQuorel->setVisible(section == InvoiceSection::quorel && !hasAnswers);
 
+    // A slot that nothing fills yet takes no room (nor its spacing).
+    for (QWidget *slot : std::as_const(m_slots)) {
+        if (slot != m_referenceSlot && slot != m_customerSection && slot != m_settingsSection &&
+            slot != m_quorelSection) {
+            slot->setVisible(slot->layout()->count() > 0);
+        }
+    }
     m_tabs->setAmountsError(m_inputs.controller->declaredAmountsError());
     m_customerStandIn->syncText(draft.customerName());
     if (m_preview) {
