@@ -173,7 +173,11 @@ TEST(InvoiceManagementApp, TheHeaderPreviewsAndExportsTheDraftAndTheKeyboardReac
 
     AppFixture::button(composer, u"invoicePreviewButton"_s)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    auto *view = composer->findChild<LedgraPdfBytesView *>(u"invoicePreviewView"_s);
+    // The header opens the preview section, whose live preview renders the draft.
+    ASSERT_TRUE(test::waitUntil([composer] {
+        return composer->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s) != nullptr;
+    }));
+    auto *view = composer->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s);
     ASSERT_TRUE(test::waitUntil([view] { return view->isLoaded(); }));
     EXPECT_TRUE(view->bytes().startsWith("%PDF-"));
     ASSERT_TRUE(test::waitUntil([composer] {
@@ -255,6 +259,34 @@ TEST(InvoiceManagementApp, TheHeaderLooksRightInEveryStateLightAndDarkWideAndNar
             }
             test::processEvents();
         }
+    }
+}
+
+// The composer's body in the shell: the split at 1280, the form at 560, and the preview section.
+TEST(InvoiceManagementApp, TheComposerBodyLooksRightInTheShell) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR names no folder";
+    }
+    for (const bool preview : {false, true}) {
+        std::vector<std::unique_ptr<AppFixture>> kept;
+        test::saveScreenshots(preview ? u"invoices-composer-body-preview"_s : u"invoices-composer-body"_s,
+                              [&](int width) -> QWidget * {
+                                  const bool dark = qApp->palette().color(QPalette::Window).lightness() < 128;
+                                  auto fixture = std::make_unique<AppFixture>(
+                                      dark ? LedgraBrightness::dark : LedgraBrightness::light, width);
+                                  InvoiceManagementPage *page = fixture->open();
+                                  if (preview && page && page->composer()) {
+                                      QTest::mouseClick(AppFixture::button(page, u"invoicePreviewButton"_s),
+                                                        Qt::LeftButton);
+                                  }
+                                  test::waitUntil([page] {
+                                      auto *view = page->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s);
+                                      return view && view->isLoaded();
+                                  });
+                                  kept.push_back(std::move(fixture));
+                                  return kept.back()->app.release();
+                              },
+                              860);
     }
 }
 

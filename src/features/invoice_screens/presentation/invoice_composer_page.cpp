@@ -248,6 +248,7 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
                                           .clock = &clock,
                                           .previewPdf = m_inputs.documents.previewPdf},
                                          column);
+    m_body->measureWidthOf(this);
     rows->addWidget(m_body);
     m_previewView = new LedgraPdfBytesView(LedgraPdfBytesView::kDefaultHeight, column);
     m_previewView->setObjectName(u"invoicePreviewView"_s);
@@ -385,7 +386,17 @@ void InvoiceComposerPage::refresh() {
     const std::optional<QString> documentsOff =
         m_inputs.documents.isAvailable() ? std::nullopt : std::optional<QString>(u"Documents indisponibles"_s);
     const bool documentsReady = m_inputs.documents.isAvailable() && !m_documentsBusy;
-    arm(m_preview, [this] { startOutput(Output::preview); }, documentsReady, documentsOff);
+    // The body's preview section shows the live preview; without sections the page renders one itself.
+    arm(
+        m_preview,
+        [this] {
+            if (m_sections) {
+                m_sections->select(InvoiceSection::preview);
+            } else {
+                startOutput(Output::preview);
+            }
+        },
+        documentsReady, documentsOff);
     arm(m_print, [this] { startOutput(Output::print); }, documentsReady, documentsOff);
     arm(m_export, [this] { startOutput(Output::exportPdf); }, documentsReady, documentsOff);
     for (LedgraActionButton *button : {m_preview, m_print, m_export}) {

@@ -436,6 +436,11 @@ void InvoiceComposerSections::setProposedNumber(const std::optional<QString> &nu
     sync();
 }
 
+void InvoiceComposerSections::measureWidthOf(QWidget *page) {
+    m_workspace->measureWidthOf(page);
+    sync();
+}
+
 void InvoiceComposerSections::ensurePreview() {
     if (m_preview) {
         return;

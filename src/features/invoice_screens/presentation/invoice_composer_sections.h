@@ -110,6 +110,8 @@ public:
     // Blocks clicks, keys and the format menu of the workspace.
     void setLocked(bool locked);
     void setProposedNumber(const std::optional<QString> &number);
+    // The split follows this widget's width (the page's) rather than the body's own.
+    void measureWidthOf(QWidget *page);
     void sync();
 
     InvoiceEntryTabs *tabs() const { return m_tabs; }
