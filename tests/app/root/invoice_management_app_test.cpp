@@ -19,6 +19,8 @@
 #include "features/invoices/data/supabase_invoice_numbering_repository.h"
 #include "features/documents/presentation/ledgra_pdf_bytes_view.h"
 
+#include "features/invoice_screens/presentation/document_exact_preview.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -112,6 +114,14 @@ struct AppFixture {
         test::processEvents();
     }
     ~AppFixture() {
+        // A render still running on the worker when the program goes never resumes its task: let it land.
+        if (app) {
+            test::waitUntil([this] {
+                const auto previews = app->findChildren<DocumentExactPreview *>();
+                return std::none_of(previews.begin(), previews.end(),
+                                    [](const DocumentExactPreview *preview) { return preview->isLoading(); });
+            });
+        }
         app.reset();
         test::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -184,7 +194,9 @@ TEST(InvoiceManagementApp, TheHeaderPreviewsAndExportsTheDraftAndTheKeyboardReac
         return AppFixture::button(composer, u"invoicePreviewButton"_s)->isEnabled();
     }));
 
-    // Tab walks the header in its order, up to the issue button.
+    // Back from the preview section, Tab walks the header in its order, up to the issue button.
+    AppFixture::button(composer, u"back-to-context"_s)->click();
+    test::processEvents();
     AppFixture::button(composer, u"invoicePreviewButton"_s)->setFocus(Qt::TabFocusReason);
     for (const QString &next : {u"invoicePrintButton"_s, u"invoiceExportButton"_s, u"issue-invoice"_s}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
