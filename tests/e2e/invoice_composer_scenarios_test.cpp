@@ -80,6 +80,8 @@ TEST(InvoiceComposerScenarios, TheOwnerIssuesARouteDraftFromTheComposerHeader) {
     }
     EXPECT_TRUE(stored);
     EXPECT_FALSE(app->rememberedDrafts().contains(akwa->workspaceId()));
+    // The live preview of the replaced composer may still render on the worker: let it land.
+    QTest::qWait(1500);
 }
 
 } // namespace

@@ -49,9 +49,11 @@ TEST(InvoiceDocumentScenarios, TheInvoicesPageSaysWhyANewDraftCannotBeOutputAndO
 
     const QString missing = u"Code produit (SKU) obligatoire : ligne 1. Renseignez le code dans Produits puis "
                             u"sélectionnez l’article du catalogue."_s;
+    // The header opens the preview section; its live preview tells why it cannot render.
     ASSERT_TRUE(program.click(u"invoicePreviewButton"_s));
-    ASSERT_TRUE(waitUntil([&] { return program.labelText(u"invoiceDocumentMessage"_s) == missing; }))
-        << program.labelText(u"invoiceDocumentMessage"_s).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"documentExactPreviewErrorText"_s) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return program.labelText(u"documentExactPreviewErrorText"_s) == missing; }))
+        << program.labelText(u"documentExactPreviewErrorText"_s).toStdString();
     ASSERT_TRUE(waitUntil([&] { return program.visible<QWidget>(u"invoicePrintButton"_s)->isEnabled(); }));
     ASSERT_TRUE(program.click(u"invoicePrintButton"_s));
     ASSERT_TRUE(waitUntil([&] {

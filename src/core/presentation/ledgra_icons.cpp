@@ -66,6 +66,9 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("email"), 0xe0be},          {QStringLiteral("location_on"), 0xe0c8},
         {QStringLiteral("credit_card"), 0xe870},    {QStringLiteral("arrow_upward"), 0xe5d8},
         {QStringLiteral("arrow_downward"), 0xe5db}, {QStringLiteral("filter_alt_off"), 0xeb32},
+        {QStringLiteral("person_outline"), 0xe7ff}, {QStringLiteral("shopping_bag"), 0xf1cc},
+        {QStringLiteral("percent"), 0xeb58},        {QStringLiteral("error_outline"), 0xe001},
+        {QStringLiteral("description"), 0xe873},
     };
     return table;
 }

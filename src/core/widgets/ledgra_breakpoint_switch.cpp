@@ -17,9 +17,33 @@ LedgraBreakpointSwitch::LedgraBreakpointSwitch(int breakpoint, QList<QWidget *> 
     arrange(false);
 }
 
+void LedgraBreakpointSwitch::measureWidthOf(QWidget *source) {
+    if (m_source) {
+        m_source->removeEventFilter(this);
+    }
+    m_source = source;
+    if (source) {
+        source->installEventFilter(this);
+        decide(source->width());
+    }
+}
+
 void LedgraBreakpointSwitch::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    const bool wide = event->size().width() >= m_breakpoint;
+    if (!m_source) {
+        decide(event->size().width());
+    }
+}
+
+bool LedgraBreakpointSwitch::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_source && event->type() == QEvent::Resize) {
+        decide(static_cast<QResizeEvent *>(event)->size().width());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LedgraBreakpointSwitch::decide(int width) {
+    const bool wide = width >= m_breakpoint;
     if (wide != m_wide) {
         arrange(wide);
         emit arrangementChanged(wide);

@@ -27,6 +27,10 @@ public:
     LedgraBreakpointSwitch(int breakpoint, QList<QWidget *> parts, Arrangement wide, Arrangement narrow,
                            QWidget *parent = nullptr);
 
+    // Decides on `source`'s width instead of its own (a page's width, which
+    // its own scroll bar does not change, so the arrangement cannot flip-flop).
+    void measureWidthOf(QWidget *source);
+
     bool isWide() const noexcept { return m_wide; }
     int breakpoint() const noexcept { return m_breakpoint; }
     const QList<QPointer<QWidget>> &parts() const noexcept { return m_parts; }
@@ -36,15 +40,18 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void arrange(bool wide);
+    void decide(int width);
 
     int m_breakpoint;
     QList<QPointer<QWidget>> m_parts;
     Arrangement m_wideArrangement;
     Arrangement m_narrowArrangement;
     bool m_wide = false;
+    QPointer<QWidget> m_source;
 };
 
 } // namespace ledgra

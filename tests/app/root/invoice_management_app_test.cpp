@@ -19,6 +19,8 @@
 #include "features/invoices/data/supabase_invoice_numbering_repository.h"
 #include "features/documents/presentation/ledgra_pdf_bytes_view.h"
 
+#include "features/invoice_screens/presentation/document_exact_preview.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -112,6 +114,14 @@ struct AppFixture {
         test::processEvents();
     }
     ~AppFixture() {
+        // A render still running on the worker when the program goes never resumes its task: let it land.
+        if (app) {
+            test::waitUntil([this] {
+                const auto previews = app->findChildren<DocumentExactPreview *>();
+                return std::none_of(previews.begin(), previews.end(),
+                                    [](const DocumentExactPreview *preview) { return preview->isLoading(); });
+            });
+        }
         app.reset();
         test::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -173,14 +183,20 @@ TEST(InvoiceManagementApp, TheHeaderPreviewsAndExportsTheDraftAndTheKeyboardReac
 
     AppFixture::button(composer, u"invoicePreviewButton"_s)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    auto *view = composer->findChild<LedgraPdfBytesView *>(u"invoicePreviewView"_s);
+    // The header opens the preview section, whose live preview renders the draft.
+    ASSERT_TRUE(test::waitUntil([composer] {
+        return composer->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s) != nullptr;
+    }));
+    auto *view = composer->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s);
     ASSERT_TRUE(test::waitUntil([view] { return view->isLoaded(); }));
     EXPECT_TRUE(view->bytes().startsWith("%PDF-"));
     ASSERT_TRUE(test::waitUntil([composer] {
         return AppFixture::button(composer, u"invoicePreviewButton"_s)->isEnabled();
     }));
 
-    // Tab walks the header in its order, up to the issue button.
+    // Back from the preview section, Tab walks the header in its order, up to the issue button.
+    AppFixture::button(composer, u"back-to-context"_s)->click();
+    test::processEvents();
     AppFixture::button(composer, u"invoicePreviewButton"_s)->setFocus(Qt::TabFocusReason);
     for (const QString &next : {u"invoicePrintButton"_s, u"invoiceExportButton"_s, u"issue-invoice"_s}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -255,6 +271,34 @@ TEST(InvoiceManagementApp, TheHeaderLooksRightInEveryStateLightAndDarkWideAndNar
             }
             test::processEvents();
         }
+    }
+}
+
+// The composer's body in the shell: the split at 1280, the form at 560, and the preview section.
+TEST(InvoiceManagementApp, TheComposerBodyLooksRightInTheShell) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR names no folder";
+    }
+    for (const bool preview : {false, true}) {
+        std::vector<std::unique_ptr<AppFixture>> kept;
+        test::saveScreenshots(preview ? u"invoices-composer-body-preview"_s : u"invoices-composer-body"_s,
+                              [&](int width) -> QWidget * {
+                                  const bool dark = qApp->palette().color(QPalette::Window).lightness() < 128;
+                                  auto fixture = std::make_unique<AppFixture>(
+                                      dark ? LedgraBrightness::dark : LedgraBrightness::light, width);
+                                  InvoiceManagementPage *page = fixture->open();
+                                  if (preview && page && page->composer()) {
+                                      QTest::mouseClick(AppFixture::button(page, u"invoicePreviewButton"_s),
+                                                        Qt::LeftButton);
+                                  }
+                                  test::waitUntil([page] {
+                                      auto *view = page->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s);
+                                      return view && view->isLoaded();
+                                  });
+                                  kept.push_back(std::move(fixture));
+                                  return kept.back()->app.release();
+                              },
+                              860);
     }
 }
 

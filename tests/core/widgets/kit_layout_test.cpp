@@ -119,6 +119,15 @@ TEST(LedgraBreakpointSwitch, CrossingTheBreakpointMovesTheSameWidgetsAndKeepsThe
     editor->setFixedWidth(690);
     processEvents();
     EXPECT_TRUE(editor->isWide());
+
+    // Measured on another widget, its own width no longer decides.
+    editor->measureWidthOf(window.get());
+    editor->setFixedWidth(600);
+    processEvents();
+    EXPECT_TRUE(editor->isWide());
+    window->resize(689, 300);
+    processEvents();
+    EXPECT_FALSE(editor->isWide());
 }
 
 TEST(LedgraBusyOverlay, ABusyPaneTakesNoClickNoKeyAndGetsTheFocusBack) {

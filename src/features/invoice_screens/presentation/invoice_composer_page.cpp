@@ -12,6 +12,7 @@
 #include "features/documents/data/document_presentation_repository.h"
 #include "features/documents/presentation/ledgra_pdf_bytes_view.h"
 #include "features/invoice_screens/application/invoice_issue_flow.h"
+#include "features/invoice_screens/presentation/invoice_composer_sections.h"
 #include "features/invoices/application/invoice_draft_controller.h"
 #include "features/invoices/application/invoice_section_controller.h"
 #include "features/invoices/data/supabase_veyra_invoice_creation_repository.h"
@@ -241,8 +242,13 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
     }
     rows->addSpacing(8);
     // The persistence controls and the section body land here.
-    m_body = new QWidget(column);
-    m_body->setObjectName(u"invoiceComposerBody"_s);
+    m_body = new InvoiceComposerSections({.controller = m_controller.get(),
+                                          .sections = m_sections.data(),
+                                          .composition = composition,
+                                          .clock = &clock,
+                                          .previewPdf = m_inputs.documents.previewPdf},
+                                         column);
+    m_body->measureWidthOf(this);
     rows->addWidget(m_body);
     m_previewView = new LedgraPdfBytesView(LedgraPdfBytesView::kDefaultHeight, column);
     m_previewView->setObjectName(u"invoicePreviewView"_s);
@@ -329,6 +335,7 @@ QString InvoiceComposerPage::documentMessage() const {
 
 void InvoiceComposerPage::receiveNumberContext(std::optional<InvoiceCreationContext> context) {
     m_numberContext = std::move(context);
+    m_body->setProposedNumber(m_numberContext ? std::optional<QString>(m_numberContext->proposedNumber()) : std::nullopt);
     if (!isShopSource(m_controller->draft())) {
         m_controller->updateExpectedSourceSha256(m_numberContext ? m_numberContext->sourceSha256 : std::nullopt);
     }
@@ -379,7 +386,17 @@ void InvoiceComposerPage::refresh() {
     const std::optional<QString> documentsOff =
         m_inputs.documents.isAvailable() ? std::nullopt : std::optional<QString>(u"Documents indisponibles"_s);
     const bool documentsReady = m_inputs.documents.isAvailable() && !m_documentsBusy;
-    arm(m_preview, [this] { startOutput(Output::preview); }, documentsReady, documentsOff);
+    // The body's preview section shows the live preview; without sections the page renders one itself.
+    arm(
+        m_preview,
+        [this] {
+            if (m_sections) {
+                m_sections->select(InvoiceSection::preview);
+            } else {
+                startOutput(Output::preview);
+            }
+        },
+        documentsReady, documentsOff);
     arm(m_print, [this] { startOutput(Output::print); }, documentsReady, documentsOff);
     arm(m_export, [this] { startOutput(Output::exportPdf); }, documentsReady, documentsOff);
     for (LedgraActionButton *button : {m_preview, m_print, m_export}) {
@@ -418,7 +435,7 @@ void InvoiceComposerPage::refresh() {
         m_error->clearStatus();
     }
     // Nothing in the body may change a draft that is being issued, issued or held.
-    m_body->setEnabled(!m_issuing && !m_issued && !held && !m_preparationBusy);
+    m_body->setLocked(m_issuing || m_issued || held || m_preparationBusy);
 }
 
 void InvoiceComposerPage::requestIssue() {

@@ -23,6 +23,7 @@
 
 namespace ledgra {
 
+class InvoiceComposerSections;
 class InvoiceDraftController;
 class InvoiceSectionController;
 class LedgraActionButton;
@@ -107,6 +108,7 @@ public:
     void receiveNumberContext(std::optional<InvoiceCreationContext> context);
     void setPreparationBusy(bool busy);
     void setWorkspaceRevision(qint64 revision);
+    InvoiceComposerSections *body() const { return m_body; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -155,7 +157,7 @@ private:
     LedgraStatusLine *m_documentStatus = nullptr;
     LedgraStatusLine *m_contextStatus = nullptr;
     LedgraPdfBytesView *m_previewView = nullptr;
-    QWidget *m_body = nullptr;
+    InvoiceComposerSections *m_body = nullptr;
     AliveGuard m_alive;
     RequestSequence m_contextReads; // only the latest read is applied
 };

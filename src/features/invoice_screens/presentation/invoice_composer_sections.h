@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/widgets/ledgra_breakpoint_switch.h"
+#include "features/invoice_screens/presentation/document_exact_preview.h"
+#include "features/invoices/application/invoice_section.h"
+#include "features/invoices/domain/invoice_draft.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+
+namespace ledgra {
+
+class DocumentExactPreview;
+class InvoiceDraftController;
+class InvoiceSectionController;
+class LedgraActionButton;
+class LedgraBreakpointSwitch;
+class LedgraCard;
+class LedgraFieldRow;
+class LedgraHidingStack;
+class LedgraMenuButton;
+struct InvoiceIssueComposition;
+
+enum class InvoiceEntryTab { client, products, payment, discount };
+// "client", "products", …
+QString invoiceEntryTabName(InvoiceEntryTab tab);
+
+// The entry form's tab bar: four buttons, the amounts-error row that opens
+// Paiement, and the four contents kept mounted, one shown.
+class InvoiceEntryTabs final : public QWidget {
+    Q_OBJECT
+public:
+    explicit InvoiceEntryTabs(QWidget *parent = nullptr);
+
+    InvoiceEntryTab current() const noexcept { return m_current; }
+    // Takes the focus from the field that holds it, then shows the tab.
+    void select(InvoiceEntryTab tab);
+    void setAmountsError(const std::optional<QString> &error);
+    QWidget *content(InvoiceEntryTab tab) const;
+    QWidget *errorRow() const { return m_errorRow; }
+
+signals:
+    void currentChanged(InvoiceEntryTab tab);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void present();
+
+    InvoiceEntryTab m_current = InvoiceEntryTab::client;
+    QList<LedgraActionButton *> m_buttons;
+    QWidget *m_errorRow = nullptr;
+    QLabel *m_errorText = nullptr;
+    LedgraHidingStack *m_stack = nullptr;
+};
+
+// The card beside or instead of the entry form: its format menu and the
+// exact preview once the draft carries its brand settings.
+class InvoicePreviewPanel final : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kNoPresentation =
+        QStringLiteral("Chargez les réglages de marque pour afficher la facture.");
+
+    InvoicePreviewPanel(LedgraClock &clock, InvoicePreviewRender render, QWidget *parent = nullptr);
+
+    void sync(const InvoiceDraft &draft, const std::optional<QString> &proposedNumber);
+    void setPreviewHeight(int height);
+    DocumentExactPreview *exactPreview() const { return m_exact; }
+    LedgraMenuButton *formatMenu() const { return m_format; }
+
+signals:
+    void formatChosen(InvoiceDocumentFormat format);
+
+private:
+    LedgraClock &m_clock;
+    InvoicePreviewRender m_render;
+    int m_height = 360;
+    LedgraCard *m_card = nullptr;
+    LedgraMenuButton *m_format = nullptr;
+    QLabel *m_noPresentation = nullptr;
+    DocumentExactPreview *m_exact = nullptr;
+};
+
+struct InvoiceComposerSectionsInputs {
+    InvoiceDraftController *controller = nullptr;        // required
+    InvoiceSectionController *sections = nullptr;        // none: the edit section
+    const InvoiceIssueComposition *composition = nullptr; // none: no composition
+    LedgraClock *clock = nullptr;                         // none: the system clock
+    InvoicePreviewRender previewPdf;                      // none: no preview operation
+};
+
+// The composer's body: the numbering and brand rows, then the workspace that
+// splits the preview and the entry form from 1000 px on. Every part stays
+// mounted while hidden and is synced, not rebuilt, at each change.
+class InvoiceComposerSections final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSplitBreakpoint = 1000;
+
+    explicit InvoiceComposerSections(InvoiceComposerSectionsInputs inputs, QWidget *parent = nullptr);
+    ~InvoiceComposerSections() override;
+
+    // Blocks clicks, keys and the format menu of the workspace.
+    void setLocked(bool locked);
+    void setProposedNumber(const std::optional<QString> &number);
+    // The split follows this widget's width (the page's) rather than the body's own.
+    void measureWidthOf(QWidget *page);
+    void sync();
+
+    InvoiceEntryTabs *tabs() const { return m_tabs; }
+    InvoicePreviewPanel *previewPanel() const { return m_preview; }
+    LedgraBreakpointSwitch *workspace() const { return m_workspace; }
+    bool isSplit() const;
+
+    // Where the later cards go; each is an empty named slot until then.
+    QWidget *slot(const QString &objectName) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *makeSlot(const QString &objectName, QWidget *parent);
+    void ensurePreview();
+    void arrange();
+    int windowHeight() const;
+    InvoiceSection currentSection() const;
+
+    InvoiceComposerSectionsInputs m_inputs;
+    std::optional<QString> m_proposedNumber;
+    QList<QWidget *> m_slots;
+    QWidget *m_referenceSlot = nullptr;
+    QWidget *m_entry = nullptr;
+    QWidget *m_sectionCards = nullptr;
+    QWidget *m_customerSection = nullptr;
+    QWidget *m_settingsSection = nullptr;
+    QWidget *m_quorelSection = nullptr;
+    QLabel *m_noQuorel = nullptr;
+    InvoiceEntryTabs *m_tabs = nullptr;
+    LedgraFieldRow *m_customerStandIn = nullptr;
+    QWidget *m_form = nullptr;
+    QScrollArea *m_formScroll = nullptr;
+    QWidget *m_previewHolder = nullptr;
+    InvoicePreviewPanel *m_preview = nullptr;
+    LedgraBreakpointSwitch *m_workspace = nullptr;
+};
+
+} // namespace ledgra
