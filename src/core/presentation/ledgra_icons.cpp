@@ -68,7 +68,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("arrow_downward"), 0xe5db}, {QStringLiteral("filter_alt_off"), 0xeb32},
         {QStringLiteral("person_outline"), 0xe7ff}, {QStringLiteral("shopping_bag"), 0xf1cc},
         {QStringLiteral("percent"), 0xeb58},        {QStringLiteral("error_outline"), 0xe001},
-        {QStringLiteral("description"), 0xe873},
+        {QStringLiteral("description"), 0xe873},    {QStringLiteral("list"), 0xe896},
     };
     return table;
 }

@@ -11,24 +11,24 @@
 
 #include <optional>
 
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace ledgra {
 
+class LedgraFieldRow;
 class LedgraStatusLine;
 class LedgraThinBar;
 
-// Stands in for the invoice screens' catalogue picker until the composer
-// lands: it lists the target's articles by name, product code and price, shows
-// a failed or refused load inside, and gives the article tapped; "Fermer",
-// Esc or a click beside it give none. The composer replaces this body and
-// keeps show().
+// Lists a target's catalogue, searched by name or product code, and gives the
+// article tapped; "Fermer", Esc or a click beside it give none. A failed or
+// refused load shows inside with "Réessayer". The form imports await show():
+// its signature stays.
 class InvoiceCatalogPicker final : public LedgraDialog {
     Q_OBJECT
 public:
     static constexpr int kContentWidth = 560;
-    static constexpr qsizetype kMaxArticles = 2000;
     static inline const QString kLoadFailure = QStringLiteral("Impossible de charger le catalogue de cette marque.");
 
     // Opens the picker over the context's window and loads the catalogue once.
@@ -43,8 +43,10 @@ public:
     bool isLoading() const noexcept { return m_loading; }
 
 private:
+    void startLoad();
     QCoro::Task<void> load();
     void showArticles();
+    void filter();
     void choose(const ConnectedImportCatalogItem &article);
 
     InvoiceCatalogLoader m_loadCatalog;
@@ -52,6 +54,10 @@ private:
     QList<ConnectedImportCatalogItem> m_articles;
     std::optional<ConnectedImportCatalogItem> m_chosen;
     bool m_loading = true;
+    std::optional<QString> m_error;
+    QList<QWidget *> m_rowWidgets; // a row, then its divider, per article
+    LedgraFieldRow *m_search = nullptr;
+    QPushButton *m_retry = nullptr;
     LedgraThinBar *m_progress = nullptr;
     LedgraStatusLine *m_status = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -1,5 +1,5 @@
-// The stand-in catalogue picker the form import opens: articles by name,
-// product code and price, a failed load inside, "Fermer" giving none.
+// The catalogue picker the form import opens: articles by name, product code
+// and price, searched, a failed load inside with its retry, "Fermer" giving none.
 #include "features/invoices/domain/invoice_test_support.h"
 
 #include "await_task.h"
@@ -7,6 +7,7 @@
 #include "screenshots.h"
 
 #include "core/widgets/ledgra_dialog_title.h"
+#include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_status_line.h"
 #include "features/invoices/presentation/invoice_catalog_picker.h"
 
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -81,8 +83,10 @@ TEST(InvoiceCatalogPicker, ListsTheTargetsArticlesAndGivesTheOneChosen) {
     EXPECT_EQ(p.rows(), (QStringList{u"Soin du visage | SOIN-01 · 15 000 FCFA"_s,
                                      u"Formation maquillage | Quantité prévue : 3 · 250 000 FCFA"_s}));
     auto *row = p.picker->findChild<QAbstractButton *>(u"catalog-item-33333333-3333-4333-8333-333333333333"_s);
-    QTest::keyClick(p.picker->findChild<QAbstractButton *>(u"catalog-item-22222222-2222-4222-8222-222222222222"_s),
-                    Qt::Key_Tab);
+    auto *first = p.picker->findChild<QAbstractButton *>(u"catalog-item-22222222-2222-4222-8222-222222222222"_s);
+    QTest::keyClick(p.picker->focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
     EXPECT_TRUE(row->hasFocus());
     QTest::keyClick(row, Qt::Key_Return);
     test::processEvents();
@@ -113,6 +117,51 @@ TEST(InvoiceCatalogPicker, ShowsAFailedOrForeignCatalogueInsideAndClosesWithNoth
         test::processEvents();
         ASSERT_TRUE(p.outcome->isDone()) << c.name;
         EXPECT_FALSE(p.outcome->get()) << c.name;
+    }
+}
+
+TEST(InvoiceCatalogPicker, SearchesNameAndCodeAndRetriesAFailedLoad) {
+    Picking p;
+    auto *search = p.picker->findChild<LedgraFieldRow *>(u"invoice-catalog-search-row"_s);
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->editor()->hasFocus());
+    p.catalog.rejectWith(StateException(u"réseau"_s));
+    test::processEvents();
+    auto *retry = p.picker->findChild<QAbstractButton *>(u"invoiceCatalogRetry"_s);
+    ASSERT_TRUE(retry->isVisibleTo(p.picker));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_EQ(p.catalog.callCount(), 2);
+    EXPECT_EQ(p.message(), QString());
+    p.catalog.resolve({articleOf(target(), u"22222222-2222-4222-8222-222222222222"_s, u"Élève"_s, u"SOIN-01"_s, 15000),
+                       articleOf(target(), u"33333333-3333-4333-8333-333333333333"_s, u"Crème"_s, std::nullopt, 900)});
+    test::processEvents();
+    EXPECT_FALSE(retry->isVisibleTo(p.picker));
+    const struct {
+        QString query;
+        QStringList names;
+        QString message;
+    } cases[] = {
+        {u"eleve"_s, {u"Élève"_s}, {}},
+        {u"soin-0"_s, {u"Élève"_s}, {}},
+        {u"creme"_s, {u"Crème"_s}, {}},
+        {u"zz"_s, {}, u"Aucun produit ne correspond à cette recherche."_s},
+        {u""_s, {u"Élève"_s, u"Crème"_s}, {}},
+    };
+    for (const auto &c : cases) {
+        search->lineEdit()->selectAll();
+        if (c.query.isEmpty()) {
+            QTest::keyClick(search->lineEdit(), Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(search->lineEdit(), c.query);
+        }
+        QStringList shown;
+        for (QAbstractButton *row : p.picker->findChildren<QAbstractButton *>()) {
+            if (row->objectName().startsWith(u"catalog-item-"_s) && row->isVisibleTo(p.picker)) {
+                shown << row->findChild<QLabel *>(u"catalogItemName"_s)->text();
+            }
+        }
+        EXPECT_EQ(shown, c.names) << c.query.toStdString();
+        EXPECT_EQ(p.message(), c.message) << c.query.toStdString();
     }
 }
 
