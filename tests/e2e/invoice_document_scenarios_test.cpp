@@ -10,6 +10,8 @@
 #include "features/invoices/data/supabase_veyra_invoice_creation_repository.h"
 #include "integrations/supabase/supabase_ledgra_transport.h"
 
+#include "core/widgets/ledgra_message_area.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -45,20 +47,21 @@ TEST(InvoiceDocumentScenarios, TheInvoicesPageSaysWhyANewDraftCannotBeOutputAndO
     ASSERT_TRUE(waitUntil([&] { return program.visible(u"invoiceManagementPage"_s) != nullptr; }));
     // The destination opens on its history; a new invoice opens the composer.
     ASSERT_TRUE(program.click(u"new-invoice"_s));
-    ASSERT_TRUE(waitUntil([&] { return program.visible(u"invoicePreviewButton"_s) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"show-invoice-preview"_s) != nullptr; }));
 
     const QString missing = u"Code produit (SKU) obligatoire : ligne 1. Renseignez le code dans Produits puis "
                             u"sélectionnez l’article du catalogue."_s;
     // The header opens the preview section; its live preview tells why it cannot render.
-    ASSERT_TRUE(program.click(u"invoicePreviewButton"_s));
+    ASSERT_TRUE(program.click(u"show-invoice-preview"_s));
     ASSERT_TRUE(waitUntil([&] { return program.visible(u"documentExactPreviewErrorText"_s) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return program.labelText(u"documentExactPreviewErrorText"_s) == missing; }))
         << program.labelText(u"documentExactPreviewErrorText"_s).toStdString();
-    ASSERT_TRUE(waitUntil([&] { return program.visible<QWidget>(u"invoicePrintButton"_s)->isEnabled(); }));
-    ASSERT_TRUE(program.click(u"invoicePrintButton"_s));
+    ASSERT_TRUE(waitUntil([&] { return program.visible<QWidget>(u"print-draft"_s)->isEnabled(); }));
+    ASSERT_TRUE(program.click(u"print-draft"_s));
     ASSERT_TRUE(waitUntil([&] {
-        return program.visible<QWidget>(u"invoicePrintButton"_s)->isEnabled() &&
-               program.labelText(u"invoiceDocumentMessage"_s) == missing;
+        return program.visible<QWidget>(u"print-draft"_s)->isEnabled() &&
+               program.visible<LedgraMessageArea>(u"ledgraMessageArea"_s) &&
+               program.visible<LedgraMessageArea>(u"ledgraMessageArea"_s)->message() == missing;
     }));
     EXPECT_EQ(program.printDialog->asked, 0);
     EXPECT_TRUE(program.exchanges("/rest/v1/rpc/read_invoice_numbering_v1").isEmpty());

@@ -181,7 +181,7 @@ TEST(InvoiceManagementApp, TheHeaderPreviewsAndExportsTheDraftAndTheKeyboardReac
     InvoiceComposerPage *composer = page->composer();
     ASSERT_NE(composer, nullptr);
 
-    AppFixture::button(composer, u"invoicePreviewButton"_s)->setFocus(Qt::TabFocusReason);
+    AppFixture::button(composer, u"show-invoice-preview"_s)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     // The header opens the preview section, whose live preview renders the draft.
     ASSERT_TRUE(test::waitUntil([composer] {
@@ -191,23 +191,26 @@ TEST(InvoiceManagementApp, TheHeaderPreviewsAndExportsTheDraftAndTheKeyboardReac
     ASSERT_TRUE(test::waitUntil([view] { return view->isLoaded(); }));
     EXPECT_TRUE(view->bytes().startsWith("%PDF-"));
     ASSERT_TRUE(test::waitUntil([composer] {
-        return AppFixture::button(composer, u"invoicePreviewButton"_s)->isEnabled();
+        return AppFixture::button(composer, u"show-invoice-preview"_s)->isEnabled();
     }));
 
     // Back from the preview section, Tab walks the header in its order, up to the issue button.
     AppFixture::button(composer, u"back-to-context"_s)->click();
     test::processEvents();
-    AppFixture::button(composer, u"invoicePreviewButton"_s)->setFocus(Qt::TabFocusReason);
-    for (const QString &next : {u"invoicePrintButton"_s, u"invoiceExportButton"_s, u"issue-invoice"_s}) {
+    AppFixture::button(composer, u"show-invoice-preview"_s)->setFocus(Qt::TabFocusReason);
+    for (const QString &next :
+         {u"export-draft-pdf"_s, u"print-draft"_s, u"print-thermal-draft"_s, u"issue-invoice"_s}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), AppFixture::button(composer, next)) << next.toStdString();
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    ASSERT_EQ(QApplication::focusWidget(), AppFixture::button(composer, u"invoiceExportButton"_s));
+    for (int back = 0; back < 3; ++back) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), AppFixture::button(composer, u"export-draft-pdf"_s));
     QTemporaryDir folder;
     f.saveDialog->path = folder.filePath(u"facture.pdf"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(test::waitUntil([composer] { return composer->documentMessage() == u"PDF enregistré."_s; }))
+    ASSERT_TRUE(test::waitUntil([composer] { return composer->documentMessage() == u"Aperçu PDF enregistré."_s; }))
         << composer->documentMessage().toStdString();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // nothing to close
     EXPECT_EQ(f.app->currentShell()->destination(), LedgraDestination::invoices);
@@ -288,7 +291,7 @@ TEST(InvoiceManagementApp, TheComposerBodyLooksRightInTheShell) {
                                       dark ? LedgraBrightness::dark : LedgraBrightness::light, width);
                                   InvoiceManagementPage *page = fixture->open();
                                   if (preview && page && page->composer()) {
-                                      QTest::mouseClick(AppFixture::button(page, u"invoicePreviewButton"_s),
+                                      QTest::mouseClick(AppFixture::button(page, u"show-invoice-preview"_s),
                                                         Qt::LeftButton);
                                   }
                                   test::waitUntil([page] {

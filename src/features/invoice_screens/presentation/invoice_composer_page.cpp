@@ -6,13 +6,11 @@
 #include "core/domain/secure_random.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_action_button.h"
-#include "core/widgets/ledgra_busy_spinner.h"
-#include "core/widgets/ledgra_flow_layout.h"
 #include "core/widgets/ledgra_status_line.h"
 #include "features/documents/data/document_presentation_repository.h"
-#include "features/documents/presentation/ledgra_pdf_bytes_view.h"
 #include "features/invoice_screens/application/invoice_issue_flow.h"
 #include "features/invoice_screens/presentation/invoice_composer_sections.h"
+#include "features/invoice_screens/presentation/invoice_document_actions.h"
 #include "features/invoices/application/invoice_draft_controller.h"
 #include "features/invoices/application/invoice_section_controller.h"
 #include "features/invoices/data/supabase_veyra_invoice_creation_repository.h"
@@ -32,20 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kMaximumWidth = 1920;
-
-QString outcomeMessage(InvoiceDraftDocumentActionOutcome outcome) {
-    switch (outcome) {
-    case InvoiceDraftDocumentActionOutcome::printPrepared:
-        return u"Document envoyé à l’impression."_s;
-    case InvoiceDraftDocumentActionOutcome::pdfSaved:
-        return u"PDF enregistré."_s;
-    case InvoiceDraftDocumentActionOutcome::pdfDownloadStarted:
-        return u"Téléchargement du PDF lancé."_s;
-    case InvoiceDraftDocumentActionOutcome::pdfShareRequested:
-        return u"PDF prêt à partager."_s;
-    }
-    return {};
-}
 
 // A button acts only while it has an action; off, it tells why.
 void arm(LedgraActionButton *button, std::function<void()> action, bool enabled, std::optional<QString> reason) {
@@ -180,44 +164,32 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
     backRow->addStretch(1);
     rows->addLayout(backRow);
 
-    // The leading actions wrap on narrow widths; the issue button keeps the row's end.
-    auto *actions = new QHBoxLayout();
-    actions->setSpacing(8);
-    auto *leading = new QWidget(column);
-    auto *flow = new LedgraFlowLayout(leading, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
     m_resumeQuorel = new LedgraActionButton(ledgraIcon(u"content_paste"_s, ink), u"Reprendre Quorel"_s,
                                             LedgraActionStyle::outlined, column);
     m_resumeQuorel->setObjectName(u"resume-quorel"_s);
     m_resumeShop = new LedgraActionButton(ledgraIcon(u"storefront"_s, ink), u"Reprendre depuis Shop"_s,
                                           LedgraActionStyle::outlined, column);
     m_resumeShop->setObjectName(u"resume-shop"_s);
-    m_preview = new LedgraActionButton(ledgraIcon(u"picture_as_pdf"_s, ink), u"Aperçu PDF"_s,
-                                       LedgraActionStyle::outlined, column);
-    m_preview->setObjectName(u"invoicePreviewButton"_s);
-    m_print = new LedgraActionButton(ledgraIcon(u"print"_s, ink), u"Imprimer"_s, LedgraActionStyle::outlined, column);
-    m_print->setObjectName(u"invoicePrintButton"_s);
-    m_export = new LedgraActionButton(ledgraIcon(u"save_alt"_s, ink), u"Exporter le PDF"_s,
-                                      LedgraActionStyle::outlined, column);
-    m_export->setObjectName(u"invoiceExportButton"_s);
-    m_documentsSpinner = new LedgraBusySpinner(column, LedgraBusySpinner::kSmall);
-    m_documentsSpinner->setObjectName(u"invoiceDocumentBusy"_s);
-    m_documentsSpinner->hide();
     m_issue = new LedgraActionButton(ledgraIcon(u"check_circle"_s, ink), u"Émettre la facture Ledgra"_s,
                                      LedgraActionStyle::filled, column);
     m_issue->setObjectName(u"issue-invoice"_s);
-    for (LedgraActionButton *button : {m_back, m_resumeQuorel, m_resumeShop, m_preview, m_print, m_export, m_issue}) {
+    InvoiceDocumentActionsInputs outputs{.leading = {m_resumeQuorel, m_resumeShop}, .trailing = {m_issue}};
+    if (m_inputs.documents.isAvailable()) {
+        const InvoiceComposerDocuments documents = m_inputs.documents;
+        outputs.exportPdf = documents.exportPdf;
+        outputs.print = documents.printDraft;
+    }
+    if (m_sections) {
+        outputs.showPreview = [this] { m_sections->select(InvoiceSection::preview); };
+    }
+    m_documentActions = new InvoiceDocumentActions(std::move(outputs), m_controller->draft(), column);
+    rows->addWidget(m_documentActions);
+    for (LedgraActionButton *button : m_documentActions->findChildren<LedgraActionButton *>()) {
         button->setFocusPolicy(Qt::StrongFocus);
         button->installEventFilter(this);
     }
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_resumeQuorel, m_resumeShop, m_preview, m_print,
-                                                            m_export, m_documentsSpinner}) {
-        widget->setParent(leading);
-        flow->addWidget(widget);
-    }
-    actions->addWidget(leading, 1);
-    actions->addWidget(m_issue, 0, Qt::AlignTop);
-    rows->addLayout(actions);
+    m_back->setFocusPolicy(Qt::StrongFocus);
+    m_back->installEventFilter(this);
     m_blockReason = new LedgraStatusLine(column);
     m_blockReason->setObjectName(u"invoiceIssueBlockReason"_s);
     m_blockReason->setAlignment(Qt::AlignRight);
@@ -233,11 +205,9 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
     m_outcome->setFont(bold);
     m_error = new LedgraStatusLine(column);
     m_error->setObjectName(u"invoiceIssueError"_s);
-    m_documentStatus = new LedgraStatusLine(column);
-    m_documentStatus->setObjectName(u"invoiceDocumentMessage"_s);
     m_contextStatus = new LedgraStatusLine(column);
     m_contextStatus->setObjectName(u"invoiceContextStatus"_s);
-    for (LedgraStatusLine *line : {m_provenance, m_outcome, m_error, m_documentStatus, m_contextStatus}) {
+    for (LedgraStatusLine *line : {m_provenance, m_outcome, m_error, m_contextStatus}) {
         rows->addWidget(line);
     }
     rows->addSpacing(8);
@@ -250,18 +220,9 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
                                          column);
     m_body->measureWidthOf(this);
     rows->addWidget(m_body);
-    m_previewView = new LedgraPdfBytesView(LedgraPdfBytesView::kDefaultHeight, column);
-    m_previewView->setObjectName(u"invoicePreviewView"_s);
-    m_previewView->hide();
-    rows->addWidget(m_previewView);
     rows->addStretch(1);
 
     setTabOrder(m_back, m_resumeQuorel);
-    setTabOrder(m_resumeQuorel, m_resumeShop);
-    setTabOrder(m_resumeShop, m_preview);
-    setTabOrder(m_preview, m_print);
-    setTabOrder(m_print, m_export);
-    setTabOrder(m_export, m_issue);
 
     const auto boundary = [this](std::function<void()> handler) {
         return [this, handler = std::move(handler)] {
@@ -330,7 +291,7 @@ std::optional<QString> InvoiceComposerPage::blockReason() const {
 }
 
 QString InvoiceComposerPage::documentMessage() const {
-    return m_documentStatus->isHidden() ? QString() : m_documentStatus->text();
+    return m_documentActions->lastMessage();
 }
 
 void InvoiceComposerPage::receiveNumberContext(std::optional<InvoiceCreationContext> context) {
@@ -382,27 +343,12 @@ void InvoiceComposerPage::refresh() {
     arm(m_resumeQuorel, m_resumeQuorelAction, !m_issuing, t::kIssuing);
     arm(m_resumeShop, m_resumeShopAction, !m_issuing, t::kIssuing);
 
-    const bool documentsShown = !m_issued;
-    const std::optional<QString> documentsOff =
-        m_inputs.documents.isAvailable() ? std::nullopt : std::optional<QString>(u"Documents indisponibles"_s);
-    const bool documentsReady = m_inputs.documents.isAvailable() && !m_documentsBusy;
-    // The body's preview section shows the live preview; without sections the page renders one itself.
-    arm(
-        m_preview,
-        [this] {
-            if (m_sections) {
-                m_sections->select(InvoiceSection::preview);
-            } else {
-                startOutput(Output::preview);
-            }
-        },
-        documentsReady, documentsOff);
-    arm(m_print, [this] { startOutput(Output::print); }, documentsReady, documentsOff);
-    arm(m_export, [this] { startOutput(Output::exportPdf); }, documentsReady, documentsOff);
-    for (LedgraActionButton *button : {m_preview, m_print, m_export}) {
-        button->setVisible(documentsShown);
-    }
-    m_documentsSpinner->setVisible(m_documentsBusy);
+    m_documentActions->sync(draft);
+    m_documentActions->setOutputsShown(!m_issued);
+    m_documentActions->setAvailable(m_inputs.documents.isAvailable(),
+                                    m_inputs.documents.isAvailable()
+                                        ? std::nullopt
+                                        : std::optional<QString>(u"Documents indisponibles"_s));
 
     const bool issueShown = m_inputs.composition && !inPreview && !m_issued;
     m_issue->setVisible(issueShown);
@@ -583,58 +529,6 @@ QCoro::Task<void> InvoiceComposerPage::readContext(ResumeToken latest, InvoiceDr
         QCoro::Task<InvoiceCreationContext> reading = source.readNumberContext(draft);
         InvoiceCreationContext context = co_await resumeIn(latest, std::move(reading));
         receiveNumberContext(std::move(context));
-    }
-}
-
-void InvoiceComposerPage::startOutput(Output output) {
-    if (m_documentsBusy || !m_inputs.documents.isAvailable()) {
-        return;
-    }
-    m_documentsBusy = true;
-    showDocumentMessage({});
-    refresh();
-    spawnGuarded(
-        m_alive.token(), runOutput(output, m_controller->draft()),
-        [this](const QString &text) { m_documentStatus->showStatus(LedgraStatusLine::Kind::error, text); },
-        [this] {
-            m_documentsBusy = false;
-            refresh();
-        });
-}
-
-QCoro::Task<void> InvoiceComposerPage::runOutput(Output output, InvoiceDraft draft) {
-    const ResumeToken alive = m_alive.token();
-    const InvoiceComposerDocuments documents = m_inputs.documents;
-    switch (output) {
-    case Output::preview: {
-        std::optional<QString> proposed;
-        if (m_numberContext) {
-            proposed = m_numberContext->proposedNumber();
-        }
-        QCoro::Task<QByteArray> rendering = documents.previewPdf(std::move(draft), proposed);
-        const QByteArray bytes = co_await resumeIn(alive, std::move(rendering));
-        m_previewView->setBytes(bytes);
-        m_previewView->show();
-        break;
-    }
-    case Output::print:
-    case Output::exportPdf: {
-        QCoro::Task<std::optional<InvoiceDraftDocumentActionOutcome>> acting =
-            output == Output::print ? documents.printDraft(std::move(draft)) : documents.exportPdf(std::move(draft));
-        const std::optional<InvoiceDraftDocumentActionOutcome> outcome = co_await resumeIn(alive, std::move(acting));
-        if (outcome) {
-            showDocumentMessage(outcomeMessage(*outcome));
-        }
-        break;
-    }
-    }
-}
-
-void InvoiceComposerPage::showDocumentMessage(const QString &text) {
-    if (text.isEmpty()) {
-        m_documentStatus->clearStatus();
-    } else {
-        m_documentStatus->showStatus(LedgraStatusLine::Kind::muted, text);
     }
 }
 

@@ -24,11 +24,10 @@
 namespace ledgra {
 
 class InvoiceComposerSections;
+class InvoiceDocumentActions;
 class InvoiceDraftController;
 class InvoiceSectionController;
 class LedgraActionButton;
-class LedgraBusySpinner;
-class LedgraPdfBytesView;
 class LedgraStatusLine;
 
 // Preview, print and export of an unissued draft; a print or save the user
@@ -114,8 +113,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Output { preview, print, exportPdf };
-
     void refresh();
     QCoro::Task<void> runIssue(InvoiceDraft draft);
     void succeed(const IssueInvoiceResult &result, const InvoiceDraft &draft);
@@ -123,9 +120,6 @@ private:
     void hold(const InvoiceDraft &draft, bool held);
     void loadContext();
     QCoro::Task<void> readContext(ResumeToken latest, InvoiceDraft draft);
-    void startOutput(Output output);
-    QCoro::Task<void> runOutput(Output output, InvoiceDraft draft);
-    void showDocumentMessage(const QString &text);
 
     InvoiceComposerInputs m_inputs;
     InvoiceComposerContextSource m_context;
@@ -133,7 +127,6 @@ private:
     QPointer<InvoiceSectionController> m_sections;
     bool m_issuing = false;
     bool m_preparationBusy = false;
-    bool m_documentsBusy = false;
     InvoiceSection m_returnSection = InvoiceSection::edit;
     std::optional<IssueInvoiceResult> m_issued;
     std::optional<QString> m_issueError;
@@ -145,18 +138,13 @@ private:
     LedgraActionButton *m_back = nullptr;
     LedgraActionButton *m_resumeQuorel = nullptr;
     LedgraActionButton *m_resumeShop = nullptr;
-    LedgraActionButton *m_preview = nullptr;
-    LedgraActionButton *m_print = nullptr;
-    LedgraActionButton *m_export = nullptr;
     LedgraActionButton *m_issue = nullptr;
-    LedgraBusySpinner *m_documentsSpinner = nullptr;
     LedgraStatusLine *m_blockReason = nullptr;
     LedgraStatusLine *m_provenance = nullptr;
     LedgraStatusLine *m_outcome = nullptr;
     LedgraStatusLine *m_error = nullptr;
-    LedgraStatusLine *m_documentStatus = nullptr;
     LedgraStatusLine *m_contextStatus = nullptr;
-    LedgraPdfBytesView *m_previewView = nullptr;
+    InvoiceDocumentActions *m_documentActions = nullptr;
     InvoiceComposerSections *m_body = nullptr;
     AliveGuard m_alive;
     RequestSequence m_contextReads; // only the latest read is applied
