@@ -1,8 +1,18 @@
 #include "features/documents/application/document_file_name_policy.h"
+#include "features/documents/application/background_document_renderer.h"
 #include "features/documents/application/document_rendering_ports.h"
 
 #include "features/documents/domain/document_test_support.h"
 #include "features/documents/domain/snapshot_fixtures.h"
+
+#include "await_task.h"
+#include "failure_text.h"
+#include "core/async/shared_result.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <semaphore>
 
 using namespace ledgra;
 using namespace ledgra::testing;
@@ -170,4 +180,31 @@ TEST(BillDocumentFileNamePolicy, NamesEveryKindSafely) {
     }
     EXPECT_EQ(messageOf<StateException>([&] { policy.create(u"FAC..12"_s, BillDocumentKind::invoice); }),
               u"Nom de fichier PDF non sûr"_s);
+}
+
+TEST(BackgroundBillDocumentRenderer, TheEventLoopRunsWhileTheWorkerIsHeldAndTheResultComesBackOnIt) {
+    std::binary_semaphore latch(0);
+    QThread *renderThread = nullptr;
+    BackgroundBillDocumentRenderer renderer([&](const BillDocumentRenderRequest &) {
+        renderThread = QThread::currentThread();
+        latch.acquire();
+        return RenderedPdfDocument(renderedFields());
+    });
+    auto rendering = SharedResult<RenderedPdfDocument>::start(
+        renderer.renderPdf(BillDocumentRenderRequest(BillDocumentSnapshot(snapshotFields()), receiptTemplate())));
+    // What the user types meanwhile is handled: the event loop is free.
+    bool typed = false;
+    QTimer::singleShot(0, [&] { typed = true; });
+    ASSERT_TRUE(test::waitUntil([&] { return typed; }));
+    EXPECT_FALSE(rendering.isDone());
+    latch.release();
+    ASSERT_TRUE(test::waitUntil([&] { return rendering.isDone(); }));
+    EXPECT_NE(renderThread, QThread::currentThread());
+    EXPECT_EQ(rendering.get().bytes(), QByteArrayLiteral("%PDF-1.7\n%%EOF"));
+
+    BackgroundBillDocumentRenderer failing(
+        [](const BillDocumentRenderRequest &) -> RenderedPdfDocument { throw StateException(u"Mise en page impossible."_s); });
+    const BillDocumentRenderRequest request(BillDocumentSnapshot(snapshotFields()), receiptTemplate());
+    EXPECT_EQ(test::messageOf<StateException>([&] { test::awaitTask(failing.renderPdf(request)); }),
+              u"Mise en page impossible."_s);
 }
