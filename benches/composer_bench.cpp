@@ -1,0 +1,68 @@
+// One line edit of a 100-line draft, as a line field sends it, through the
+// whole composer: the controller's change and every part's sync. The live
+// preview only schedules its render (on a worker, after the pause): the
+// counter shows that none ran on the UI thread during the edits.
+#include "features/invoice_screens/presentation/invoice_composer_page.h"
+#include "features/invoices/application/invoice_draft_controller.h"
+#include "features/invoices/application/invoice_section_controller.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace ledgra {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+InvoiceDraft hundredLines() {
+    QList<InvoiceLineDraft> lines;
+    for (qint64 id = 1; id <= 100; ++id) {
+        lines.append(InvoiceLineDraft({.id = id,
+                                       .description = u"Article %1"_s.arg(id),
+                                       .quantity = 1000,
+                                       .unitPriceMinor = 1500 + id,
+                                       .sku = u"SKU-%1"_s.arg(id)}));
+    }
+    return InvoiceDraft::defaultDraft().copyWith(
+        {.lines = std::move(lines), .presentation = DocumentPresentation::defaults()});
+}
+
+void composerLineEdit(benchmark::State &state) {
+    InvoiceSectionController sections{InvoiceSection::edit};
+    int renders = 0;
+    InvoiceComposerInputs inputs;
+    inputs.initialDraft = hundredLines();
+    inputs.sections = &sections;
+    inputs.documents.previewPdf = [&renders](InvoiceDraft, std::optional<QString>) -> QCoro::Task<QByteArray> {
+        ++renders;
+        co_return QByteArray();
+    };
+    InvoiceComposerPage page(std::move(inputs));
+    page.resize(1400, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    const int before = renders;
+    qint64 edit = 0;
+    for (auto _ : state) {
+        const qint64 line = 1 + edit % 100;
+        page.controller().updateLine(line, {.description = u"Article %1 · %2"_s.arg(line).arg(edit)});
+        ++edit;
+    }
+    state.counters["renders on the UI thread"] = renders - before;
+}
+BENCHMARK(composerLineEdit)->Name("composer/one line edit of a 100-line draft")->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace ledgra
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
