@@ -297,6 +297,7 @@ QString InvoiceComposerPage::documentMessage() const {
 void InvoiceComposerPage::receiveNumberContext(std::optional<InvoiceCreationContext> context) {
     m_numberContext = std::move(context);
     m_body->setProposedNumber(m_numberContext ? std::optional<QString>(m_numberContext->proposedNumber()) : std::nullopt);
+    m_body->setCanChangePrice(m_numberContext ? std::optional<bool>(m_numberContext->canChangePrice) : std::nullopt);
     if (!isShopSource(m_controller->draft())) {
         m_controller->updateExpectedSourceSha256(m_numberContext ? m_numberContext->sourceSha256 : std::nullopt);
     }

@@ -1,4 +1,6 @@
 #include "features/invoice_screens/presentation/invoice_composer_sections.h"
+#include "features/invoice_screens/presentation/invoice_lines_card.h"
+#include "features/invoices/application/invoice_issue_composition.h"
 
 #include "core/domain/clock.h"
 #include "core/presentation/ledgra_icons.h"
@@ -334,7 +336,12 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
     };
     QWidget *customer = addTo(InvoiceEntryTab::client, u"invoiceCustomerCardSlot"_s);
     addTo(InvoiceEntryTab::products, u"invoiceRetailControlsSlot"_s);
-    addTo(InvoiceEntryTab::products, u"invoiceLinesCardSlot"_s);
+    QWidget *linesSlot = addTo(InvoiceEntryTab::products, u"invoiceLinesCardSlot"_s);
+    m_lines = new InvoiceLinesCard({.controller = m_inputs.controller,
+                                    .loadCatalog = m_inputs.composition ? m_inputs.composition->loadCatalog
+                                                                        : InvoiceCatalogLoader()},
+                                   linesSlot);
+    linesSlot->layout()->addWidget(m_lines);
     addTo(InvoiceEntryTab::payment, u"invoicePaymentTermsSlot"_s);
     addTo(InvoiceEntryTab::discount, u"invoiceSummaryCardSlot"_s);
     // Stands in for the customer card until it lands.
@@ -428,6 +435,14 @@ void InvoiceComposerSections::setLocked(bool locked) {
     m_workspace->setEnabled(!locked);
 }
 
+void InvoiceComposerSections::setCanChangePrice(std::optional<bool> contextAnswer) {
+    if (contextAnswer == m_contextCanChangePrice) {
+        return;
+    }
+    m_contextCanChangePrice = contextAnswer;
+    sync();
+}
+
 void InvoiceComposerSections::setProposedNumber(const std::optional<QString> &number) {
     if (number == m_proposedNumber) {
         return;
@@ -486,6 +501,9 @@ void InvoiceComposerSections::sync() {
     }
     m_tabs->setAmountsError(m_inputs.controller->declaredAmountsError());
     m_customerStandIn->syncText(draft.customerName());
+    // Prices are free without a target; with one, the creation context decides.
+    m_lines->setCanChangePrice(!draft.target() || m_contextCanChangePrice.value_or(false));
+    m_lines->sync();
     if (m_preview) {
         m_preview->sync(draft, m_proposedNumber);
     }

@@ -17,6 +17,7 @@ namespace ledgra {
 
 class DocumentExactPreview;
 class InvoiceDraftController;
+class InvoiceLinesCard;
 class InvoiceSectionController;
 class LedgraActionButton;
 class LedgraBreakpointSwitch;
@@ -110,12 +111,15 @@ public:
     // Blocks clicks, keys and the format menu of the workspace.
     void setLocked(bool locked);
     void setProposedNumber(const std::optional<QString> &number);
+    // The creation context's price right (none while it is not loaded).
+    void setCanChangePrice(std::optional<bool> contextAnswer);
     // The split follows this widget's width (the page's) rather than the body's own.
     void measureWidthOf(QWidget *page);
     void sync();
 
     InvoiceEntryTabs *tabs() const { return m_tabs; }
     InvoicePreviewPanel *previewPanel() const { return m_preview; }
+    InvoiceLinesCard *linesCard() const { return m_lines; }
     LedgraBreakpointSwitch *workspace() const { return m_workspace; }
     bool isSplit() const;
 
@@ -135,6 +139,8 @@ private:
 
     InvoiceComposerSectionsInputs m_inputs;
     std::optional<QString> m_proposedNumber;
+    std::optional<bool> m_contextCanChangePrice;
+    InvoiceLinesCard *m_lines = nullptr;
     QList<QWidget *> m_slots;
     QWidget *m_referenceSlot = nullptr;
     QWidget *m_entry = nullptr;
