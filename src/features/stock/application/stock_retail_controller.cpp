@@ -54,8 +54,12 @@ QCoro::Task<void> StockRetailSelection::initialize() {
         co_return;
     }
     const StockStoreOption first = m_catalog.stores().front();
-    co_await selectStore(first.workspaceId, first.id,
-                         first.shop ? std::optional<QString>(first.shop->key()) : std::nullopt);
+    std::optional<QString> shopKey;
+    if (first.shop) {
+        shopKey = first.shop->key();
+    }
+    QCoro::Task<void> selecting = selectStore(first.workspaceId, first.id, shopKey);
+    co_await std::move(selecting);
 }
 
 QCoro::Task<void> StockRetailSelection::selectStore(QString workspaceId, QString storeId,
