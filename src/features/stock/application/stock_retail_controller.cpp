@@ -55,7 +55,7 @@ QCoro::Task<void> StockRetailSelection::initialize() {
     }
     const StockStoreOption first = m_catalog.stores().front();
     std::optional<QString> shopKey;
-    if (first.shop) {
+    if (isOnlinePlatformShop(first)) {
         shopKey = first.shop->key();
     }
     QCoro::Task<void> selecting = selectStore(first.workspaceId, first.id, shopKey);

@@ -38,7 +38,7 @@ QSet<QString> productIds(const StockRetailContext &context) {
 }
 
 bool isUnboundShop(const StockStoreOption &option) {
-    return option.shop && !option.shop->ledgraStoreId();
+    return isOnlinePlatformShop(option) && !option.shop->ledgraStoreId();
 }
 
 // One shop of the overview: its context, then its period in its own zone.
@@ -83,6 +83,10 @@ struct AvailabilityTotals {
 };
 
 } // namespace
+
+bool isOnlinePlatformShop(const StockStoreOption &option) {
+    return option.shop && option.shop->source() != u"ledgra" && option.shop->source() != u"workspace";
+}
 
 StockRetailHistory filterPhysicalOverview(const StockRetailContext &context, const StockRetailHistory &history) {
     QSet<QString> own;

@@ -45,6 +45,11 @@ struct StockRetailPage {
 // Each read of the retail stock loaders has this long.
 inline constexpr std::chrono::milliseconds kStockRetailReadBudget{20000};
 
+// Whether the option stands for a shop of an online platform (not a point of
+// sale of this program nor a plain workspace shop): only those carry their
+// shop key into a stock selection and may wait for their binding.
+bool isOnlinePlatformShop(const StockStoreOption &option);
+
 // The history without the empty rows of articles whose physical stock is
 // kept at another shop's location.
 StockRetailHistory filterPhysicalOverview(const StockRetailContext &context, const StockRetailHistory &history);
