@@ -114,7 +114,8 @@ QCoro::Task<void> StockProductTrackingActions::run(Callbacks callbacks, bool all
     notify();
 
     try {
-        co_await work(run);
+        QCoro::Task<void> working = work(run);
+        co_await std::move(working);
     } catch (const ResumeAbandoned &) {
         // The owner is gone: only the awaiting parties are told.
         run->idle.setValue({});
@@ -130,7 +131,9 @@ QCoro::Task<void> StockProductTrackingActions::run(Callbacks callbacks, bool all
 QCoro::Task<void> StockProductTrackingActions::readContext(std::shared_ptr<Run> run) {
     QCoro::Task<StockRetailContext> reading =
         withTimeout(m_repository->context(run->selection), kCallBudget, kRereadFailed, m_clock);
-    run->read = co_await resumeIn(m_alive.token(), std::move(reading));
+    const ResumeToken alive = m_alive.token();
+    QCoro::Task<StockRetailContext> guarded = resumeIn(alive, std::move(reading));
+    run->read = co_await std::move(guarded);
 }
 
 QCoro::Task<void> StockProductTrackingActions::work(std::shared_ptr<Run> run) {
@@ -139,7 +142,8 @@ QCoro::Task<void> StockProductTrackingActions::work(std::shared_ptr<Run> run) {
             return m_pending.contains(pendingKey(run->selection, p.catalogItemId));
         });
         if (retrying) {
-            co_await readContext(run);
+            QCoro::Task<void> rereading = readContext(run);
+            co_await std::move(rereading);
             if (stale(*run)) {
                 co_return;
             }
@@ -162,7 +166,8 @@ QCoro::Task<void> StockProductTrackingActions::work(std::shared_ptr<Run> run) {
             co_return;
         }
         if (!run->attempted.isEmpty()) {
-            co_await readContext(run);
+            QCoro::Task<void> rereading = readContext(run);
+            co_await std::move(rereading);
             if (stale(*run)) {
                 co_return;
             }
@@ -212,7 +217,8 @@ QCoro::Task<void> StockProductTrackingActions::worker(std::shared_ptr<Run> run) 
         const StockRetailProduct product = run->products[run->next++];
         const StockRetailProduct *seen = run->read ? find(*run->read, product.catalogItemId) : nullptr;
         if (!run->read || (seen && eligible(*seen))) {
-            co_await attempt(run, product);
+            QCoro::Task<void> attempting = attempt(run, product);
+            co_await std::move(attempting);
         } else if (seen && seen->trackStock) {
             m_pending.remove(pendingKey(run->selection, product.catalogItemId));
         } else {
@@ -237,7 +243,9 @@ QCoro::Task<void> StockProductTrackingActions::attempt(std::shared_ptr<Run> run,
     QCoro::Task<void> enabling = withTimeout(writer.enableTracking(run->selection, product.catalogItemId, operationId),
                                              kCallBudget, kCallUnconfirmed, m_clock);
     try {
-        co_await resumeIn(m_alive.token(), std::move(enabling));
+        const ResumeToken alive = m_alive.token();
+        QCoro::Task<void> guarded = resumeIn(alive, std::move(enabling));
+        co_await std::move(guarded);
     } catch (const ResumeAbandoned &) {
         throw;
     } catch (...) {

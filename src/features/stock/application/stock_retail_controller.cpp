@@ -226,7 +226,9 @@ QCoro::Task<void> StockRetailController::reload() {
         QCoro::Task<StockRetailScopeSnapshot> loading =
             withTimeout(loader.load(ticket.selection, m_from, m_to, m_allStores, start), kLoadBudget,
                         StockRetailErrors::kDefaultFallback, m_clock);
-        snapshot = co_await resumeIn(m_alive.token(), std::move(loading));
+        const ResumeToken alive = m_alive.token();
+        QCoro::Task<StockRetailScopeSnapshot> guarded = resumeIn(alive, std::move(loading));
+        snapshot = co_await std::move(guarded);
     } catch (const ResumeAbandoned &) {
         throw;
     } catch (...) {
@@ -271,7 +273,9 @@ QCoro::Task<void> StockRetailController::loadMore() {
         const Instant end = StockRetailDates::instant(m_to->addDays(1), zone);
         QCoro::Task<StockRetailPage> paging = StockRetailPagination::loadNext(
             m_repository, ticket.selection, *m_history, *m_context, start, end, m_clock);
-        const StockRetailPage page = co_await resumeIn(m_alive.token(), std::move(paging));
+        const ResumeToken alive = m_alive.token();
+        QCoro::Task<StockRetailPage> guarded = resumeIn(alive, std::move(paging));
+        const StockRetailPage page = co_await std::move(guarded);
         if (!current(ticket)) {
             co_return;
         }
@@ -308,7 +312,9 @@ QCoro::Task<void> StockRetailController::mutate(Operation operation, std::option
     try {
         QCoro::Task<void> writing = withTimeout(operation(*m_repository, selection), kWriteBudget,
                                                 StockRetailErrors::kDefaultFallback, m_clock);
-        co_await resumeIn(m_alive.token(), std::move(writing));
+        const ResumeToken alive = m_alive.token();
+        QCoro::Task<void> guarded = resumeIn(alive, std::move(writing));
+        co_await std::move(guarded);
         co_await reload();
         if (m_error || !m_context || (verify && !verify(*m_context))) {
             throw FormatException(kNotConfirmed);
@@ -381,7 +387,8 @@ QCoro::Task<void> StockRetailController::track(QList<QString> productIds, bool a
         }
         notify();
     };
-    co_await m_tracking->run(std::move(callbacks), all, std::move(products), ticket.selection);
+    QCoro::Task<void> running = m_tracking->run(std::move(callbacks), all, std::move(products), ticket.selection);
+    co_await std::move(running);
 }
 
 QCoro::Task<void> StockRetailController::saveSalesLocation(QString locationId, QString operationId) {
