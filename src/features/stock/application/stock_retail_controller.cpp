@@ -5,6 +5,7 @@
 #include "core/domain/ledgra_errors.h"
 #include "features/stock/application/stock_retail_errors.h"
 #include "features/stock/application/stock_retail_scope.h"
+#include "features/stock/data/stock_error_mapping.h"
 #include "features/stock/data/supabase_stock_retail_repository.h"
 #include "features/stock/domain/stock_retail_dates.h"
 
@@ -30,16 +31,6 @@ QSet<QString> productIds(const StockRetailContext &context) {
         ids.insert(product.catalogItemId);
     }
     return ids;
-}
-
-bool isTimeout(const std::exception_ptr &failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const TimeoutException &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace
@@ -331,7 +322,7 @@ QCoro::Task<void> StockRetailController::mutate(Operation operation, std::option
         co_return;
     }
     clearPrivateHistory();
-    m_error = isTimeout(failure) ? kWriteTimedOut : StockRetailErrors::message(failure);
+    m_error = isFailureOf<TimeoutException>(failure) ? kWriteTimedOut : StockRetailErrors::message(failure);
     m_writing = false;
     notify();
     std::rethrow_exception(failure);
