@@ -337,5 +337,46 @@ TEST_F(StockScenario, TheRetailControllerReceivesGoodsAndVerifiesThemByReloading
                                                  "les boutiques ne peut pas être confirmé."));
 }
 
+// An online shop's writes go through the shop command: the sales location
+// and product tracking of "Kora en ligne", bound to Bastos at start-up.
+TEST_F(StockScenario, TheRetailControllerWritesForAnOnlineShopThroughTheShopCommand) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    probe = std::make_unique<SupabaseLedgraSessionProbe>(*program.client, program.clock);
+    SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
+    const StockPageComposition composition = awaitTask(loader.load());
+    StockRetailController controller(composition.catalog(), composition.retailRepository(), nullptr, program.clock);
+    awaitTask(controller.selectStore(QString::fromLatin1(kKora), kBastos,
+                                     QStringLiteral("youcan:a7d1e2f3-6666-4a7b-9c8d-00000000e001")));
+    ASSERT_TRUE(controller.context()) << controller.error().value_or(QString()).toStdString();
+    ASSERT_TRUE(controller.canManage());
+    EXPECT_EQ(controller.context()->salesPolicy.revision, 0);
+
+    const QString shelf = QStringLiteral("1d2e3f4a-8888-4c9d-8e0f-000000001004");
+    awaitTask(controller.saveSalesLocation(shelf, QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-0000000000e2")));
+    EXPECT_EQ(controller.success(), QStringLiteral("Emplacement des ventes enregistré et vérifié."));
+    EXPECT_EQ(controller.context()->salesPolicy.locationId, shelf);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/shop_operation_stock_command_v1").size(), 1);
+    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/save_store_sales_policy_v1").isEmpty());
+
+    const QString coffret = QStringLiteral("e5b1c2d3-4444-4e5f-9a6b-00000000c004");
+    const auto tracked = [&] {
+        for (const StockRetailProduct &product : controller.context()->products) {
+            if (product.catalogItemId == coffret) {
+                return std::optional<bool>(product.trackStock);
+            }
+        }
+        return std::optional<bool>();
+    };
+    ASSERT_EQ(tracked(), false);
+    StockRetailProduct product;
+    product.catalogItemId = coffret;
+    awaitTask(controller.trackProduct(product));
+    awaitTask(controller.tracking().whenIdle().task());
+    EXPECT_EQ(controller.success(), QStringLiteral("1 suivi(s) activé(s) et vérifié(s). Aucune quantité créée."))
+        << controller.error().value_or(QString()).toStdString();
+    EXPECT_EQ(tracked(), true);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/shop_operation_stock_command_v1").size(), 2);
+}
+
 } // namespace
 } // namespace ledgra::test

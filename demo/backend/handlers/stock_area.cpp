@@ -509,6 +509,99 @@ Json stockHistory(SampleCall &call, const Json &arguments) {
                 {"read_at", utf8(call.clock.now().toIso8601())}};
 }
 
+QStringList columns(std::initializer_list<const char *> names);
+
+// A stock command sent for a shop of the stock directory: the shop must be
+// bound, the command must concern its store, and the command's answer is
+// handed back. Its own idempotency key replays the first answer.
+Json shopStockCommand(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString source = textArgument(arguments, "p_source");
+    const QString sourceStore = uuidArgument(arguments, "p_source_store_id");
+    const QString command = textArgument(arguments, "p_command");
+    const Json parameters = arguments.value("p_parameters", Json());
+    if (!parameters.is_object()) {
+        invalid("p_parameters");
+    }
+    QString bound;
+    for (const Json &shop : call.state.rows(kStockShops)) {
+        if (text(shop, "workspace_id") == workspace && text(shop, "source") == source &&
+            text(shop, "source_store_id").toLower() == sourceStore.toLower()) {
+            bound = text(shop, "ledgra_store_id");
+        }
+    }
+    if (bound.isEmpty()) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    struct Command {
+        const char *name;
+        QStringList parameters;
+        Json (*handler)(SampleCall &, const Json &);
+    };
+    const std::vector<Command> commands{
+        {"record_stock_movement_v1",
+         columns({"p_workspace_id", "p_movement_id", "p_location_id", "p_catalog_item_id", "p_kind",
+                  "p_quantity_delta_milliunits", "p_unit_cost_minor", "p_currency_code", "p_expected_version",
+                  "p_source_type", "p_source_id", "p_idempotency_key", "p_occurred_at", "p_correlation_id",
+                  "p_reason"}),
+         recordStockMovement},
+        {"upsert_stock_location_v1",
+         columns({"p_workspace_id", "p_location_id", "p_store_id", "p_code", "p_name", "p_kind",
+                  "p_allow_negative_stock", "p_is_active", "p_idempotency_key"}),
+         upsertLocation},
+        {"save_store_sales_policy_v1",
+         columns({"p_workspace_id", "p_store_id", "p_location_id", "p_expected_revision", "p_idempotency_key"}),
+         saveSalesPolicy},
+        {"enable_catalog_stock_v1",
+         columns({"p_workspace_id", "p_store_id", "p_catalog_item_id", "p_idempotency_key"}),
+         enableCatalogStockCommand},
+    };
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [&](const Command &c) { return command == QLatin1String(c.name); });
+    if (found == commands.end()) {
+        invalid("p_command");
+    }
+    QStringList given;
+    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+        given.append(QString::fromStdString(it.key()));
+    }
+    QStringList expected = found->parameters;
+    given.sort();
+    expected.sort();
+    if (given != expected || text(parameters, "p_workspace_id") != workspace) {
+        invalid("p_parameters");
+    }
+    QString store = text(parameters, "p_store_id");
+    if (!parameters.contains("p_store_id")) {
+        for (const Json &location : call.state.rows(kLocations)) {
+            if (text(location, "id") == text(parameters, "p_location_id")) {
+                store = text(location, "store_id");
+            }
+        }
+    }
+    if (store != bound) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+
+    const QString key = command + u'\n' + text(parameters, "p_idempotency_key");
+    const std::string canonical = canonicalJson(parameters);
+    QList<Json> &ledger = call.state.rows(QStringLiteral("ledgra.shop_operation_stock_commands"));
+    for (const Json &entry : ledger) {
+        if (text(entry, "key") == key) {
+            if (text(entry, "user_id") != call.signedInUser().id || entry.value("arguments", Json()) != canonical) {
+                throw SampleError::rest(400, QStringLiteral("P0001"), QStringLiteral("ledgra_idempotency_collision"));
+            }
+            return entry.value("reply", Json());
+        }
+    }
+    const Json reply = found->handler(call, parameters);
+    ledger.append(Json{{"key", utf8(key)},
+                       {"user_id", utf8(call.signedInUser().id)},
+                       {"arguments", canonical},
+                       {"reply", reply}});
+    return reply;
+}
+
 // The workspace's shops across their sources, for its owner: every shop of
 // the stock directory, active and available unless its row says otherwise.
 Json shopOperations(SampleCall &call, const Json &arguments) {
@@ -709,6 +802,9 @@ void registerStockArea(SampleRegistry &registry) {
                      columns({"p_workspace_id", "p_store_id", "p_location_id", "p_from", "p_to",
                               "p_after_occurred_at", "p_after_id", "p_limit", "p_catalog_item_id"}),
                      stockHistory, {}});
+    registry.addRpc({QStringLiteral("ledgra"), QStringLiteral("shop_operation_stock_command_v1"),
+                     columns({"p_workspace_id", "p_source", "p_source_store_id", "p_command", "p_parameters"}),
+                     shopStockCommand, {}});
     registry.addRpc({kelvro, QStringLiteral("upsert_stock_location_v1"),
                      columns({"p_workspace_id", "p_location_id", "p_store_id", "p_code", "p_name", "p_kind",
                               "p_allow_negative_stock", "p_is_active", "p_idempotency_key"}),
