@@ -5,6 +5,7 @@
 #include "core/persistence/repository_errors.h"
 #include "e2e_program.h"
 #include "failure_text.h"
+#include "features/stock/application/stock_retail_controller.h"
 #include "features/stock/data/stock_remote_paging.h"
 #include "features/stock/data/stock_retail_session_transport.h"
 #include "features/stock/data/stock_shop_directory_loader.h"
@@ -280,6 +281,101 @@ TEST_F(StockScenario, TheOwnerReceivesGoodsAndChoosesTheSalesLocation) {
         tracked = tracked || (product.catalogItemId.endsWith(u"c004") && product.trackStock);
     }
     EXPECT_TRUE(tracked);
+}
+
+// The retail stock controller over the sample backend: the first shop's
+// period loads, then a goods receipt is written, reloaded and verified.
+TEST_F(StockScenario, TheRetailControllerReceivesGoodsAndVerifiesThemByReloading) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    probe = std::make_unique<SupabaseLedgraSessionProbe>(*program.client, program.clock);
+    SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
+    const StockPageComposition composition = awaitTask(loader.load());
+    ASSERT_TRUE(composition.hasRetailRepository());
+    StockRetailController controller(composition.catalog(), composition.retailRepository(), nullptr, program.clock);
+    awaitTask(controller.initialize());
+    ASSERT_TRUE(controller.context()) << controller.error().value_or(QString()).toStdString();
+    EXPECT_EQ(controller.selection(), (StockPageSelection{QString::fromLatin1(kKora), kAkwa, std::nullopt, std::nullopt}))
+        << "a point of sale of the program carries no shop key";
+    EXPECT_EQ(controller.from(), QDate(2025, 12, 3));
+    EXPECT_EQ(controller.to(), QDate(2026, 1, 1)) << "thirty days ending on the shop's today";
+    EXPECT_TRUE(controller.canManage());
+    EXPECT_TRUE(controller.canViewSummary());
+    ASSERT_FALSE(controller.history()->availability().isEmpty());
+
+    const QString soap = QStringLiteral("e5b1c2d3-4444-4e5f-9a6b-00000000c001");
+    const StockReceiptDraft draft{QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-0000000000e1"), kAkwaShelf, soap, 2500,
+                                  program.clock.now().plus(std::chrono::hours(-1)), 800, QStringLiteral("XAF"),
+                                  QStringLiteral("Livraison du soir")};
+    const qsizetype histories = program.exchanges("/rest/v1/rpc/read_stock_history_v2").size();
+    StockRetailController::Operation receiving = [draft](SupabaseStockRetailRepository &repository,
+                                                         const StockPageSelection &selection) {
+        return repository.writerFor(selection).receive(selection, draft);
+    };
+    awaitTask(controller.mutate(std::move(receiving)));
+    EXPECT_FALSE(controller.error());
+    EXPECT_FALSE(controller.success()) << "a receipt carries no text";
+    EXPECT_FALSE(controller.writing());
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/prepare_receipt_valuation_v1").size(), 1);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/record_stock_movement_v1").size(), 1);
+    EXPECT_FALSE(program.exchanges("/rest/v1/stock_movements").isEmpty()) << "the receipt read back";
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/read_stock_history_v2").size(), histories + 1) << "the verifying reload";
+    for (const sample::SampleExchange &exchange : program.exchanges("/rest/v1/rpc/read_stock_history_v2")) {
+        EXPECT_EQ(exchange.status, 200);
+    }
+
+    const QList<StockRetailMovement> &journal = controller.history()->movements();
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal[0].id, draft.movementId);
+    EXPECT_EQ(journal[0].quantityDeltaMilliunits, 2500);
+    const QList<StockRetailSummary> soapRow = forProduct(*controller.history(), soap).summary();
+    ASSERT_EQ(soapRow.size(), 1);
+    EXPECT_EQ(soapRow[0].receiptsMilliunits, 2500);
+
+    // The workspace's Vantro shop still waits for its binding: no total of all shops.
+    awaitTask(controller.selectAllStores());
+    EXPECT_EQ(controller.error(), QStringLiteral("Certaines boutiques attendent leur raccordement. Le total de toutes "
+                                                 "les boutiques ne peut pas être confirmé."));
+}
+
+// An online shop's writes go through the shop command: the sales location
+// and product tracking of "Kora en ligne", bound to Bastos at start-up.
+TEST_F(StockScenario, TheRetailControllerWritesForAnOnlineShopThroughTheShopCommand) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    probe = std::make_unique<SupabaseLedgraSessionProbe>(*program.client, program.clock);
+    SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
+    const StockPageComposition composition = awaitTask(loader.load());
+    StockRetailController controller(composition.catalog(), composition.retailRepository(), nullptr, program.clock);
+    awaitTask(controller.selectStore(QString::fromLatin1(kKora), kBastos,
+                                     QStringLiteral("youcan:a7d1e2f3-6666-4a7b-9c8d-00000000e001")));
+    ASSERT_TRUE(controller.context()) << controller.error().value_or(QString()).toStdString();
+    ASSERT_TRUE(controller.canManage());
+    EXPECT_EQ(controller.context()->salesPolicy.revision, 0);
+
+    const QString shelf = QStringLiteral("1d2e3f4a-8888-4c9d-8e0f-000000001004");
+    awaitTask(controller.saveSalesLocation(shelf, QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-0000000000e2")));
+    EXPECT_EQ(controller.success(), QStringLiteral("Emplacement des ventes enregistré et vérifié."));
+    EXPECT_EQ(controller.context()->salesPolicy.locationId, shelf);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/shop_operation_stock_command_v1").size(), 1);
+    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/save_store_sales_policy_v1").isEmpty());
+
+    const QString coffret = QStringLiteral("e5b1c2d3-4444-4e5f-9a6b-00000000c004");
+    const auto tracked = [&] {
+        for (const StockRetailProduct &product : controller.context()->products) {
+            if (product.catalogItemId == coffret) {
+                return std::optional<bool>(product.trackStock);
+            }
+        }
+        return std::optional<bool>();
+    };
+    ASSERT_EQ(tracked(), false);
+    StockRetailProduct product;
+    product.catalogItemId = coffret;
+    awaitTask(controller.trackProduct(product));
+    awaitTask(controller.tracking().whenIdle().task());
+    EXPECT_EQ(controller.success(), QStringLiteral("1 suivi(s) activé(s) et vérifié(s). Aucune quantité créée."))
+        << controller.error().value_or(QString()).toStdString();
+    EXPECT_EQ(tracked(), true);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/shop_operation_stock_command_v1").size(), 2);
 }
 
 } // namespace

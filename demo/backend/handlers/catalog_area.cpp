@@ -839,6 +839,10 @@ QStringList columns(std::initializer_list<const char *> names) {
 
 } // namespace
 
+Json enableCatalogStockCommand(SampleCall &call, const Json &arguments) {
+    return enableCatalogStock(call, arguments);
+}
+
 void registerCatalogArea(SampleRegistry &registry) {
     // Members read the articles of their workspaces (the stock start-up reads
     // their names); the other catalog tables stay behind the remote functions.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/json/canonical_json.h"
+
 namespace ledgra::sample {
 
 class SampleRegistry;
+struct SampleCall;
 
 // One function per area, each in its own file of this folder. A new area adds
 // its file, its line here and its call in sample_areas.cpp.
@@ -26,5 +29,9 @@ void registerTrackingArea(SampleRegistry &registry);     // the workspace pixel,
 void registerBrandArea(SampleRegistry &registry);        // brand billing forms, the phone fields' countries
 void registerPellikArea(SampleRegistry &registry);       // the delivery product's view of an issued invoice
 void registerPhysicalOffersArea(SampleRegistry &registry); // physical offer proposals and their decisions
+
+// The catalog area's stock tracking switch, also reached through the stock
+// area's shop command.
+Json enableCatalogStockCommand(SampleCall &call, const Json &arguments);
 
 } // namespace ledgra::sample

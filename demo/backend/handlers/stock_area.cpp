@@ -13,6 +13,10 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace ledgra::sample {
 
 namespace {
@@ -340,6 +344,264 @@ Json recordStockMovement(SampleCall &call, const Json &arguments) {
     return utf8(movementId);
 }
 
+Instant instantOf(const Json &value, const char *name) {
+    const std::optional<Instant> parsed = Instant::parseIso8601(valueText(value));
+    if (!parsed) {
+        invalid(name);
+    }
+    return *parsed;
+}
+
+// One page of a shop's (or one location's) stock journal over [from, to),
+// oldest first after the cursor, with the period's figures per article for
+// those who may see them and the present availability for every reader.
+Json stockHistory(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const std::optional<QString> location = optionalUuidArgument(arguments, "p_location_id");
+    const std::optional<QString> onlyItem = optionalUuidArgument(arguments, "p_catalog_item_id");
+    const Instant from = instantOf(arguments.value("p_from", Json()), "p_from");
+    const Instant to = instantOf(arguments.value("p_to", Json()), "p_to");
+    const qint64 limit = integerArgument(arguments, "p_limit", 1, 100);
+    const Json afterAt = arguments.value("p_after_occurred_at", Json());
+    const Json afterId = arguments.value("p_after_id", Json());
+    if (afterAt.is_null() != afterId.is_null() || !(from < to)) {
+        invalid("p_after_id");
+    }
+    const Json &member = requireStockRight(call, workspace, store, "readStock");
+    if (!storeOf(call.state, workspace, store)) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    if (location) {
+        bool inShop = false;
+        for (const Json &row : call.state.rows(kLocations)) {
+            inShop = inShop || (text(row, "id") == *location && text(row, "store_id") == store &&
+                                text(row, "workspace_id") == workspace);
+        }
+        if (!inShop) {
+            invalid("p_location_id");
+        }
+    }
+    const QString role = text(member, "role");
+    const bool summaryVisible = role == u"owner" || role == u"administrator";
+    const auto inScope = [&](const Json &row) {
+        return text(row, "workspace_id") == workspace && text(row, "store_id") == store &&
+               (!location || text(row, "location_id") == *location) &&
+               (!onlyItem || text(row, "catalog_item_id") == *onlyItem);
+    };
+
+    struct Figures {
+        qint64 opening = 0, receipts = 0, sold = 0, other = 0, onHand = 0, reserved = 0;
+    };
+    std::map<QString, Figures> figures; // by catalog item id
+    std::vector<std::pair<Instant, Json>> journal;
+    for (const Json &row : call.state.rows(QStringLiteral("kelvro.stock_movements"))) {
+        if (!inScope(row)) {
+            continue;
+        }
+        const Instant at = instantOf(row.value("occurred_at", Json()), "occurred_at");
+        const qint64 delta = row.value("quantity_delta_milliunits", Json(0)).get<qint64>();
+        Figures &item = figures[text(row, "catalog_item_id")];
+        if (at < from) {
+            item.opening += delta;
+        } else if (at < to) {
+            const QString kind = text(row, "kind");
+            if (kind == u"receipt") {
+                item.receipts += delta;
+            } else if (kind.startsWith(u"sale")) {
+                item.sold -= delta;
+            } else {
+                item.other += delta;
+            }
+            journal.emplace_back(at, row);
+        }
+    }
+    for (const Json &row : call.state.rows(QStringLiteral("kelvro.stock_balances"))) {
+        if (inScope(row)) {
+            figures[text(row, "catalog_item_id")].onHand += row.value("on_hand_milliunits", Json(0)).get<qint64>();
+        }
+    }
+    for (const Json &row : call.state.rows(QStringLiteral("kelvro.stock_reservations"))) {
+        if (inScope(row) && text(row, "status") == u"active") {
+            figures[text(row, "catalog_item_id")].reserved += row.value("quantity_milliunits", Json(0)).get<qint64>();
+        }
+    }
+    const auto article = [&](const QString &itemId) {
+        const std::optional<Json> item = catalogItemOf(call.state, workspace, itemId);
+        return std::pair<Json, Json>{item ? item->value("name", Json("Article")) : Json("Article"),
+                                     item ? item->value("sku", Json()) : Json()};
+    };
+
+    std::sort(journal.begin(), journal.end(), [](const auto &a, const auto &b) {
+        return a.first < b.first || (!(b.first < a.first) && text(a.second, "id") < text(b.second, "id"));
+    });
+    Json movements = Json::array();
+    bool hasMore = false;
+    for (const auto &[at, row] : journal) {
+        if (!afterAt.is_null()) {
+            const Instant cursorAt = instantOf(afterAt, "p_after_occurred_at");
+            if (at < cursorAt || (!(cursorAt < at) && text(row, "id") <= valueText(afterId))) {
+                continue;
+            }
+        }
+        if (qint64(movements.size()) == limit) {
+            hasMore = true;
+            break;
+        }
+        const auto [name, sku] = article(text(row, "catalog_item_id"));
+        movements.push_back(Json{{"id", row.value("id", Json())},
+                                 {"catalog_item_id", row.value("catalog_item_id", Json())},
+                                 {"sku", sku},
+                                 {"name", name},
+                                 {"location_id", row.value("location_id", Json())},
+                                 {"kind", row.value("kind", Json())},
+                                 {"quantity_delta_milliunits", row.value("quantity_delta_milliunits", Json())},
+                                 {"occurred_at", utf8(at.toIso8601())},
+                                 {"recorded_at", row.value("recorded_at", Json(utf8(at.toIso8601())))},
+                                 {"source_type", row.value("source_type", Json())},
+                                 {"source_id", row.value("source_id", Json())}});
+    }
+    Json summary = Json::array();
+    Json availability = Json::array();
+    for (const auto &[itemId, item] : figures) {
+        const auto [name, sku] = article(itemId);
+        const qint64 closing = item.opening + item.receipts - item.sold + item.other;
+        if (summaryVisible) {
+            summary.push_back(Json{{"catalog_item_id", utf8(itemId)},
+                                   {"sku", sku},
+                                   {"name", name},
+                                   {"opening_milliunits", item.opening},
+                                   {"receipts_milliunits", item.receipts},
+                                   {"sold_milliunits", item.sold},
+                                   {"other_milliunits", item.other},
+                                   {"closing_milliunits", closing},
+                                   {"current_on_hand_milliunits", item.onHand},
+                                   {"current_reserved_milliunits", item.reserved},
+                                   {"current_available_milliunits", item.onHand - item.reserved},
+                                   {"quantity_known", true},
+                                   {"known_at_period_end", true}});
+        }
+        availability.push_back(Json{{"catalog_item_id", utf8(itemId)},
+                                    {"sku", sku},
+                                    {"name", name},
+                                    {"current_on_hand_milliunits", item.onHand},
+                                    {"current_reserved_milliunits", item.reserved},
+                                    {"current_available_milliunits", item.onHand - item.reserved},
+                                    {"quantity_known", true}});
+    }
+    Json cursor = nullptr;
+    if (hasMore) {
+        const Json &last = movements.back();
+        cursor = Json{{"occurred_at", last["occurred_at"]}, {"id", last["id"]}};
+    }
+    return Json{{"workspace_id", utf8(workspace)},
+                {"store_id", utf8(store)},
+                {"contract_version", 2},
+                {"location_id", location ? Json(utf8(*location)) : Json(nullptr)},
+                {"from", arguments.value("p_from", Json())},
+                {"to", arguments.value("p_to", Json())},
+                {"can_view_summary", summaryVisible},
+                {"summary", summary},
+                {"availability", availability},
+                {"movements", movements},
+                {"has_more", hasMore},
+                {"next_cursor", cursor},
+                {"read_at", utf8(call.clock.now().toIso8601())}};
+}
+
+QStringList columns(std::initializer_list<const char *> names);
+
+// A stock command sent for a shop of the stock directory: the shop must be
+// bound, the command must concern its store, and the command's answer is
+// handed back. Its own idempotency key replays the first answer.
+Json shopStockCommand(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString source = textArgument(arguments, "p_source");
+    const QString sourceStore = uuidArgument(arguments, "p_source_store_id");
+    const QString command = textArgument(arguments, "p_command");
+    const Json parameters = arguments.value("p_parameters", Json());
+    if (!parameters.is_object()) {
+        invalid("p_parameters");
+    }
+    QString bound;
+    for (const Json &shop : call.state.rows(kStockShops)) {
+        if (text(shop, "workspace_id") == workspace && text(shop, "source") == source &&
+            text(shop, "source_store_id").toLower() == sourceStore.toLower()) {
+            bound = text(shop, "ledgra_store_id");
+        }
+    }
+    if (bound.isEmpty()) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+    struct Command {
+        const char *name;
+        QStringList parameters;
+        Json (*handler)(SampleCall &, const Json &);
+    };
+    const std::vector<Command> commands{
+        {"record_stock_movement_v1",
+         columns({"p_workspace_id", "p_movement_id", "p_location_id", "p_catalog_item_id", "p_kind",
+                  "p_quantity_delta_milliunits", "p_unit_cost_minor", "p_currency_code", "p_expected_version",
+                  "p_source_type", "p_source_id", "p_idempotency_key", "p_occurred_at", "p_correlation_id",
+                  "p_reason"}),
+         recordStockMovement},
+        {"upsert_stock_location_v1",
+         columns({"p_workspace_id", "p_location_id", "p_store_id", "p_code", "p_name", "p_kind",
+                  "p_allow_negative_stock", "p_is_active", "p_idempotency_key"}),
+         upsertLocation},
+        {"save_store_sales_policy_v1",
+         columns({"p_workspace_id", "p_store_id", "p_location_id", "p_expected_revision", "p_idempotency_key"}),
+         saveSalesPolicy},
+        {"enable_catalog_stock_v1",
+         columns({"p_workspace_id", "p_store_id", "p_catalog_item_id", "p_idempotency_key"}),
+         enableCatalogStockCommand},
+    };
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [&](const Command &c) { return command == QLatin1String(c.name); });
+    if (found == commands.end()) {
+        invalid("p_command");
+    }
+    QStringList given;
+    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+        given.append(QString::fromStdString(it.key()));
+    }
+    QStringList expected = found->parameters;
+    given.sort();
+    expected.sort();
+    if (given != expected || text(parameters, "p_workspace_id") != workspace) {
+        invalid("p_parameters");
+    }
+    QString store = text(parameters, "p_store_id");
+    if (!parameters.contains("p_store_id")) {
+        for (const Json &location : call.state.rows(kLocations)) {
+            if (text(location, "id") == text(parameters, "p_location_id")) {
+                store = text(location, "store_id");
+            }
+        }
+    }
+    if (store != bound) {
+        throw SampleError::permissionDenied(kDenied);
+    }
+
+    const QString key = command + u'\n' + text(parameters, "p_idempotency_key");
+    const std::string canonical = canonicalJson(parameters);
+    QList<Json> &ledger = call.state.rows(QStringLiteral("ledgra.shop_operation_stock_commands"));
+    for (const Json &entry : ledger) {
+        if (text(entry, "key") == key) {
+            if (text(entry, "user_id") != call.signedInUser().id || entry.value("arguments", Json()) != canonical) {
+                throw SampleError::rest(400, QStringLiteral("P0001"), QStringLiteral("ledgra_idempotency_collision"));
+            }
+            return entry.value("reply", Json());
+        }
+    }
+    const Json reply = found->handler(call, parameters);
+    ledger.append(Json{{"key", utf8(key)},
+                       {"user_id", utf8(call.signedInUser().id)},
+                       {"arguments", canonical},
+                       {"reply", reply}});
+    return reply;
+}
+
 // The workspace's shops across their sources, for its owner: every shop of
 // the stock directory, active and available unless its row says otherwise.
 Json shopOperations(SampleCall &call, const Json &arguments) {
@@ -536,6 +798,13 @@ void registerStockArea(SampleRegistry &registry) {
                               "p_expected_version", "p_source_type", "p_source_id", "p_idempotency_key",
                               "p_occurred_at", "p_correlation_id", "p_reason"}),
                      recordStockMovement, QStringLiteral("p_idempotency_key")});
+    registry.addRpc({kelvro, QStringLiteral("read_stock_history_v2"),
+                     columns({"p_workspace_id", "p_store_id", "p_location_id", "p_from", "p_to",
+                              "p_after_occurred_at", "p_after_id", "p_limit", "p_catalog_item_id"}),
+                     stockHistory, {}});
+    registry.addRpc({QStringLiteral("ledgra"), QStringLiteral("shop_operation_stock_command_v1"),
+                     columns({"p_workspace_id", "p_source", "p_source_store_id", "p_command", "p_parameters"}),
+                     shopStockCommand, {}});
     registry.addRpc({kelvro, QStringLiteral("upsert_stock_location_v1"),
                      columns({"p_workspace_id", "p_location_id", "p_store_id", "p_code", "p_name", "p_kind",
                               "p_allow_negative_stock", "p_is_active", "p_idempotency_key"}),
