@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/async/alive_guard.h"
-#include "core/json/canonical_json.h"
 #include "core/persistence/ledgra_remote_transport.h"
+#include "features/documents/data/commerce_invoice_status.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -17,30 +17,6 @@ namespace ledgra {
 
 class LedgraActionButton;
 class LedgraCard;
-
-// The figures of a workspace's automatic purchase invoices, as far as the card
-// shows them. Flags hold only when the reply says exactly true; a counter is
-// its number cut toward zero (clamped into 64 bits first), and a missing or
-// malformed group or counter counts 0.
-struct CommerceInvoiceStatus {
-    bool enabled = false;
-    bool emailEnabled = false;
-    bool whatsappReady = false;
-    qint64 complete = 0;
-    qint64 pendingCustomer = 0;
-    qint64 pendingPayment = 0;
-    qint64 failedJobs = 0;
-    qint64 emailAccepted = 0;
-    qint64 emailFailed = 0;
-    qint64 emailUncertain = 0;
-
-    // None for a null reply; FormatException for any other non-object.
-    static std::optional<CommerceInvoiceStatus> fromReply(const Json &reply);
-    static qint64 count(const Json &status, const char *group, const char *key);
-    bool needsChecking() const;
-
-    friend bool operator==(const CommerceInvoiceStatus &, const CommerceInvoiceStatus &) = default;
-};
 
 // "Factures des achats d’applications": one fresh read of the workspace's
 // status on creation and from its own "Actualiser", never otherwise. Shows
