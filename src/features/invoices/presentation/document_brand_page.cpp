@@ -4,6 +4,7 @@
 #include "core/domain/clock.h"
 #include "core/theme/ledgra_typography.h"
 #include "core/widgets/keyed_slot.h"
+#include "core/widgets/ledgra_focus_order.h"
 #include "core/widgets/ledgra_labels.h"
 #include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_page_heading.h"
@@ -159,12 +160,12 @@ void DocumentBrandPage::render() {
         .repository = composition ? composition->presentationRepository : nullptr,
         .editsBrand = true,
         .revision = m_inputs.revision};
-    bool madeCard = false;
+    bool made = false;
     m_card->present(target ? target->key() : kLocal, [&](QWidget *parent) -> QWidget * {
-        madeCard = true;
+        made = true;
         return new DocumentPresentationCard(cardInputs, m_files, parent);
     });
-    if (!madeCard) {
+    if (!made) {
         presentationCard()->setInputs(cardInputs);
     }
 
@@ -173,9 +174,11 @@ void DocumentBrandPage::render() {
         const QString workspaceId = target->workspaceId().value();
         LedgraRemoteTransport &transport = composition->presentationRepository->transport();
         m_status->present(QStringLiteral("commerce-") + workspaceId, [&](QWidget *parent) -> QWidget * {
+            made = true;
             return new CommerceInvoiceStatusCard(workspaceId, transport, parent);
         });
         m_numbering->present(QStringLiteral("numbering-") + target->key(), [&](QWidget *parent) -> QWidget * {
+            made = true;
             return new InvoiceNumberingSettingsCard(*target, composition->numbering, parent);
         });
     } else {
@@ -185,6 +188,12 @@ void DocumentBrandPage::render() {
     m_status->setVisible(scoped);
     m_gap->setVisible(scoped);
     m_numbering->setVisible(scoped);
+    if (made) {
+        // A card made later would otherwise come last by Tab.
+        QWidget *previous = ledgraChainFocusAfter(m_scope->comboBox(), m_card);
+        previous = ledgraChainFocusAfter(previous, m_status);
+        ledgraChainFocusAfter(previous, m_numbering);
+    }
 }
 
 } // namespace ledgra

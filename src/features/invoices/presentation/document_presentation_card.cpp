@@ -9,6 +9,7 @@
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_card.h"
 #include "core/widgets/ledgra_chips.h"
+#include "core/widgets/ledgra_focus_order.h"
 #include "core/widgets/ledgra_labels.h"
 #include "core/widgets/ledgra_status_line.h"
 #include "core/widgets/ledgra_thin_bar.h"
@@ -362,6 +363,16 @@ void DocumentPresentationCard::render() {
     m_save->setVisible(m_canManage && m_inputs.repository != nullptr);
     m_save->setEnabled(!m_busy);
     m_reload->setEnabled(!m_busy);
+
+    // Sections built after the actions would come last by Tab: chain them
+    // between the chips and the actions whenever one was made.
+    const QString chained = QString::number(presentation.revision()) + u'/' + presentation.model();
+    if (madeDetails || madeAssets || m_printSlot->child() != m_chainedFields || chained != m_chained) {
+        m_chained = chained;
+        m_chainedFields = m_printSlot->child();
+        QWidget *previous = ledgraChainFocusAfter(m_chips->chip(kTabKeys.constLast()), m_sections);
+        ledgraChainFocusAfter(previous, m_actions);
+    }
 }
 
 } // namespace ledgra

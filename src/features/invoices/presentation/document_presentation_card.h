@@ -113,6 +113,9 @@ private:
     int m_loadGeneration = 0;
     std::optional<QString> m_formsError;
     bool m_loadScheduled = false;
+    // What the Tab chain was last laid for.
+    QString m_chained;
+    QPointer<QWidget> m_chainedFields;
 
     LedgraCard *m_card = nullptr;
     QLabel *m_subtitle = nullptr;

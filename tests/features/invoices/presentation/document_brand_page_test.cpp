@@ -18,6 +18,9 @@
 
 #include <QLabel>
 #include <QToolButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
 
 #include <memory>
 
@@ -167,6 +170,52 @@ TEST_F(PageTest, TheNumberingCardShowsItsFailureAndDropsOlderAnswers) {
     EXPECT_EQ(numbering->nextNumberLabel()->text(), u"AB4D2"_s) << "the older answer is dropped";
     EXPECT_FALSE(numbering->isLoading());
     EXPECT_FALSE(numbering->message());
+}
+
+} // namespace
+} // namespace ledgra
+namespace ledgra {
+namespace {
+
+// Tab from the scope list through the chips, the details, the actions and
+// the cards below, in the order they are shown, also after the card was made
+// again for another target.
+TEST(DocumentBrandPageKeyboardTest, TabFollowsTheScreenOrder) {
+    test::FakeInvoiceComposition invoices{{kFirst, kSecond}};
+    invoices.composition.numbering = std::make_shared<SupabaseInvoiceNumberingRepository>(*invoices.transport);
+    test::answerBrandReads(*invoices.transport);
+    DocumentBrandPage page({.targets = invoices.composition.targets, .revision = 0, .composition = &invoices.composition});
+    page.resize(1100, 1400);
+    page.show();
+    test::processEvents();
+    const auto chain = [&page] {
+        page.scopeField()->comboBox()->setFocus();
+        QStringList names;
+        for (int i = 0; i < 200 && names.size() < 200; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            names << (focused ? focused->objectName() : QString());
+            QTest::keyClick(focused, Qt::Key_Tab);
+            if (QApplication::focusWidget() == page.scopeField()->comboBox()) {
+                break;
+            }
+        }
+        return names;
+    };
+    for (const bool again : {false, true}) {
+        if (again) {
+            page.chooseTarget(kSecond.key());
+            test::processEvents();
+        }
+        const QStringList names = chain();
+        const auto at = [&names](const QString &name) { return names.indexOf(name); };
+        ASSERT_GE(at(u"chip-fields"_s), 0) << names.join(u' ').toStdString();
+        EXPECT_LT(at(u"chip-fields"_s), at(u"brand-name"_s));
+        EXPECT_LT(at(u"brand-name"_s), at(u"brand-email-confirm"_s));
+        EXPECT_LT(at(u"brand-email-confirm"_s), at(u"brand-save"_s));
+        EXPECT_EQ(at(u"brand-reload"_s), at(u"brand-save"_s) + 1);
+        EXPECT_LT(at(u"brand-reload"_s), at(u"commerce-status-refresh"_s));
+        EXPECT_LT(at(u"commerce-status-refresh"_s), at(u"invoice-numbering-refresh"_s));
+    }
 }
 
 } // namespace
