@@ -184,6 +184,11 @@ QCoro::Task<void> DocumentPresentationCard::load() {
         if (repository && scope) {
             QCoro::Task<DocumentPresentationRepository::ReadResult> reading = repository->read(*scope);
             read = co_await resumeIn(ticket, std::move(reading));
+            if (scopeOf(controller) != scope) {
+                // The draft moved to another shop meanwhile: this card is on
+                // its way out and its answer belongs to nobody.
+                co_return;
+            }
         }
         m_dirty = false;
         ++m_loadGeneration;
@@ -209,20 +214,22 @@ QCoro::Task<void> DocumentPresentationCard::load() {
         m_message = kLoadFailed;
     }
     if (loaded && brand && repository && scope) {
-        co_await readForms(ticket, *scope);
+        co_await readForms(ticket, repository, *scope);
     }
     m_busy = false;
     render();
 }
 
-QCoro::Task<void> DocumentPresentationCard::readForms(ResumeToken ticket, DocumentPresentationRepository::Scope scope) {
+QCoro::Task<void> DocumentPresentationCard::readForms(ResumeToken ticket,
+                                                     std::shared_ptr<DocumentPresentationRepository> repository,
+                                                     DocumentPresentationRepository::Scope scope) {
     // Only the forms read can fail; the countries fall back on the built-in list.
     try {
-        DocumentQuorelFields fields(m_inputs.repository->transport());
+        DocumentQuorelFields fields(repository->transport());
         QCoro::Task<QList<DocumentFormOption>> reading =
             fields.loadForms(scope.workspaceId, scope.businessProfileId, scope.storeId);
         QList<DocumentFormOption> forms = co_await resumeIn(ticket, std::move(reading));
-        QCoro::Task<QList<BrandCountry>> countriesReading = loadBrandCountries(m_inputs.repository->transport());
+        QCoro::Task<QList<BrandCountry>> countriesReading = loadBrandCountries(repository->transport());
         QList<BrandCountry> countries = co_await resumeIn(ticket, std::move(countriesReading));
         m_forms = std::move(forms);
         m_countries = std::move(countries);
@@ -256,6 +263,9 @@ QCoro::Task<void> DocumentPresentationCard::save() {
         const DocumentPresentation normalised = DocumentPresentation::fromJson(m_presentation->toJson());
         QCoro::Task<DocumentPresentation> saving = repository->save(*scope, normalised);
         const DocumentPresentation stored = co_await resumeIn(alive, std::move(saving));
+        if (scopeOf(*m_inputs.controller) != scope) {
+            co_return; // saved; the draft has moved to another shop, whose card shows it
+        }
         m_presentation = stored.withAnswers(m_presentation->answers()).withModel(stored.model());
         m_dirty = false;
         m_inputs.controller->updatePresentation(*m_presentation);

@@ -97,7 +97,10 @@ private:
     void scheduleLoad();
     void render();
     bool editable() const { return m_canManage && !m_busy; }
-    QCoro::Task<void> readForms(ResumeToken ticket, DocumentPresentationRepository::Scope scope);
+    // On the repository the presentation was read from, whatever the parent
+    // hands the card meanwhile.
+    QCoro::Task<void> readForms(ResumeToken ticket, std::shared_ptr<DocumentPresentationRepository> repository,
+                                DocumentPresentationRepository::Scope scope);
 
     DocumentPresentationCardInputs m_inputs;
     LedgraOpenFileDialog *m_files;
