@@ -4,12 +4,19 @@
 #include "fake_ledgra_transport.h"
 #include "workspace_test_fixtures.h"
 
+#include "core/platform/ledgra_document_dialogs.h"
 #include "features/documents/domain/document_presentation.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace ledgra::test {
+
+// The brand images' file dialog, never answered with a file.
+class NoFiles final : public LedgraOpenFileDialog {
+public:
+    QCoro::Task<std::optional<QString>> chooseFile(QString, QStringList) override { co_return std::nullopt; }
+};
 
 inline const QString kPresentationRead = QStringLiteral("ledgra.read_document_presentation_settings_v1");
 inline const QString kPresentationSave = QStringLiteral("ledgra.save_document_presentation_settings_v1");

@@ -4,7 +4,6 @@
 #include "await_task.h"
 #include "fake_invoice_composition.h"
 
-#include "core/platform/ledgra_document_dialogs.h"
 #include "core/widgets/keyed_slot.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_select_field.h"
@@ -30,11 +29,6 @@ namespace ledgra {
 namespace {
 
 using namespace test;
-
-class NoFiles final : public LedgraOpenFileDialog {
-public:
-    QCoro::Task<std::optional<QString>> chooseFile(QString, QStringList) override { co_return std::nullopt; }
-};
 
 const InvoiceDraftTarget kFirst = targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s);
 const InvoiceDraftTarget kSecond = targetIn(kWorkspaceA, u"Atelier"_s, u"2"_s);

@@ -4,7 +4,6 @@
 #include "await_task.h"
 
 #include "core/domain/secure_random.h"
-#include "core/platform/ledgra_document_dialogs.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_chips.h"
 #include "core/widgets/ledgra_field_row.h"
@@ -29,11 +28,6 @@ namespace ledgra {
 namespace {
 
 using namespace test;
-
-class NoFiles final : public LedgraOpenFileDialog {
-public:
-    QCoro::Task<std::optional<QString>> chooseFile(QString, QStringList) override { co_return std::nullopt; }
-};
 
 struct CardTest : ::testing::Test {
     std::shared_ptr<FakeLedgraTransport> transport = std::make_shared<FakeLedgraTransport>();
