@@ -74,7 +74,10 @@ TEST_F(PageTest, AnotherTargetReadsItsOwnPresentationAndNumberingButKeepsTheStat
     EXPECT_EQ(numbering->nextNumberLabel()->text(), u"FA2C7"_s);
     EXPECT_TRUE(card->canManage());
 
-    page->chooseTarget(kSecond.key());
+    // As the member picks it: the scope list's second entry, by keyboard.
+    QComboBox *scope = page->scopeField()->comboBox();
+    scope->setFocus();
+    QTest::keyClick(scope, Qt::Key_Down);
     processEvents();
     EXPECT_EQ(page->currentTarget()->key(), kSecond.key());
     EXPECT_EQ(page->scopeField()->currentValue(), kSecond.key());

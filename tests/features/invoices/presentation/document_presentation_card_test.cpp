@@ -215,5 +215,18 @@ TEST_F(CardTest, AFailedReadShowsItsMessageAndAReloadReadsAgain) {
     EXPECT_EQ(card->loadGeneration(), 1);
 }
 
+TEST_F(CardTest, AnAnswerForAShopTheDraftHasLeftIsDropped) {
+    answerBrandReads(*transport);
+    transport->hold(kPresentationRead);
+    open();
+    ASSERT_EQ(transport->heldCount(), 1);
+    controller.updateTarget(targetIn(kWorkspaceA, u"Atelier"_s, u"2"_s));
+    transport->release();
+    processEvents();
+    EXPECT_FALSE(card->presentation());
+    EXPECT_FALSE(controller.draft().presentation()) << "the other shop's draft keeps no presentation of this one";
+    EXPECT_EQ(transport->callCount(kFormsRead), 0);
+}
+
 } // namespace
 } // namespace ledgra
