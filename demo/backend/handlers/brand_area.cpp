@@ -1,5 +1,6 @@
 // Brand presentation: the billing forms of a brand's form product that may
-// feed invoices, and the country table of the phone fields.
+// feed invoices, the country table of the phone fields and the status of the
+// automatic invoices of in-app purchases.
 #include "handlers/sample_areas.h"
 
 #include "sample_registry.h"
@@ -12,6 +13,7 @@ namespace {
 const QString kForms = QStringLiteral("ledgra.brand_quorel_forms");
 const QString kBrands = QStringLiteral("ledgra.business_profiles");
 const QString kStores = QStringLiteral("ledgra.stores");
+const QString kCommerceStatus = QStringLiteral("ledgra.commerce_invoice_status");
 
 QString field(const Json &row, const char *key) {
     return valueText(row.value(key, Json()));
@@ -54,6 +56,19 @@ Json listForms(SampleCall &call, const Json &arguments) {
     return forms;
 }
 
+// The workspace's figures as the purchase pipeline keeps them; null while it
+// has never run for the workspace.
+Json readCommerceStatus(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    call.membership(workspace);
+    for (const Json &row : call.state.rows(kCommerceStatus)) {
+        if (field(row, "workspace_id") == workspace) {
+            return row.value("status", Json());
+        }
+    }
+    return Json();
+}
+
 } // namespace
 
 void registerBrandArea(SampleRegistry &registry) {
@@ -74,6 +89,12 @@ void registerBrandArea(SampleRegistry &registry) {
                      {QStringLiteral("p_workspace_id"), QStringLiteral("p_business_profile_id"),
                       QStringLiteral("p_store_id")},
                      listForms, {}});
+
+    // Read through the function only.
+    registry.addTable({QStringLiteral("ledgra"), QStringLiteral("commerce_invoice_status"),
+                       {QStringLiteral("id"), QStringLiteral("workspace_id"), QStringLiteral("status")}});
+    registry.addRpc({QStringLiteral("ledgra"), QStringLiteral("read_commerce_invoice_status_v1"),
+                     {QStringLiteral("p_workspace_id")}, readCommerceStatus, {}});
 }
 
 } // namespace ledgra::sample

@@ -2,6 +2,7 @@
 
 #include "features/invoice_screens/presentation/invoice_management_page.h"
 #include "features/invoice_screens/presentation/tellura_browser.h"
+#include "features/invoices/presentation/document_brand_page.h"
 #include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
@@ -69,7 +70,14 @@ LedgraBuiltPage LedgraFeatureDestinationPages::documentBrand(const QList<Invoice
                                                              qint64 revision,
                                                              const InvoiceIssueComposition *invoiceComposition,
                                                              QWidget *parent) {
-    return pending().documentBrand(scopedTargets, revision, invoiceComposition, parent);
+    auto *page = new DocumentBrandPage({.targets = scopedTargets, .revision = revision, .composition = invoiceComposition},
+                                       m_openDialog.get(), parent);
+    QPointer<DocumentBrandPage> watched(page);
+    return {page, [watched](qint64 next) {
+                if (watched) {
+                    watched->setRevision(next);
+                }
+            }};
 }
 
 LedgraBuiltPage LedgraFeatureDestinationPages::telluraCustomers(const std::optional<InvoiceDraftTarget> &target,

@@ -2,6 +2,7 @@
 
 #include "app/root/presentation/ledgra_destination_pages.h"
 #include "core/domain/secure_random.h"
+#include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
 
 namespace ledgra {
@@ -48,6 +49,8 @@ private:
     CatalogFullPageBuilder m_shopCorrespondences;
     CatalogFullPageBuilder m_physicalOffers;
     SystemSecureRandom m_random; // when the screen ports give none
+    // The brand images' file dialog.
+    std::unique_ptr<LedgraOpenFileDialog> m_openDialog = std::make_unique<LedgraDesktopOpenFileDialog>();
 };
 
 } // namespace ledgra
