@@ -70,7 +70,7 @@ InvoiceLineEditor::InvoiceLineEditor(InvoiceLineEditorState state, InvoiceLineEd
     totalColumn->setContentsMargins(0, 0, 0, 0);
     totalColumn->setSpacing(0);
     QFont small = font();
-    small.setPointSize(12);
+    small.setPixelSize(12);
     totalColumn->addWidget(ledgraPlainLabel(u"Total"_s, m_total,
                                             {.font = small, .alignment = Qt::AlignRight, .role = LedgraRole::note}));
     QFont heavy = font();

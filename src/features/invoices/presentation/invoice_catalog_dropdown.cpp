@@ -133,7 +133,7 @@ InvoiceCatalogDropdown::InvoiceCatalogDropdown(InvoiceDraftTarget target, Invoic
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setTextElideMode(Qt::ElideRight);
     QFont rowFont = m_list->font();
-    rowFont.setPointSize(12);
+    rowFont.setPixelSize(12);
     m_list->setFont(rowFont);
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
         const int index = m_list->row(item);
