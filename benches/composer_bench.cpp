@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace ledgra {
 namespace {
@@ -52,6 +54,46 @@ void composerLineEdit(benchmark::State &state) {
     state.counters["renders on the UI thread"] = renders - before;
 }
 BENCHMARK(composerLineEdit)->Name("composer/one line edit of a 100-line draft")->Unit(benchmark::kMillisecond);
+
+// A key pressed in a line's field, as the user types it: the field, the
+// controller and every part's sync.
+void composerKeystroke(benchmark::State &state, const QString &field, QChar typed) {
+    InvoiceSectionController sections{InvoiceSection::edit};
+    int renders = 0;
+    InvoiceComposerInputs inputs;
+    inputs.initialDraft = hundredLines();
+    inputs.sections = &sections;
+    inputs.documents.previewPdf = [&renders](InvoiceDraft, std::optional<QString>) -> QCoro::Task<QByteArray> {
+        ++renders;
+        co_return QByteArray();
+    };
+    InvoiceComposerPage page(std::move(inputs));
+    page.resize(1400, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    auto *edit = page.findChild<QLineEdit *>(field);
+    if (!edit) {
+        state.SkipWithError("field not found");
+        return;
+    }
+    edit->setFocus();
+    edit->end(false);
+    const int before = renders;
+    bool add = true;
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, add ? Qt::Key_1 : Qt::Key_Backspace, Qt::NoModifier,
+                        add ? QString(typed) : QString());
+        QCoreApplication::sendEvent(edit, &press);
+        add = !add;
+    }
+    state.counters["renders on the UI thread"] = renders - before;
+}
+BENCHMARK_CAPTURE(composerKeystroke, description, QStringLiteral("line-description-50"), QChar(u'x'))
+    ->Name("composer/a keystroke in a line description, 100 lines")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(composerKeystroke, price, QStringLiteral("line-price-50"), QChar(u'1'))
+    ->Name("composer/a keystroke in a line price, 100 lines")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ledgra
