@@ -1,5 +1,6 @@
 #include "features/invoice_screens/presentation/invoice_composer_sections.h"
 #include "features/invoice_screens/presentation/invoice_lines_card.h"
+#include "features/invoice_screens/presentation/invoice_summary_card.h"
 #include "features/invoices/application/invoice_issue_composition.h"
 
 #include "core/domain/clock.h"
@@ -343,7 +344,9 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
                                    linesSlot);
     linesSlot->layout()->addWidget(m_lines);
     addTo(InvoiceEntryTab::payment, u"invoicePaymentTermsSlot"_s);
-    addTo(InvoiceEntryTab::discount, u"invoiceSummaryCardSlot"_s);
+    QWidget *summarySlot = addTo(InvoiceEntryTab::discount, u"invoiceSummaryCardSlot"_s);
+    m_summary = new InvoiceSummaryCard(m_inputs.controller, summarySlot);
+    summarySlot->layout()->addWidget(m_summary);
     // Stands in for the customer card until it lands.
     m_customerStandIn = new LedgraFieldRow({.objectName = u"invoiceCustomerNameStandIn"_s, .label = u"Nom du client"_s},
                                            customer);
@@ -502,8 +505,11 @@ void InvoiceComposerSections::sync() {
     m_tabs->setAmountsError(m_inputs.controller->declaredAmountsError());
     m_customerStandIn->syncText(draft.customerName());
     // Prices are free without a target; with one, the creation context decides.
-    m_lines->setCanChangePrice(!draft.target() || m_contextCanChangePrice.value_or(false));
+    const bool canChangePrice = !draft.target() || m_contextCanChangePrice.value_or(false);
+    m_lines->setCanChangePrice(canChangePrice);
     m_lines->sync();
+    m_summary->setCanChangePrice(canChangePrice);
+    m_summary->sync();
     if (m_preview) {
         m_preview->sync(draft, m_proposedNumber);
     }

@@ -18,6 +18,7 @@ namespace ledgra {
 class DocumentExactPreview;
 class InvoiceDraftController;
 class InvoiceLinesCard;
+class InvoiceSummaryCard;
 class InvoiceSectionController;
 class LedgraActionButton;
 class LedgraBreakpointSwitch;
@@ -120,6 +121,7 @@ public:
     InvoiceEntryTabs *tabs() const { return m_tabs; }
     InvoicePreviewPanel *previewPanel() const { return m_preview; }
     InvoiceLinesCard *linesCard() const { return m_lines; }
+    InvoiceSummaryCard *summaryCard() const { return m_summary; }
     LedgraBreakpointSwitch *workspace() const { return m_workspace; }
     bool isSplit() const;
 
@@ -141,6 +143,7 @@ private:
     std::optional<QString> m_proposedNumber;
     std::optional<bool> m_contextCanChangePrice;
     InvoiceLinesCard *m_lines = nullptr;
+    InvoiceSummaryCard *m_summary = nullptr;
     QList<QWidget *> m_slots;
     QWidget *m_referenceSlot = nullptr;
     QWidget *m_entry = nullptr;
