@@ -36,7 +36,8 @@ InvoiceAuthorOption authorOf(const ConnectedImportSubmission &record, const Invo
             }
         }
     }
-    return InvoiceAuthorOption({.membershipId = u"historical"_s,
+    // No member signed it here: the nil membership, which no workspace member has.
+    return InvoiceAuthorOption({.membershipId = u"00000000-0000-0000-0000-000000000000"_s,
                                 .workspaceId = target.workspaceId(),
                                 .displayName = legacy.isEmpty() ? u"Auteur historique non renseigné"_s : legacy,
                                 .role = u"historical"_s,
