@@ -2,7 +2,11 @@
 #include "e2e_program.h"
 #include "sample_backend_fixture.h"
 
+#include "features/invoice_screens/presentation/invoice_origin_panel.h"
+
 #include <gtest/gtest.h>
+
+#include <QComboBox>
 
 namespace ledgra::test {
 namespace {
@@ -23,6 +27,24 @@ TEST(InvoiceDetailScenarios, TheHistoryListsAnIssuedInvoiceWhoseDetailOpensAndGo
         << program.labelText(u"issuedDocumentFailure"_s).toStdString();
     EXPECT_TRUE(program.labelText(u"issuedDocumentTitle"_s).startsWith(u"Facture "_s));
     ASSERT_TRUE(program.visible(u"export-issued-invoice"_s) != nullptr);
+
+    // Below the document, its origin; the owner corrects the lead source.
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"invoiceOriginCreation"_s) != nullptr; }));
+    EXPECT_EQ(program.labelText(u"invoiceOriginCreation"_s), u"Création : Manuelle"_s);
+    auto *panel = program.find<InvoiceOriginPanel>(u"invoiceOriginPanel"_s);
+    ASSERT_NE(panel, nullptr);
+    const qint64 revision = panel->origin()->originRevision;
+    auto *source = program.visible<QComboBox>(u"invoice-origin-source"_s);
+    ASSERT_NE(source, nullptr);
+    const int facebook = source->findText(u"Facebook"_s);
+    ASSERT_GE(facebook, 0);
+    source->setCurrentIndex(facebook);
+    emit source->activated(facebook);
+    ASSERT_TRUE(program.type(u"invoice-origin-reason"_s, u"Client venu par la page"_s));
+    ASSERT_TRUE(program.click(u"save-invoice-origin"_s));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy() && panel->origin()->originRevision == revision + 1; }))
+        << panel->message().value_or(QString()).toStdString();
+    EXPECT_EQ(panel->origin()->leadSource, u"facebook"_s);
 
     ASSERT_TRUE(program.click(u"back-from-issued"_s));
     ASSERT_TRUE(waitUntil([&] { return program.visible(row) != nullptr; }));

@@ -2,6 +2,7 @@
 // composition with a hand-answered issue.
 #include "features/invoice_screens/presentation/invoice_composer_page.h"
 #include "features/invoice_screens/presentation/invoice_management_page.h"
+#include "features/invoice_screens/presentation/tellura_document_page.h"
 
 #include "await_task.h"
 #include "deferred.h"
@@ -277,7 +278,8 @@ TEST(InvoiceManagementPage, ACopyBeatsAnIssuedInvoiceWhichBeatsTheComposerWhichB
     page->openHistoricalCopy(ConnectedImportSubmission(
         {.id = u"sub-1"_s, .formId = u"tellura"_s, .templateKey = u"legacy_tellura"_s, .sourceKind = u"tellura"_s}));
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::copy);
-    page->backFromCopy();
+    ASSERT_NE(page->findChild<TelluraDocumentPage *>(), nullptr);
+    QTest::mouseClick(Screens::button(page.get(), u"back-from-copy"_s), Qt::LeftButton);
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::issued);
     page->backFromIssued();
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::history);

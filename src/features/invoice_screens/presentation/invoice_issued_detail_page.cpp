@@ -213,12 +213,14 @@ void InvoiceIssuedDetailPage::rebuildDocument() {
 // A rebuilt document block would otherwise come after the panels made before it.
 void InvoiceIssuedDetailPage::orderFocus() {
     QWidget *previous = m_back;
-    auto chain = [&previous](QWidget *root) {
+    const QWidget *own = window();
+    auto chain = [&previous, own](QWidget *root) {
         if (!root) {
             return;
         }
         for (QWidget *widget : root->findChildren<QWidget *>()) {
-            if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) {
+            // A drop-down's popup is a window of its own.
+            if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->window() == own) {
                 QWidget::setTabOrder(previous, widget);
                 previous = widget;
             }
