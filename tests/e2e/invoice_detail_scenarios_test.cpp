@@ -50,5 +50,32 @@ TEST(InvoiceDetailScenarios, TheHistoryListsAnIssuedInvoiceWhoseDetailOpensAndGo
     ASSERT_TRUE(waitUntil([&] { return program.visible(row) != nullptr; }));
 }
 
+// A brand that is not retail shows the earlier product's history first; a
+// previewable record opens as its non-payable copy, rendered, then back.
+TEST(InvoiceDetailScenarios, ATelluraRecordOfANonRetailBrandOpensAsItsCopyAndGoesBack) {
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
+    ASSERT_TRUE(program.waitForShell());
+    ASSERT_TRUE(program.click(u"ledgra-header-workspace"_s));
+    ASSERT_TRUE(program.click(u"ledgra-workspace-choice-"_s + QString::fromLatin1(kBissi)));
+    ASSERT_TRUE(program.click(u"ledgra-nav-invoices"_s));
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"history-switch-tellura"_s) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"telluraPreview"_s) != nullptr; }));
+    ASSERT_TRUE(program.click(u"telluraPreview"_s));
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"telluraDocumentTitle"_s) != nullptr; }));
+    EXPECT_EQ(program.labelText(u"telluraDocumentTitle"_s), u"Facture Tellura TEL-2023/88 B"_s);
+    EXPECT_EQ(program.labelText(u"telluraDocumentCustomer"_s), u"Clarisse Etoundi"_s);
+
+    ASSERT_TRUE(program.click(u"preview-tellura-copy"_s));
+    ASSERT_TRUE(waitUntil([&] {
+        return program.visible(u"telluraDocumentViewer"_s) != nullptr ||
+               program.visible(u"retry-tellura-preview"_s) != nullptr;
+    }, std::chrono::seconds(30)));
+    ASSERT_NE(program.visible(u"telluraDocumentViewer"_s), nullptr) << "the copy could not be prepared";
+
+    ASSERT_TRUE(program.click(u"back-from-copy"_s));
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"history-switch-tellura"_s) != nullptr; }));
+}
+
 } // namespace
 } // namespace ledgra::test

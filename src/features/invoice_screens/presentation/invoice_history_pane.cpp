@@ -404,7 +404,9 @@ QWidget *InvoiceHistoryWorkspacePane::buildTwoTab(QWidget *parent) {
     }
     tellura.open = m_inputs.onOpenHistoricalRecord;
     tellura.revision = m_inputs.reloadCount;
-    m_tellura = new TelluraBrowser(std::move(tellura), m_inputs.pickers, m_inputs.clipboard, systemClock(), parent);
+    // The run's clock: the browser's periods are the backend's days.
+    LedgraClock &clock = composition && composition->clock ? *composition->clock : systemClock();
+    m_tellura = new TelluraBrowser(std::move(tellura), m_inputs.pickers, m_inputs.clipboard, clock, parent);
     m_browser->show();
     const QString scope = (m_inputs.workspaceId ? m_inputs.workspaceId->value() : QString()) + u':' +
                           (m_target ? m_target->key() : QString());
