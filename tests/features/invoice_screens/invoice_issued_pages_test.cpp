@@ -233,6 +233,16 @@ TEST(InvoiceIssuedDetailPage, TheStatementPanelBelongsToRetailInvoicesOnly) {
         if (c.creditNote) {
             EXPECT_TRUE(page->shownText().contains(u"Avoir FAC-2026/0042"_s)) << page->shownText().toStdString();
         }
+        if (c.statement) {
+            test::saveScreenshots(u"invoice-issued-detail-retail"_s, [&d](int width) {
+                auto *shown = new InvoiceIssuedDetailPage(d.composition, WorkspaceId(kIssuedWorkspace),
+                                                          InvoiceId(kIssuedInvoice), [] {});
+                shown->resize(width, 1400);
+                waitUntil([shown] { return shown->document().has_value(); });
+                test::processEvents();
+                return shown;
+            }, 1400);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
 
 namespace ledgra::invoice_testing {
@@ -136,6 +137,26 @@ TEST(InvoiceOriginPanel, SavingNeedsAReasonOfThreeCharactersThenClearsItAndShows
         waitUntil([shown] { return !shown->isBusy(); });
         return shown;
     }, 420);
+}
+
+TEST(InvoiceOriginPanel, TheKeyboardGoesFromRefreshToTheChoiceAndTheReasonWhoseEnterSaves) {
+    Origin o;
+    o.transport->answerOnce(kRead, text(originReply()));
+    o.transport->answer(kSave, "{}");
+    o.transport->answer(kRead, text(originReply()));
+    const auto panel = o.panel();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    panel->findChild<QWidget *>(u"refresh-invoice-origin"_s)->setFocus();
+    QStringList order;
+    for (int step = 0; step < 2; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{u"invoice-origin-source"_s, u"invoice-origin-reason"_s}));
+    QTest::keyClicks(QApplication::focusWidget(), u"Erreur de saisie"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return o.transport->callCount(kSave) == 1 && !panel->isBusy(); }));
 }
 
 TEST(InvoiceOriginPanel, WithoutManageTheChoiceIsDisabledAndNoReasonOrSaveIsOffered) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 namespace ledgra::invoice_testing {
@@ -184,6 +185,31 @@ TEST(TelluraDocumentPage, TheNextPrintRetriesAFailedPreparationOnA4WithoutMargin
     ASSERT_TRUE(idle(*page));
     EXPECT_EQ(page->message(), u"Sortie PDF non confirmée. Réessayez."_s);
     EXPECT_TRUE(c.printing->formats.isEmpty());
+}
+
+TEST(TelluraDocumentPage, TheKeyboardStartsOnBackAndReachesTheThreeOutputs) {
+    Copy c;
+    bool back = false;
+    TelluraDocumentPage page(telluraRecord(), c.target, c.composition, [&back] { back = true; });
+    page.resize(900, 700);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"back-from-copy"_s);
+    QStringList order;
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{u"preview-tellura-copy"_s, u"export-tellura-copy"_s, u"print-tellura-copy"_s}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(idle(page));
+    EXPECT_EQ(c.printing->jobNames.size(), 1);
+    button(&page, u"back-from-copy"_s)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(back);
 }
 
 TEST(TelluraDocumentPage, LeavingDuringAPrintChangesNothing) {
