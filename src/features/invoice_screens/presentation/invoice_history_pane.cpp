@@ -12,6 +12,7 @@
 #include "core/widgets/ledgra_card.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_labels.h"
+#include "core/widgets/ledgra_scrolling_column.h"
 #include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_thin_bar.h"
 #include "features/documents/data/document_presentation_repository.h"
@@ -20,7 +21,6 @@
 #include "features/pellik/presentation/ledgra_original_invoice_history.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -320,17 +320,8 @@ InvoiceHistoryWorkspacePane::InvoiceHistoryWorkspacePane(InvoiceHistoryPaneInput
             }
         }
     }
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(8);
+    QVBoxLayout *column = ledgraScrollingColumn(this, {24, 24, 24, 24}, 8);
+    QWidget *content = column->parentWidget();
     if (!m_target) {
         column->addWidget(ledgraPlainLabel(
             u"Ajoutez une marque et une boutique actives dans cet espace pour créer une facture."_s, content,

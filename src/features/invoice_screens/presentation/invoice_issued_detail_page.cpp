@@ -11,6 +11,7 @@
 #include "core/widgets/ledgra_action_content.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_labels.h"
+#include "core/widgets/ledgra_scrolling_column.h"
 #include "core/widgets/ledgra_status_line.h"
 #include "core/widgets/ledgra_thin_bar.h"
 #include "features/documents/application/printing_output_failure.h"
@@ -73,18 +74,8 @@ InvoiceIssuedDetailPage::InvoiceIssuedDetailPage(const InvoiceIssueComposition &
     : QWidget(parent), m_composition(composition), m_workspaceId(std::move(workspaceId)),
       m_invoiceId(std::move(invoiceId)), m_onBack(std::move(onBack)) {
     setObjectName(u"invoiceIssuedDetailPage"_s);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"invoiceIssuedDetailScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(12);
+    QVBoxLayout *column = ledgraScrollingColumn(this, {24, 20, 24, 24}, 12);
+    QWidget *content = column->parentWidget();
 
     auto *back = new LedgraActionButton(ledgraIcon(u"chevron_left"_s), u"Historique des factures"_s,
                                         LedgraActionStyle::text, content);

@@ -9,6 +9,7 @@
 #include "core/widgets/ledgra_action_bar.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_labels.h"
+#include "core/widgets/ledgra_scrolling_column.h"
 #include "core/widgets/ledgra_status_line.h"
 #include "core/widgets/ledgra_thin_bar.h"
 #include "features/documents/application/document_rendering_ports.h"
@@ -18,7 +19,6 @@
 #include "features/invoices/application/tellura_document_factory.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -92,17 +92,8 @@ TelluraDocumentPage::TelluraDocumentPage(ConnectedImportSubmission record, Invoi
     : QWidget(parent), m_record(std::move(record)), m_target(std::move(target)), m_composition(composition),
       m_onBack(std::move(onBack)) {
     setObjectName(u"telluraDocumentPage"_s);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(12);
+    QVBoxLayout *column = ledgraScrollingColumn(this, {24, 20, 24, 24}, 12);
+    QWidget *content = column->parentWidget();
 
     auto *back = new LedgraActionButton(ledgraIcon(u"chevron_left"_s), u"Revenir à l’historique"_s,
                                         LedgraActionStyle::text, content);
