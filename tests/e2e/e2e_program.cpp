@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -103,6 +105,14 @@ bool E2eProgram::click(const QString &objectName) {
     }
     if (!button->isEnabled()) {
         ADD_FAILURE() << objectName.toStdString() << " cannot be clicked now";
+        return false;
+    }
+    // A button shown a moment ago may not be laid out yet: a click on an empty
+    // rectangle would land nowhere.
+    QPointer<QAbstractButton> watched(button);
+    waitUntil([&] { return !watched || !watched->rect().isEmpty(); });
+    if (!watched) {
+        ADD_FAILURE() << objectName.toStdString() << " went away";
         return false;
     }
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

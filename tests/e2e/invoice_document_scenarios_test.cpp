@@ -45,7 +45,9 @@ TEST(InvoiceDocumentScenarios, TheInvoicesPageSaysWhyANewDraftCannotBeOutputAndO
     ASSERT_TRUE(program.waitForShell());
     ASSERT_TRUE(program.click(u"ledgra-nav-invoices"_s));
     ASSERT_TRUE(waitUntil([&] { return program.visible(u"invoiceManagementPage"_s) != nullptr; }));
-    // The destination opens on its history; a new invoice opens the composer.
+    // The destination opens on its history, whose actions follow the brand's
+    // read; a new invoice opens the composer.
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"new-invoice"_s) != nullptr; }));
     ASSERT_TRUE(program.click(u"new-invoice"_s));
     ASSERT_TRUE(waitUntil([&] { return program.visible(u"show-invoice-preview"_s) != nullptr; }));
 

@@ -79,6 +79,7 @@ LedgraDocumentOutput ledgraDocumentOutput(const LedgraDocumentComposition::Platf
         saveDialog, [] { return PrintingRuntimePlatform::windows; },
         std::make_shared<QtPdfPrintingService>(platform.printDialog));
     LedgraDocumentOutput output;
+    output.gateway = gateway;
     output.adapter = std::make_shared<PrintingBillDocumentOutputAdapter>(
         gateway, PrintingPageFormatMapper(), clock, [random] { return newLocalPrintJobId(*random); });
     output.renderer = platform.renderer;

@@ -22,6 +22,7 @@
 namespace ledgra {
 
 class PrintingBillDocumentOutputAdapter;
+class PrintingGateway;
 class SupabaseInvoiceNumberingRepository;
 
 // The one place where the shell wires the preview, printing and PDF export of
@@ -66,6 +67,8 @@ private:
 struct LedgraDocumentOutput {
     std::shared_ptr<BillDocumentRenderer> renderer;
     std::shared_ptr<PrintingBillDocumentOutputAdapter> adapter;
+    // The gateway under the adapter, for screens that print without it.
+    std::shared_ptr<PrintingGateway> gateway;
 };
 LedgraDocumentOutput ledgraDocumentOutput(const LedgraDocumentComposition::Platform &platform);
 

@@ -143,6 +143,8 @@ loadComposition(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
     composition.numbering = std::make_shared<SupabaseInvoiceNumberingRepository>(transport);
     composition.loadCatalog = std::move(loadCatalog);
     composition.transport = shared;
+    composition.renderer = output.renderer;
+    composition.printing = output.gateway;
     composition.clock = &clock;
     composition.random = platform.documents.random ? platform.documents.random : std::make_shared<SystemSecureRandom>();
     co_return composition;

@@ -12,6 +12,9 @@
 #include "features/invoice_screens/presentation/invoice_issued_detail_page.h"
 #include "features/invoices/application/issued_invoice_document_actions.h"
 #include "features/invoices/data/supabase_issued_invoice_repository.h"
+#include "features/payments/application/invoice_financial_repository.h"
+#include "features/payments/application/invoice_payment_statement_actions.h"
+#include "features/payments/presentation/invoice_payment_statement_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,60 @@ TEST(InvoiceIssuedDetailPage, TheDollarLineShowsTheRecordedRate) {
     Detail d(replies);
     const auto page = d.page();
     EXPECT_TRUE(page->shownText().contains(u"Taux enregistré : 1 USD = 600 FCFA."_s)) << page->shownText().toStdString();
+}
+
+// Money that cannot be read: the statement panel only has to be placed.
+class UnreadableMoney final : public InvoiceFinancialRepository {
+public:
+    QCoro::Task<InvoiceFinancialState> read(WorkspaceId, InvoiceId) override { throw unread(); }
+    QCoro::Task<void> recordPayment(RecordConfirmedPaymentCommand) override { throw unread(); }
+    QCoro::Task<void> refundPayment(RefundPaymentCommand) override { throw unread(); }
+    QCoro::Task<void> voidInvoice(VoidInvoiceCommand) override { throw unread(); }
+    QCoro::Task<void> issueFullCredit(FullCreditNoteCommand) override { throw unread(); }
+    QCoro::Task<void> replaceSchedule(ReplacePaymentScheduleCommand) override { throw unread(); }
+
+private:
+    static StateException unread() { return StateException(u"hors ligne"_s); }
+};
+
+TEST(InvoiceIssuedDetailPage, TheStatementPanelBelongsToRetailInvoicesOnly) {
+    struct Case {
+        const char *name;
+        bool retail;
+        bool creditNote;
+        bool statement;
+    };
+    for (const Case &c : {Case{"retail invoice", true, false, true}, Case{"retail credit note", true, true, false},
+                          Case{"training invoice", false, false, false}}) {
+        IssuedReplies replies(c.retail);
+        if (c.creditNote) {
+            replies.document["snapshot"]["document_type"] = "credit_note";
+            replies.document["snapshot"]["source_reference"] = "credit:FAC-2026/0041";
+        }
+        Detail d(replies);
+        LedgraClock &clock = systemClock();
+        d.composition.paymentStatementActions = std::make_shared<InvoicePaymentStatementActions>(
+            [](WorkspaceId, InvoiceId) -> QCoro::Task<IssuedInvoiceDocument> {
+                throw StateException(u"hors ligne"_s);
+                co_return IssuedReplies().decode();
+            },
+            std::make_shared<UnreadableMoney>(), d.renderer, d.output, d.output, clock);
+        const auto page = d.page();
+        EXPECT_EQ(page->findChild<InvoicePaymentStatementPanel *>() != nullptr, c.statement) << c.name;
+        if (c.creditNote) {
+            EXPECT_TRUE(page->shownText().contains(u"Avoir FAC-2026/0042"_s)) << page->shownText().toStdString();
+        }
+        if (c.statement) {
+            test::saveScreenshots(u"invoice-issued-detail-retail"_s, [&d](int width) {
+                auto *shown = new InvoiceIssuedDetailPage(d.composition, WorkspaceId(kIssuedWorkspace),
+                                                          InvoiceId(kIssuedInvoice), [] {});
+                shown->resize(width, 1400);
+                waitUntil([shown] { return shown->document().has_value(); });
+                test::processEvents();
+                return shown;
+            }, 1400);
+        }
+    }
 }
 
 Json historyRow(int n) {

@@ -2,6 +2,7 @@
 // composition with a hand-answered issue.
 #include "features/invoice_screens/presentation/invoice_composer_page.h"
 #include "features/invoice_screens/presentation/invoice_management_page.h"
+#include "features/invoice_screens/presentation/tellura_document_page.h"
 
 #include "await_task.h"
 #include "deferred.h"
@@ -274,9 +275,11 @@ TEST(InvoiceManagementPage, ACopyBeatsAnIssuedInvoiceWhichBeatsTheComposerWhichB
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::composer);
     page->openIssuedInvoice(kIssued.invoiceId);
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::issued);
-    page->openHistoricalCopy(u"sub-1"_s);
+    page->openHistoricalCopy(ConnectedImportSubmission(
+        {.id = u"sub-1"_s, .formId = u"tellura"_s, .templateKey = u"legacy_tellura"_s, .sourceKind = u"tellura"_s}));
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::copy);
-    page->backFromCopy();
+    ASSERT_NE(page->findChild<TelluraDocumentPage *>(), nullptr);
+    QTest::mouseClick(Screens::button(page.get(), u"back-from-copy"_s), Qt::LeftButton);
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::issued);
     page->backFromIssued();
     EXPECT_EQ(page->view(), InvoiceManagementPage::View::history);
@@ -319,6 +322,9 @@ TEST(InvoiceManagementPage, ClicksWhileBusyChangeNothingAndARepeatedClickClosesA
 
 TEST(InvoiceManagementPage, AnIssueOpensTheInvoiceAndBackShowsTheReloadedHistoryThenAFreshDraft) {
     Screens s;
+    const Json retail{{"presentation", DocumentPresentation::defaults().withModel(u"retail"_s).toJson()}};
+    s.fake.transport->answer(u"ledgra.read_document_presentation_settings_v1"_s,
+                             QByteArray::fromStdString(retail.dump()));
     const auto page = s.management();
     const QString operation = *page->composer()->draft().issueOperationId();
     ASSERT_TRUE(s.remembered.contains(WorkspaceId(kWorkspaceA)));

@@ -5,16 +5,22 @@
 #include "core/formatters/currency_amount_formatter.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/keyed_slot.h"
+#include "core/widgets/ledgra_busy_spinner.h"
+#include "core/widgets/ledgra_hiding_stack.h"
 #include "core/widgets/ledgra_action_bar.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_card.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_labels.h"
+#include "core/widgets/ledgra_scrolling_column.h"
 #include "core/widgets/ledgra_message_area.h"
 #include "core/widgets/ledgra_thin_bar.h"
+#include "features/documents/data/document_presentation_repository.h"
+#include "features/invoice_screens/presentation/tellura_browser.h"
 #include "features/invoices/data/supabase_issued_invoice_repository.h"
+#include "features/pellik/presentation/ledgra_original_invoice_history.h"
 
-#include <QScrollArea>
+#include <QHBoxLayout>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -231,32 +237,113 @@ QWidget *InvoiceHistoryBrowser::buildList(QWidget *parent) {
     return list;
 }
 
+WorkspaceInvoiceHistory::WorkspaceInvoiceHistory(Inputs inputs, QWidget *parent)
+    : QWidget(parent), m_inputs(std::move(inputs)) {
+    setObjectName(u"workspaceInvoiceHistory"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_stack = new LedgraHidingStack(this);
+    column->addWidget(m_stack);
+    load();
+}
+
+WorkspaceInvoiceHistory::~WorkspaceInvoiceHistory() {
+    m_reads.invalidate();
+}
+
+void WorkspaceInvoiceHistory::load() {
+    if (!m_inputs.target || !m_inputs.presentationRepository) {
+        (void)m_reads.next();
+        show(Shown::twoTab);
+        return;
+    }
+    const ResumeToken current = m_reads.next();
+    show(Shown::loading);
+    spawnGuarded(current, read(current), [this](const QString &) { show(Shown::failed); });
+}
+
+QCoro::Task<void> WorkspaceInvoiceHistory::read(ResumeToken current) {
+    const std::shared_ptr<DocumentPresentationRepository> repository = m_inputs.presentationRepository;
+    const InvoiceDraftTarget &target = *m_inputs.target;
+    QCoro::Task<DocumentPresentationRepository::ReadResult> reading =
+        repository->read({target.workspaceId(), target.businessProfileId(), target.storeId()});
+    const DocumentPresentationRepository::ReadResult result = co_await resumeIn(current, std::move(reading));
+    show(result.presentation.model() == u"retail"_s ? Shown::plain : Shown::twoTab);
+}
+
+void WorkspaceInvoiceHistory::show(Shown shown) {
+    m_shown = shown;
+    switch (shown) {
+    case Shown::loading:
+        m_stack->showPage(u"loading"_s, [](QWidget *parent) {
+            auto *page = new QWidget(parent);
+            auto *row = new QHBoxLayout(page);
+            row->setContentsMargins(24, 24, 24, 24);
+            auto *spinner = new LedgraBusySpinner(page);
+            spinner->setObjectName(u"invoiceHistoryBlockLoading"_s);
+            row->addWidget(spinner, 0, Qt::AlignCenter);
+            return page;
+        });
+        break;
+    case Shown::failed:
+        m_stack->showPage(u"failed"_s, [this](QWidget *parent) {
+            auto *retry = new LedgraActionButton(ledgraIcon(u"refresh"_s), u"Historique indisponible. Réessayer"_s,
+                                                 LedgraActionStyle::text, parent);
+            retry->setObjectName(u"retry-invoice-history-block"_s);
+            retry->setOnPressed([this] { load(); });
+            auto *page = new QWidget(parent);
+            auto *row = new QHBoxLayout(page);
+            row->setContentsMargins(0, 0, 0, 0);
+            retry->setParent(page);
+            row->addWidget(retry, 0, Qt::AlignLeft);
+            return page;
+        });
+        break;
+    case Shown::plain:
+        m_stack->showPage(u"plain"_s, m_inputs.plainHistory);
+        break;
+    case Shown::twoTab:
+        m_stack->showPage(u"twoTab"_s, m_inputs.twoTabHistory);
+        break;
+    }
+}
+
 InvoiceHistoryWorkspacePane::InvoiceHistoryWorkspacePane(InvoiceHistoryPaneInputs inputs, QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs)) {
     setObjectName(u"invoiceHistoryWorkspacePane"_s);
     const InvoiceIssueComposition *composition = m_inputs.composition;
-    bool hasTarget = false;
     if (composition && m_inputs.workspaceId) {
         for (const InvoiceDraftTarget &target : composition->targets) {
             if (target.workspaceId() == *m_inputs.workspaceId) {
-                hasTarget = true;
+                m_target = target;
                 break;
             }
         }
     }
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(8);
+    QVBoxLayout *column = ledgraScrollingColumn(this, {24, 24, 24, 24}, 8);
+    QWidget *content = column->parentWidget();
+    if (!m_target) {
+        column->addWidget(ledgraPlainLabel(
+            u"Ajoutez une marque et une boutique actives dans cet espace pour créer une facture."_s, content,
+            {.objectName = u"invoiceHistoryNoTarget"_s, .role = LedgraRole::note}));
+    }
+    // One issued-invoice browser for the pane, placed in the block chosen.
+    m_browser = new InvoiceHistoryBrowser(composition ? composition->issuedInvoices : nullptr, m_inputs.workspaceId,
+                                          m_inputs.pickers, m_inputs.onOpenIssuedInvoice, content);
+    m_browser->hide();
+    m_history = new WorkspaceInvoiceHistory(
+        {.target = m_target,
+         .presentationRepository = composition ? composition->presentationRepository : nullptr,
+         .reloadCount = m_inputs.reloadCount,
+         .twoTabHistory = [this](QWidget *parent) { return buildTwoTab(parent); },
+         .plainHistory = [this](QWidget *parent) { return buildPlain(parent); }},
+        content);
+    column->addWidget(m_history);
+    column->addStretch(1);
+}
 
-    auto *bar = new LedgraActionBar(content);
+QWidget *InvoiceHistoryWorkspacePane::buildActions(const QList<QWidget *> &extra, QWidget *parent) {
+    auto *bar = new LedgraActionBar(parent);
     bar->setObjectName(u"invoiceHistoryActions"_s);
     auto *create = new LedgraActionButton(ledgraIcon(u"add"_s), u"Nouvelle facture"_s, LedgraActionStyle::filled);
     create->setObjectName(u"new-invoice"_s);
@@ -273,24 +360,55 @@ InvoiceHistoryWorkspacePane::InvoiceHistoryWorkspacePane(InvoiceHistoryPaneInput
         }
         return [action = std::move(action), sink] { runGuarded(action, sink); };
     };
+    const bool hasTarget = m_target.has_value();
     create->setOnPressed(hasTarget ? guarded(m_inputs.onNewInvoice) : nullptr);
     quorel->setOnPressed(hasTarget && m_inputs.quorelAvailable ? guarded(m_inputs.onCreateFromQuorel) : nullptr);
     shop->setOnPressed(hasTarget ? guarded(m_inputs.onCreateFromShop) : nullptr);
-    for (LedgraActionButton *button : {create, quorel, shop}) {
+    for (QWidget *button : QList<QWidget *>{create, quorel, shop} + extra) {
         bar->addWidget(button);
     }
-    if (!hasTarget) {
-        column->addWidget(ledgraPlainLabel(
-            u"Ajoutez une marque et une boutique actives dans cet espace pour créer une facture."_s, content,
-            {.objectName = u"invoiceHistoryNoTarget"_s, .role = LedgraRole::note}));
-    }
-    column->addWidget(bar);
+    return bar;
+}
+
+QWidget *InvoiceHistoryWorkspacePane::buildPlain(QWidget *parent) {
+    auto *block = new QWidget(parent);
+    block->setObjectName(u"invoiceHistoryPlainBlock"_s);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildActions({}, block));
     column->addSpacing(12);
-    m_browser = new InvoiceHistoryBrowser(composition ? composition->issuedInvoices : nullptr, m_inputs.workspaceId,
-                                          m_inputs.pickers, m_inputs.onOpenIssuedInvoice, content);
+    m_browser->setParent(block);
+    m_browser->show();
     column->addWidget(m_browser);
-    column->addStretch(1);
-    setFocusProxy(hasTarget ? static_cast<QWidget *>(create) : m_browser);
+    return block;
+}
+
+QWidget *InvoiceHistoryWorkspacePane::buildTwoTab(QWidget *parent) {
+    const InvoiceIssueComposition *composition = m_inputs.composition;
+    TelluraBrowserInputs tellura;
+    tellura.target = m_target;
+    if (composition && composition->presentationRepository) {
+        // The run owns the transport; the repository only borrows it.
+        tellura.repository = std::make_shared<SupabaseTelluraRepository>(std::shared_ptr<LedgraRemoteTransport>(
+            std::shared_ptr<void>(), &composition->presentationRepository->transport()));
+    }
+    tellura.open = m_inputs.onOpenHistoricalRecord;
+    tellura.revision = m_inputs.reloadCount;
+    // The run's clock: the browser's periods are the backend's days.
+    LedgraClock &clock = composition && composition->clock ? *composition->clock : systemClock();
+    m_tellura = new TelluraBrowser(std::move(tellura), m_inputs.pickers, m_inputs.clipboard, clock, parent);
+    m_browser->show();
+    const QString scope = (m_inputs.workspaceId ? m_inputs.workspaceId->value() : QString()) + u':' +
+                          (m_target ? m_target->key() : QString());
+    const bool issuedAllowed = m_inputs.workspaceId && composition && composition->issuedInvoices;
+    auto *block = new LedgraOriginalInvoiceHistory(
+        scope, m_tellura, m_browser, issuedAllowed,
+        [this](LedgraActionButton *telluraButton, LedgraActionButton *issuedButton) {
+            return buildActions({telluraButton, issuedButton}, nullptr);
+        },
+        parent);
+    return block;
 }
 
 InvoiceHistoryWorkspacePane::~InvoiceHistoryWorkspacePane() = default;

@@ -5,6 +5,7 @@
 #include "core/domain/entity_id.h"
 #include "core/platform/ledgra_pickers.h"
 #include "features/invoices/application/invoice_issue_composition.h"
+#include "features/invoices/domain/connected_import_submission.h"
 #include "features/invoices/domain/invoice_history.h"
 
 #include <QWidget>
@@ -15,8 +16,12 @@
 
 namespace ledgra {
 
+class DocumentPresentationRepository;
 class KeyedSlot;
 class LedgraActionButton;
+class LedgraClipboard;
+class LedgraHidingStack;
+class TelluraBrowser;
 class LedgraFieldRow;
 class SupabaseIssuedInvoiceRepository;
 
@@ -69,6 +74,38 @@ private:
     AliveGuard m_alive;
 };
 
+// Chooses the history block by the brand's document model: a retail brand
+// gets its issued invoices alone, any other (or none read) the two-tab block.
+class WorkspaceInvoiceHistory final : public QWidget {
+    Q_OBJECT
+public:
+    using BlockBuilder = std::function<QWidget *(QWidget *parent)>;
+    enum class Shown { loading, failed, plain, twoTab };
+
+    struct Inputs {
+        std::optional<InvoiceDraftTarget> target;
+        std::shared_ptr<DocumentPresentationRepository> presentationRepository;
+        int reloadCount = 0;
+        BlockBuilder twoTabHistory;
+        BlockBuilder plainHistory;
+    };
+
+    explicit WorkspaceInvoiceHistory(Inputs inputs, QWidget *parent = nullptr);
+    ~WorkspaceInvoiceHistory() override;
+
+    void load();
+    Shown shown() const noexcept { return m_shown; }
+
+private:
+    QCoro::Task<void> read(ResumeToken current);
+    void show(Shown shown);
+
+    Inputs m_inputs;
+    Shown m_shown = Shown::loading;
+    LedgraHidingStack *m_stack = nullptr;
+    RequestSequence m_reads;
+};
+
 struct InvoiceHistoryPaneInputs {
     std::function<void()> onCreateFromShop; // none: not offered
     const InvoiceIssueComposition *composition = nullptr;
@@ -79,6 +116,8 @@ struct InvoiceHistoryPaneInputs {
     std::function<void()> onNewInvoice;
     std::function<void()> onCreateFromQuorel;
     std::function<void(InvoiceId)> onOpenIssuedInvoice;
+    std::function<void(const ConnectedImportSubmission &)> onOpenHistoricalRecord;
+    LedgraClipboard *clipboard = nullptr;
 };
 
 // The invoices destination's history: the three ways to start an invoice and
@@ -90,10 +129,20 @@ public:
     ~InvoiceHistoryWorkspacePane() override;
 
     InvoiceHistoryBrowser *browser() const noexcept { return m_browser; }
+    WorkspaceInvoiceHistory *history() const noexcept { return m_history; }
+    // The earlier product's browser, once the two-tab block was shown.
+    TelluraBrowser *telluraBrowser() const noexcept { return m_tellura; }
 
 private:
+    QWidget *buildActions(const QList<QWidget *> &extra, QWidget *parent);
+    QWidget *buildPlain(QWidget *parent);
+    QWidget *buildTwoTab(QWidget *parent);
+
     InvoiceHistoryPaneInputs m_inputs;
+    std::optional<InvoiceDraftTarget> m_target;
     InvoiceHistoryBrowser *m_browser = nullptr;
+    TelluraBrowser *m_tellura = nullptr;
+    WorkspaceInvoiceHistory *m_history = nullptr;
 };
 
 } // namespace ledgra

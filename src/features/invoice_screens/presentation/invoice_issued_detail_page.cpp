@@ -11,12 +11,15 @@
 #include "core/widgets/ledgra_action_content.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_labels.h"
+#include "core/widgets/ledgra_scrolling_column.h"
 #include "core/widgets/ledgra_status_line.h"
 #include "core/widgets/ledgra_thin_bar.h"
 #include "features/documents/application/printing_output_failure.h"
 #include "features/documents/domain/document_display_currency.h"
 #include "features/documents/presentation/ledgra_pdf_bytes_view.h"
+#include "features/invoice_screens/presentation/invoice_origin_panel.h"
 #include "features/invoices/application/issued_invoice_document_actions.h"
+#include "features/invoices/data/supabase_invoice_origin_repository.h"
 #include "features/invoices/data/supabase_issued_invoice_repository.h"
 #include "features/payments/data/supabase_invoice_financial_repository.h"
 #include "features/payments/presentation/invoice_financial_panel.h"
@@ -71,18 +74,8 @@ InvoiceIssuedDetailPage::InvoiceIssuedDetailPage(const InvoiceIssueComposition &
     : QWidget(parent), m_composition(composition), m_workspaceId(std::move(workspaceId)),
       m_invoiceId(std::move(invoiceId)), m_onBack(std::move(onBack)) {
     setObjectName(u"invoiceIssuedDetailPage"_s);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"invoiceIssuedDetailScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto *content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(12);
+    QVBoxLayout *column = ledgraScrollingColumn(this, {24, 20, 24, 24}, 12);
+    QWidget *content = column->parentWidget();
 
     auto *back = new LedgraActionButton(ledgraIcon(u"chevron_left"_s), u"Historique des factures"_s,
                                         LedgraActionStyle::text, content);
@@ -98,10 +91,12 @@ InvoiceIssuedDetailPage::InvoiceIssuedDetailPage(const InvoiceIssueComposition &
         }
     });
     column->addWidget(back, 0, Qt::AlignLeft);
+    m_back = back;
     m_documentSlot = new KeyedSlot(content);
     column->addWidget(m_documentSlot);
     column->addSpacing(24);
-    column->addWidget(buildPanels(content));
+    m_panels = buildPanels(content);
+    column->addWidget(m_panels);
     column->addStretch(1);
     setFocusProxy(back);
     reload();
@@ -118,8 +113,15 @@ QWidget *InvoiceIssuedDetailPage::buildPanels(QWidget *parent) {
     auto *column = new QVBoxLayout(panels);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    // The delivery panels speak to the same backend as the issued invoices.
-    const std::shared_ptr<LedgraRemoteTransport> transport = m_composition.transport;
+    // The origin and delivery panels speak to the same backend as the issued
+    // invoices; their repositories are made once for the page.
+    const std::shared_ptr<LedgraRemoteTransport> transport =
+        m_composition.issuedInvoices ? m_composition.issuedInvoices->transport() : m_composition.transport;
+    if (transport) {
+        m_origin = new InvoiceOriginPanel(
+            {std::make_shared<SupabaseInvoiceOriginRepository>(transport), m_workspaceId, m_invoiceId}, panels);
+        column->addWidget(m_origin);
+    }
     if (transport && m_composition.clock) {
         column->addWidget(new DeliveryInvoiceAuthorPanel(
             {std::make_shared<DeliveryInvoiceAuthors>(transport), m_workspaceId, m_invoiceId}, *m_composition.clock,
@@ -196,6 +198,27 @@ void InvoiceIssuedDetailPage::rebuildDocument() {
     ++m_documentBuilds;
     m_documentSlot->present(QString::number(m_documentBuilds), [this](QWidget *parent) { return buildDocument(parent); });
     refreshHeader();
+    orderFocus();
+}
+
+// A rebuilt document block would otherwise come after the panels made before it.
+void InvoiceIssuedDetailPage::orderFocus() {
+    QWidget *previous = m_back;
+    const QWidget *own = window();
+    auto chain = [&previous, own](QWidget *root) {
+        if (!root) {
+            return;
+        }
+        for (QWidget *widget : root->findChildren<QWidget *>()) {
+            // A drop-down's popup is a window of its own.
+            if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->window() == own) {
+                QWidget::setTabOrder(previous, widget);
+                previous = widget;
+            }
+        }
+    };
+    chain(m_documentSlot->child());
+    chain(m_panels);
 }
 
 QWidget *InvoiceIssuedDetailPage::buildDocument(QWidget *parent) {

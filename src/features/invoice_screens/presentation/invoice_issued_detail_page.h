@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace ledgra {
 
+class InvoiceOriginPanel;
 class InvoicePaymentStatementPanel;
 class KeyedSlot;
 class LedgraActionButton;
@@ -54,6 +55,7 @@ public:
     const std::optional<IssuedInvoiceDocument> &document() const noexcept { return m_document; }
     // The document block's texts, for tests and assistive tools.
     QString shownText() const;
+    InvoiceOriginPanel *originPanel() const noexcept { return m_origin; }
 
 private:
     enum class Load { pending, failed, done };
@@ -62,6 +64,7 @@ private:
     QCoro::Task<void> runOutput(ResumeToken current, bool printing, bool thenPreview);
     void start(bool printing, bool thenPreview);
     void rebuildDocument();
+    void orderFocus();
     void refreshHeader();
     QWidget *buildDocument(QWidget *parent);
     QWidget *buildPanels(QWidget *parent);
@@ -83,6 +86,8 @@ private:
     int m_documentBuilds = 0;
     InvoiceDocumentFormat m_format = InvoiceDocumentFormat::a4;
 
+    QWidget *m_back = nullptr;
+    QWidget *m_panels = nullptr;
     KeyedSlot *m_documentSlot = nullptr;
     QComboBox *m_formatChoice = nullptr;
     LedgraActionButton *m_preview = nullptr;
@@ -94,6 +99,7 @@ private:
     QVBoxLayout *m_viewerHolder = nullptr;
     LedgraPdfBytesView *m_viewer = nullptr;
     InvoicePaymentStatementPanel *m_statement = nullptr;
+    InvoiceOriginPanel *m_origin = nullptr;
     RequestSequence m_reads;
     RequestSequence m_outputs;
     AliveGuard m_alive;

@@ -10,6 +10,7 @@
 #include "core/widgets/ledgra_status_line.h"
 #include "features/invoice_screens/presentation/invoice_history_pane.h"
 #include "features/invoice_screens/presentation/invoice_issued_detail_page.h"
+#include "features/invoice_screens/presentation/tellura_document_page.h"
 #include "features/invoices/application/invoice_section_controller.h"
 #include "features/workspace_selection/application/ledgra_workspace_controller.h"
 
@@ -85,22 +86,23 @@ void InvoiceManagementPage::rebuild() {
         return;
     }
     const InvoiceIssueComposition *composition = m_inputs.composition;
-    bool hasTarget = false;
+    const QString workspace = m_workspaceId ? m_workspaceId->value() : QString();
+    const InvoiceDraftTarget *target = nullptr;
     if (composition && m_workspaceId) {
-        for (const InvoiceDraftTarget &target : composition->targets) {
-            if (target.workspaceId() == *m_workspaceId) {
-                hasTarget = true;
+        for (const InvoiceDraftTarget &candidate : composition->targets) {
+            if (candidate.workspaceId() == *m_workspaceId) {
+                target = &candidate;
                 break;
             }
         }
     }
-    const QString workspace = m_workspaceId ? m_workspaceId->value() : QString();
-    if (m_openHistoricalSubmission && hasTarget) {
+    if (m_openHistoricalRecord && target) {
         m_view = View::copy;
-        m_slot->present(u"copy:"_s + workspace + u':' + *m_openHistoricalSubmission, [this](QWidget *parent) {
-            return place(u"invoiceHistoricalCopyPlace"_s, u"Copie Tellura"_s, u"chevron_left"_s, u"back-from-copy"_s, u"Retour"_s,
-                         [this] { backFromCopy(); }, parent);
-        });
+        m_slot->present(u"copy:"_s + workspace + u':' + m_openHistoricalRecord->id(),
+                        [this, composition, target](QWidget *parent) {
+                            return new TelluraDocumentPage(*m_openHistoricalRecord, *target, *composition,
+                                                           [this] { backFromCopy(); }, parent);
+                        });
     } else if (m_openInvoiceId && composition && m_workspaceId) {
         m_view = View::issued;
         m_slot->present(u"issued:"_s + m_openInvoiceId->value(), [this, composition](QWidget *parent) {
@@ -129,6 +131,8 @@ QWidget *InvoiceManagementPage::buildHistory(QWidget *parent) {
     inputs.onNewInvoice = [this] { newInvoice(); };
     inputs.onCreateFromQuorel = [this] { createFromQuorel(std::nullopt); };
     inputs.onOpenIssuedInvoice = [this](const InvoiceId &id) { openIssuedInvoice(id); };
+    inputs.onOpenHistoricalRecord = [this](const ConnectedImportSubmission &record) { openHistoricalCopy(record); };
+    inputs.clipboard = m_inputs.clipboard;
     return new InvoiceHistoryWorkspacePane(std::move(inputs), parent);
 }
 
@@ -158,29 +162,6 @@ QWidget *InvoiceManagementPage::buildComposer(QWidget *parent) {
     return composer;
 }
 
-// A titled place for a view whose screen lands later, with its one action.
-QWidget *InvoiceManagementPage::place(const QString &objectName, const QString &title, const QString &icon,
-                                      const QString &actionName, const QString &actionLabel,
-                                      std::function<void()> action, QWidget *parent) {
-    auto *page = new QWidget(parent);
-    page->setObjectName(objectName);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(12);
-    column->addWidget(new LedgraSectionHeader(title, {}, page));
-    const QColor ink = palette().color(QPalette::ButtonText);
-    auto *button = new LedgraActionButton(ledgraIcon(icon, ink), actionLabel, LedgraActionStyle::outlined, page);
-    button->setObjectName(actionName);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setOnPressed([this, action = std::move(action)] {
-        runGuarded(action, [this](const QString &text) { ledgraShowMessage(this, text); });
-    });
-    column->addWidget(button, 0, Qt::AlignLeft);
-    column->addStretch(1);
-    page->setFocusProxy(button);
-    return page;
-}
-
 void InvoiceManagementPage::newInvoice() {
     selectEdit();
     if (m_workspaceId) {
@@ -205,8 +186,8 @@ void InvoiceManagementPage::openIssuedInvoice(const InvoiceId &id) {
     rebuild();
 }
 
-void InvoiceManagementPage::openHistoricalCopy(const QString &submissionId) {
-    m_openHistoricalSubmission = submissionId;
+void InvoiceManagementPage::openHistoricalCopy(const ConnectedImportSubmission &record) {
+    m_openHistoricalRecord = record;
     rebuild();
 }
 
@@ -218,7 +199,7 @@ void InvoiceManagementPage::backFromIssued() {
 }
 
 void InvoiceManagementPage::backFromCopy() {
-    m_openHistoricalSubmission.reset();
+    m_openHistoricalRecord.reset();
     rebuild();
 }
 
@@ -258,7 +239,7 @@ void InvoiceManagementPage::sectionChanged() {
     }
     m_lastSelectionCount = sections.selectionCount();
     m_openInvoiceId.reset();
-    m_openHistoricalSubmission.reset();
+    m_openHistoricalRecord.reset();
     if (sections.section() == InvoiceSection::history) {
         m_showComposer = false;
         ++m_historyReloadCount;
@@ -288,7 +269,7 @@ void InvoiceManagementPage::workspaceChanged() {
         return;
     }
     m_workspaceId = selected;
-    m_openHistoricalSubmission.reset();
+    m_openHistoricalRecord.reset();
     m_openInvoiceId.reset();
     m_draft.reset();
     const auto found = m_inputs.rememberedDrafts->constFind(*selected);

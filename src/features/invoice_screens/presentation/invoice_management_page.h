@@ -2,6 +2,7 @@
 
 #include "core/async/alive_guard.h"
 #include "features/invoice_screens/presentation/invoice_composer_page.h"
+#include "features/invoices/domain/connected_import_submission.h"
 
 #include <QHash>
 #include <QPointer>
@@ -15,6 +16,7 @@ namespace ledgra {
 
 class InvoiceSectionController;
 class KeyedSlot;
+class LedgraClipboard;
 class LedgraPickers;
 class LedgraWorkspaceController;
 
@@ -38,6 +40,7 @@ struct InvoiceManagementInputs {
     InvoiceSourceReplacement replaceSource;
     std::optional<InvoiceComposerContextSource> context;
     LedgraPickers *pickers = nullptr; // none: the history offers no period choice
+    LedgraClipboard *clipboard = nullptr;
 };
 
 // The invoices destination: a historical copy, an issued invoice, the composer
@@ -61,7 +64,7 @@ public:
     // The operations the views hand back.
     void newInvoice();
     void openIssuedInvoice(const InvoiceId &id);
-    void openHistoricalCopy(const QString &submissionId);
+    void openHistoricalCopy(const ConnectedImportSubmission &record);
     void backFromIssued();
     void backFromCopy();
     void createFromQuorel(std::optional<QString> identifier);
@@ -75,8 +78,6 @@ private:
     void sectionChanged();
     void workspaceChanged();
     QCoro::Task<void> runCreateFromQuorel(std::optional<QString> identifier);
-    QWidget *place(const QString &objectName, const QString &title, const QString &icon, const QString &actionName,
-                   const QString &actionLabel, std::function<void()> action, QWidget *parent);
     QWidget *buildComposer(QWidget *parent);
     QWidget *buildHistory(QWidget *parent);
 
@@ -85,7 +86,7 @@ private:
     std::optional<InvoiceDraft> m_draft;
     bool m_showComposer = true;
     std::optional<InvoiceId> m_openInvoiceId;
-    std::optional<QString> m_openHistoricalSubmission;
+    std::optional<ConnectedImportSubmission> m_openHistoricalRecord;
     int m_historyReloadCount = 0;
     int m_composerGeneration = 0;
     quint64 m_lastSelectionCount = 0;

@@ -19,7 +19,9 @@
 
 namespace ledgra {
 
+class BillDocumentRenderer;
 class DocumentPresentationRepository;
+class PrintingGateway;
 class InvoicePreparationRepository;
 class IssuedInvoiceDocumentActions;
 class LedgraClock;
@@ -63,6 +65,10 @@ struct InvoiceIssueComposition {
     // A shop's linked products as catalogue items; none until shop orders land.
     InvoiceCatalogLoader loadShopCatalog;
     std::shared_ptr<LedgraRemoteTransport> transport;
+    // The renderer and the printing gateway of the run, for documents made on
+    // screen without the output adapter (the earlier product's copies).
+    std::shared_ptr<BillDocumentRenderer> renderer;
+    std::shared_ptr<PrintingGateway> printing;
     // The run's clock and secure random source, for the controllers the
     // screens make (draft and financial controllers).
     LedgraClock *clock = nullptr;

@@ -22,6 +22,9 @@ public:
 
     explicit SupabaseIssuedInvoiceRepository(std::shared_ptr<LedgraRemoteTransport> transport);
 
+    // The panels of an issued invoice speak to the same backend.
+    const std::shared_ptr<LedgraRemoteTransport> &transport() const noexcept { return m_transport; }
+
     // One page of at most 50 entries after the given one (none: the first
     // page): the plain history for an empty filter, else the search. No error
     // mapping: backend refusals pass unchanged; a filter out of bounds and a
