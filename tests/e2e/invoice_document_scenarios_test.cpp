@@ -55,7 +55,11 @@ TEST(InvoiceDocumentScenarios, TheInvoicesPageSaysWhyANewDraftCannotBeOutputAndO
                             u"sélectionnez l’article du catalogue."_s;
     // The header opens the preview section; its live preview tells why it cannot render.
     ASSERT_TRUE(program.click(u"show-invoice-preview"_s));
-    ASSERT_TRUE(waitUntil([&] { return program.visible(u"documentExactPreviewErrorText"_s) != nullptr; }));
+    // The live preview renders 180 ms after the draft's last change, on the program's clock.
+    ASSERT_TRUE(waitUntil([&] {
+        program.clock.advance(std::chrono::milliseconds(200));
+        return program.visible(u"documentExactPreviewErrorText"_s) != nullptr;
+    }));
     ASSERT_TRUE(waitUntil([&] { return program.labelText(u"documentExactPreviewErrorText"_s) == missing; }))
         << program.labelText(u"documentExactPreviewErrorText"_s).toStdString();
     ASSERT_TRUE(waitUntil([&] { return program.visible<QWidget>(u"print-draft"_s)->isEnabled(); }));
