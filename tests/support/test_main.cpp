@@ -12,6 +12,13 @@ extern "C" __attribute__((visibility("default"), used)) const char *__lsan_defau
     return "leak:QScroller::grabGesture\n";
 }
 
+// The leak checker's tracking of dynamically loaded thread-local storage
+// (the print plugin's libraries) reads stale entries with this glibc and
+// crashes at exit; static thread-local storage is still scanned.
+extern "C" __attribute__((visibility("default"), used)) const char *__asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 namespace {
 
 // What a test left running ends while the application still stands: a
