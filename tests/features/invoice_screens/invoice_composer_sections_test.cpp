@@ -18,6 +18,8 @@
 #include "core/widgets/ledgra_menu_button.h"
 #include "features/invoices/application/invoice_draft_controller.h"
 #include "features/invoices/application/invoice_section_controller.h"
+#include "features/invoices/presentation/document_presentation_card.h"
+#include "core/widgets/keyed_slot.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,18 @@ TEST(InvoiceComposerSections, Below1000PxNoPreviewIsBuiltUntilThePreviewSectionT
         EXPECT_FALSE(panel->isVisible());
         EXPECT_TRUE(f.body->findChild<QWidget *>(u"invoiceComposerForm"_s)->isVisible());
     }
+}
+
+TEST(InvoiceComposerSections, AChangeOfShopStartsTheBrandLoaderAgain) {
+    Body b(1400);
+    KeyedSlot *brand = b.body->brandLoader();
+    ASSERT_TRUE(qobject_cast<DocumentPresentationCard *>(brand->child()));
+    const int builds = brand->builds();
+    b.controller.updateCustomerName(u"Awa"_s);
+    EXPECT_EQ(brand->builds(), builds);
+    b.controller.updateTarget(test::targetIn(kWorkspaceA, u"Atelier"_s, u"2"_s));
+    EXPECT_EQ(brand->builds(), builds + 1);
+    EXPECT_EQ(brand->key(), test::targetIn(kWorkspaceA, u"Atelier"_s, u"2"_s).key());
 }
 
 TEST(InvoiceComposerSections, TheAmountsErrorRowOpensPaiement) {

@@ -69,15 +69,6 @@ QCoro::Task<InvoiceCreationContext> readCreationContext(std::shared_ptr<LedgraRe
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<std::optional<DocumentPresentation>>
-readBrandPresentation(std::shared_ptr<DocumentPresentationRepository> repository, InvoiceDraftTarget target) {
-    QCoro::Task<DocumentPresentationRepository::ReadResult> reading = repository->read(
-        {.workspaceId = target.workspaceId(), .businessProfileId = target.businessProfileId(),
-         .storeId = target.storeId()});
-    const DocumentPresentationRepository::ReadResult result = co_await std::move(reading);
-    co_return result.presentation;
-}
-
 } // namespace
 
 InvoiceComposerContextSource invoiceComposerContextOf(const InvoiceIssueComposition &composition) {
@@ -87,11 +78,7 @@ InvoiceComposerContextSource invoiceComposerContextOf(const InvoiceIssueComposit
             return readCreationContext(transport, std::move(draft));
         };
     }
-    if (std::shared_ptr<DocumentPresentationRepository> repository = composition.presentationRepository) {
-        source.readPresentation = [repository](InvoiceDraftTarget target) {
-            return readBrandPresentation(repository, std::move(target));
-        };
-    }
+    // The brand is read by the body's brand loader.
     return source;
 }
 
@@ -314,6 +301,7 @@ void InvoiceComposerPage::setWorkspaceRevision(qint64 revision) {
         return;
     }
     m_inputs.workspaceRevision = revision;
+    m_body->setRevision(revision);
     loadContext();
 }
 

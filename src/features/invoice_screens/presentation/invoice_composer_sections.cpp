@@ -1,6 +1,8 @@
 #include "features/invoice_screens/presentation/invoice_composer_sections.h"
 #include "features/invoice_screens/presentation/invoice_lines_card.h"
 #include "features/invoice_screens/presentation/invoice_summary_card.h"
+#include "features/invoices/presentation/document_presentation_card.h"
+#include "core/widgets/keyed_slot.h"
 #include "features/invoices/application/invoice_issue_composition.h"
 
 #include "core/domain/clock.h"
@@ -308,7 +310,11 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
     // Both stay mounted: the number context and the brand are read in every section.
     m_referenceSlot = makeSlot(u"invoiceReferenceCardSlot"_s, this);
     column->addWidget(m_referenceSlot);
-    column->addWidget(makeSlot(u"invoicePresentationCardSlot"_s, this));
+    QWidget *presentationSlot = makeSlot(u"invoicePresentationCardSlot"_s, this);
+    m_brand = new KeyedSlot(presentationSlot);
+    m_brand->setObjectName(u"invoiceBrandLoader"_s);
+    presentationSlot->layout()->addWidget(m_brand);
+    column->addWidget(presentationSlot);
 
     // The form: the entry column, then the card of the selected section.
     m_form = new QWidget();
@@ -438,6 +444,14 @@ void InvoiceComposerSections::setLocked(bool locked) {
     m_workspace->setEnabled(!locked);
 }
 
+void InvoiceComposerSections::setRevision(qint64 revision) {
+    if (revision == m_revision) {
+        return;
+    }
+    m_revision = revision;
+    sync();
+}
+
 void InvoiceComposerSections::setCanChangePrice(std::optional<bool> contextAnswer) {
     if (contextAnswer == m_contextCanChangePrice) {
         return;
@@ -500,6 +514,23 @@ void InvoiceComposerSections::sync() {
         if (slot != m_referenceSlot && slot != m_customerSection && slot != m_settingsSection &&
             slot != m_quorelSection) {
             slot->setVisible(slot->layout()->count() > 0);
+        }
+    }
+    // The brand of the draft's shop, read into the draft; another shop starts it again.
+    const QString brandKey = draft.target() ? draft.target()->key() : u"local"_s;
+    const DocumentPresentationCardInputs brandInputs{
+        .controller = m_inputs.controller,
+        .repository = m_inputs.composition ? m_inputs.composition->presentationRepository : nullptr,
+        .editsBrand = false,
+        .revision = m_revision};
+    bool madeBrand = false;
+    m_brand->present(brandKey, [&](QWidget *parent) {
+        madeBrand = true;
+        return new DocumentPresentationCard(brandInputs, nullptr, parent);
+    });
+    if (!madeBrand) {
+        if (auto *card = qobject_cast<DocumentPresentationCard *>(m_brand->child())) {
+            card->setInputs(brandInputs);
         }
     }
     m_tabs->setAmountsError(m_inputs.controller->declaredAmountsError());

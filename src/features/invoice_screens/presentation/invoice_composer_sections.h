@@ -19,6 +19,7 @@ class DocumentExactPreview;
 class InvoiceDraftController;
 class InvoiceLinesCard;
 class InvoiceSummaryCard;
+class KeyedSlot;
 class InvoiceSectionController;
 class LedgraActionButton;
 class LedgraBreakpointSwitch;
@@ -112,6 +113,8 @@ public:
     // Blocks clicks, keys and the format menu of the workspace.
     void setLocked(bool locked);
     void setProposedNumber(const std::optional<QString> &number);
+    // The workspace's reload count: a clean brand loader reads again.
+    void setRevision(qint64 revision);
     // The creation context's price right (none while it is not loaded).
     void setCanChangePrice(std::optional<bool> contextAnswer);
     // The split follows this widget's width (the page's) rather than the body's own.
@@ -122,6 +125,7 @@ public:
     InvoicePreviewPanel *previewPanel() const { return m_preview; }
     InvoiceLinesCard *linesCard() const { return m_lines; }
     InvoiceSummaryCard *summaryCard() const { return m_summary; }
+    KeyedSlot *brandLoader() const { return m_brand; }
     LedgraBreakpointSwitch *workspace() const { return m_workspace; }
     bool isSplit() const;
 
@@ -144,6 +148,8 @@ private:
     std::optional<bool> m_contextCanChangePrice;
     InvoiceLinesCard *m_lines = nullptr;
     InvoiceSummaryCard *m_summary = nullptr;
+    KeyedSlot *m_brand = nullptr;
+    qint64 m_revision = 0;
     QList<QWidget *> m_slots;
     QWidget *m_referenceSlot = nullptr;
     QWidget *m_entry = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
+#include "core/domain/ledgra_errors.h"
 #include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/widgets/keyed_slot.h"
@@ -20,7 +21,10 @@
 #include "features/invoices/application/document_draft_presentation.h"
 #include "features/invoices/application/invoice_draft_controller.h"
 
+#include <algorithm>
+
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +43,17 @@ std::optional<DocumentPresentationRepository::Scope> scopeOf(const InvoiceDraftC
                                                  target->storeId()};
 }
 
+// No source, no preparation, no customer and only blank lines.
+bool isUntouched(const InvoiceDraft &draft) {
+    if (draft.sourceReference() || draft.preparationStamp() || !draft.customerName().isEmpty()) {
+        return false;
+    }
+    const QList<InvoiceLineDraft> &lines = draft.lines();
+    return std::all_of(lines.cbegin(), lines.cend(), [](const InvoiceLineDraft &line) {
+        return line.description().isEmpty() && line.unitPriceMinor() == 0;
+    });
+}
+
 } // namespace
 
 DocumentPresentationCard::DocumentPresentationCard(DocumentPresentationCardInputs inputs, LedgraOpenFileDialog *files,
@@ -55,6 +70,23 @@ DocumentPresentationCard::DocumentPresentationCard(DocumentPresentationCardInput
     m_card->setObjectName(QStringLiteral("brand-card"));
     outer->addWidget(m_card);
     QVBoxLayout *body = m_card->body();
+
+    // The composer's embedded loader shows only a thin row: a bar while it
+    // reads, or the failure as a button that reads again.
+    m_embedded = new QWidget(this);
+    m_embedded->setObjectName(QStringLiteral("brand-loader"));
+    auto *embeddedRow = new QVBoxLayout(m_embedded);
+    embeddedRow->setContentsMargins(0, 0, 0, 0);
+    m_embeddedProgress = new LedgraThinBar(m_embedded);
+    m_embeddedProgress->setObjectName(QStringLiteral("brand-loader-progress"));
+    embeddedRow->addWidget(m_embeddedProgress);
+    m_embeddedRetry = new QPushButton(kLoadFailed, m_embedded);
+    m_embeddedRetry->setObjectName(QStringLiteral("brand-loader-retry"));
+    m_embeddedRetry->setAutoDefault(false);
+    ledgraSetRole(m_embeddedRetry, LedgraRole::textButton);
+    connect(m_embeddedRetry, &QPushButton::clicked, this, [this] { reload(); });
+    embeddedRow->addWidget(m_embeddedRetry, 0, Qt::AlignLeft);
+    outer->addWidget(m_embedded);
 
     m_subtitle = ledgraPlainLabel({}, m_card, {.objectName = QStringLiteral("brand-card-subtitle"), .role = LedgraRole::note});
     body->addWidget(m_subtitle);
@@ -190,6 +222,14 @@ QCoro::Task<void> DocumentPresentationCard::load() {
                 co_return;
             }
         }
+        // An untouched draft takes the template of the brand's stored model.
+        if (!brand && read && isUntouched(controller.draft())) {
+            const std::optional<InvoiceTemplateType> type = invoiceTemplateTypeFromName(read->presentation.model());
+            if (!type) {
+                throw FormatException(QStringLiteral("Modèle de facture inconnu."));
+            }
+            controller.updateTemplate(*type);
+        }
         m_dirty = false;
         ++m_loadGeneration;
         m_canManage = read ? read->canManage : repository == nullptr;
@@ -303,8 +343,10 @@ DocumentBrandPrintFields *DocumentPresentationCard::printFields() const {
 }
 
 void DocumentPresentationCard::render() {
-    // The embedded loader's own screen belongs to the composer.
     m_card->setVisible(m_inputs.editsBrand);
+    m_embedded->setVisible(!m_inputs.editsBrand);
+    m_embeddedProgress->setVisible(!m_inputs.editsBrand && m_busy);
+    m_embeddedRetry->setVisible(!m_inputs.editsBrand && !m_busy && m_message.has_value());
     m_subtitle->setText(m_dirty ? QStringLiteral("Modifications de marque à enregistrer")
                                 : QStringLiteral("Marque, QR codes et politiques propres à cet espace"));
     m_chips->setChecked(kTabKeys[m_tab], true);

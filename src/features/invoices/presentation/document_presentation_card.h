@@ -18,6 +18,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 
 namespace ledgra {
 
@@ -88,6 +89,7 @@ public:
     LedgraChipGroup *chips() const { return m_chips; }
     LedgraActionButton *saveButton() const { return m_save; }
     LedgraActionButton *reloadButton() const { return m_reload; }
+    QPushButton *loaderRetry() const { return m_embeddedRetry; }
     QLabel *subtitle() const { return m_subtitle; }
     LedgraStatusLine *messageLine() const { return m_messageLine; }
     QLabel *formsErrorLabel() const { return m_formsErrorLabel; }
@@ -121,6 +123,9 @@ private:
     QPointer<QWidget> m_chainedFields;
 
     LedgraCard *m_card = nullptr;
+    QWidget *m_embedded = nullptr;
+    LedgraThinBar *m_embeddedProgress = nullptr;
+    QPushButton *m_embeddedRetry = nullptr;
     QLabel *m_subtitle = nullptr;
     LedgraChipGroup *m_chips = nullptr;
     LedgraThinBar *m_progress = nullptr;

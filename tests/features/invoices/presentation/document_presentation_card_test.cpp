@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -29,7 +30,7 @@ namespace {
 
 using namespace test;
 
-struct CardTest : ::testing::Test {
+struct CardFixture {
     std::shared_ptr<FakeLedgraTransport> transport = std::make_shared<FakeLedgraTransport>();
     std::shared_ptr<DocumentPresentationRepository> repository =
         std::make_shared<DocumentPresentationRepository>(*transport);
@@ -40,7 +41,8 @@ struct CardTest : ::testing::Test {
     std::unique_ptr<QWidget> window;
     DocumentPresentationCard *card = nullptr;
 
-    void open(std::shared_ptr<DocumentPresentationRepository> repo, bool withTarget = true, qint64 revision = 0) {
+    void open(std::shared_ptr<DocumentPresentationRepository> repo, bool withTarget = true, qint64 revision = 0,
+              bool editsBrand = true) {
         if (withTarget) {
             controller.updateTarget(targetIn(kWorkspaceA, u"Atelier"_s, u"1"_s));
         }
@@ -48,7 +50,8 @@ struct CardTest : ::testing::Test {
         window->resize(1100, 1600);
         auto *layout = new QVBoxLayout(window.get());
         card = new DocumentPresentationCard(
-            {.controller = &controller, .repository = std::move(repo), .editsBrand = true, .revision = revision}, &files,
+            {.controller = &controller, .repository = std::move(repo), .editsBrand = editsBrand, .revision = revision},
+            &files,
             window.get());
         layout->addWidget(card);
         window->show();
@@ -70,6 +73,8 @@ struct CardTest : ::testing::Test {
         processEvents();
     }
 };
+
+struct CardTest : ::testing::Test, CardFixture {};
 
 TEST_F(CardTest, AnEditMarksItDirtyAndTheSaveSendsTheRevisionReadWithoutAnswers) {
     answerBrandReads(*transport);
@@ -226,6 +231,41 @@ TEST_F(CardTest, AnAnswerForAShopTheDraftHasLeftIsDropped) {
     EXPECT_FALSE(card->presentation());
     EXPECT_FALSE(controller.draft().presentation()) << "the other shop's draft keeps no presentation of this one";
     EXPECT_EQ(transport->callCount(kFormsRead), 0);
+}
+
+TEST_F(CardTest, TheComposersLoaderGivesAnUntouchedDraftTheBrandsTemplateAndShowsOnlyItsRow) {
+    const struct {
+        const char *name;
+        QString customer;
+        InvoiceTemplateType expected;
+    } cases[] = {
+        {"untouched", {}, InvoiceTemplateType::retail},
+        {"with a customer", u"Awa"_s, InvoiceTemplateType::service},
+    };
+    for (const auto &c : cases) {
+        CardFixture t;
+        t.controller.updateTemplate(InvoiceTemplateType::service);
+        t.controller.updateCustomerName(c.customer);
+        answerBrandReads(*t.transport);
+        t.open(t.repository, true, 0, false);
+        EXPECT_EQ(t.controller.draft().templateType(), c.expected) << c.name;
+        EXPECT_TRUE(t.controller.draft().presentation()) << c.name;
+        EXPECT_EQ(t.transport->callCount(kFormsRead), 0) << c.name;
+        EXPECT_FALSE(t.card->findChild<QWidget *>(u"brand-card"_s)->isVisible()) << c.name;
+        EXPECT_FALSE(t.card->loaderRetry()->isVisible()) << c.name;
+    }
+}
+
+TEST_F(CardTest, TheComposersLoaderOffersItsFailureAsAButtonThatReadsAgain) {
+    transport->failOnce(kPresentationRead, FakeLedgraTransport::restError(u"42501"_s, u"refus"_s, 403));
+    answerBrandReads(*transport);
+    open(repository, true, 0, false);
+    ASSERT_TRUE(card->loaderRetry()->isVisible());
+    EXPECT_EQ(card->loaderRetry()->text(), DocumentPresentationCard::kLoadFailed);
+    QTest::mouseClick(card->loaderRetry(), Qt::LeftButton);
+    processEvents();
+    EXPECT_FALSE(card->loaderRetry()->isVisible());
+    EXPECT_TRUE(controller.draft().presentation());
 }
 
 } // namespace
