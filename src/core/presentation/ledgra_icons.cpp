@@ -69,7 +69,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("person_outline"), 0xe7ff}, {QStringLiteral("shopping_bag"), 0xf1cc},
         {QStringLiteral("percent"), 0xeb58},        {QStringLiteral("error_outline"), 0xe001},
         {QStringLiteral("description"), 0xe873},    {QStringLiteral("list"), 0xe896},
-        {QStringLiteral("delete_outline"), 0xe92e},
+        {QStringLiteral("delete_outline"), 0xe92e}, {QStringLiteral("qr_code_scanner"), 0xf206},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "features/invoice_screens/presentation/invoice_composer_sections.h"
 #include "features/invoice_screens/presentation/invoice_lines_card.h"
 #include "features/invoice_screens/presentation/invoice_summary_card.h"
+#include "features/invoice_screens/presentation/invoice_retail_controls.h"
 #include "features/invoices/presentation/document_presentation_card.h"
 #include "core/widgets/keyed_slot.h"
 #include "features/invoices/application/invoice_issue_composition.h"
@@ -342,7 +343,9 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
         return slot;
     };
     QWidget *customer = addTo(InvoiceEntryTab::client, u"invoiceCustomerCardSlot"_s);
-    addTo(InvoiceEntryTab::products, u"invoiceRetailControlsSlot"_s);
+    QWidget *retailSlot = addTo(InvoiceEntryTab::products, u"invoiceRetailControlsSlot"_s);
+    m_retail = new InvoiceRetailControls(m_inputs.controller, {}, retailSlot);
+    retailSlot->layout()->addWidget(m_retail);
     QWidget *linesSlot = addTo(InvoiceEntryTab::products, u"invoiceLinesCardSlot"_s);
     m_lines = new InvoiceLinesCard({.controller = m_inputs.controller,
                                     .loadCatalog = m_inputs.composition ? m_inputs.composition->loadCatalog
@@ -541,6 +544,14 @@ void InvoiceComposerSections::sync() {
     m_lines->sync();
     m_summary->setCanChangePrice(canChangePrice);
     m_summary->sync();
+    // Retail drafts only; shop orders bring their products, so no scan.
+    m_retail->setVisible(draft.templateType() == InvoiceTemplateType::retail);
+    const bool scans = m_inputs.composition && !isShopSourcedDraft(draft);
+    if (scans != m_retailScans) {
+        m_retailScans = scans;
+        m_retail->setCatalogLoader(scans ? m_inputs.composition->loadCatalog : InvoiceCatalogLoader());
+    }
+    m_retail->sync();
     if (m_preview) {
         m_preview->sync(draft, m_proposedNumber);
     }

@@ -20,6 +20,7 @@ class InvoiceDraftController;
 class InvoiceLinesCard;
 class InvoiceSummaryCard;
 class KeyedSlot;
+class InvoiceRetailControls;
 class InvoiceSectionController;
 class LedgraActionButton;
 class LedgraBreakpointSwitch;
@@ -126,6 +127,7 @@ public:
     InvoiceLinesCard *linesCard() const { return m_lines; }
     InvoiceSummaryCard *summaryCard() const { return m_summary; }
     KeyedSlot *brandLoader() const { return m_brand; }
+    InvoiceRetailControls *retailControls() const { return m_retail; }
     LedgraBreakpointSwitch *workspace() const { return m_workspace; }
     bool isSplit() const;
 
@@ -149,6 +151,8 @@ private:
     InvoiceLinesCard *m_lines = nullptr;
     InvoiceSummaryCard *m_summary = nullptr;
     KeyedSlot *m_brand = nullptr;
+    InvoiceRetailControls *m_retail = nullptr;
+    bool m_retailScans = false;
     qint64 m_revision = 0;
     QList<QWidget *> m_slots;
     QWidget *m_referenceSlot = nullptr;
