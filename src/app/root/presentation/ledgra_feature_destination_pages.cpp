@@ -42,6 +42,7 @@ LedgraBuiltPage LedgraFeatureDestinationPages::invoiceManagement(const LedgraInv
     page.rememberedDrafts = inputs.rememberedDrafts;
     page.unconfirmedIssues = inputs.unconfirmedIssues;
     page.pickers = screenPorts().pickers;
+    page.clipboard = screenPorts().clipboard;
     page.documents.previewPdf = inputs.documents.previewPdf;
     page.documents.printDraft = inputs.documents.printDraft;
     page.documents.exportPdf = inputs.documents.exportPdf;

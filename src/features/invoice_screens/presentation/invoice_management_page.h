@@ -15,6 +15,7 @@ namespace ledgra {
 
 class InvoiceSectionController;
 class KeyedSlot;
+class LedgraClipboard;
 class LedgraPickers;
 class LedgraWorkspaceController;
 
@@ -38,6 +39,7 @@ struct InvoiceManagementInputs {
     InvoiceSourceReplacement replaceSource;
     std::optional<InvoiceComposerContextSource> context;
     LedgraPickers *pickers = nullptr; // none: the history offers no period choice
+    LedgraClipboard *clipboard = nullptr;
 };
 
 // The invoices destination: a historical copy, an issued invoice, the composer
