@@ -206,6 +206,23 @@ TEST(InvoiceDeclaredAmounts, CleanLeftAsksAReasonAndCancelChangesNothing) {
     EXPECT_EQ(f.draft().priceAdjustmentReason(), std::optional<QString>(u"Geste commercial"_s));
 }
 
+TEST(InvoiceDeclaredAmounts, ARefusalAfterTheReasonShowsAtTheBottom) {
+    Card f(draftOf(50'000));
+    f.controller.updateDeclaredAdvance(20'000);
+    f.card->setCreationContext(InvoiceCreationContext{.canChangePrice = true});
+    test::DialogAnswerer<InvoicePriceAdjustmentReasonDialog> answer([&f](InvoicePriceAdjustmentReasonDialog &d) {
+        // The amounts went out of balance while the dialog was open.
+        f.controller.updateDeclaredRemaining(90'000);
+        d.field()->setText(u"Geste commercial"_s);
+        d.applyButton()->click();
+    });
+    f.declared()->cleanLeftButton()->click();
+    ASSERT_TRUE(answer.wait());
+    test::processEvents();
+    EXPECT_EQ(f.message(), u"Avance et reste incompatibles avec le prix total."_s);
+    EXPECT_EQ(f.draft().installmentRemainingMinor(), 90'000);
+}
+
 TEST(InvoiceDocumentCurrency, CurrencyRateAndInvoiceDate) {
     {
         Card eur(draftOf(1'000, {.target = targetWith(u"EUR"_s)}));
