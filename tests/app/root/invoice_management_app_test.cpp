@@ -334,12 +334,12 @@ InvoiceDraft telluraDraft() {
 
 TEST(InvoiceManagementApp, PaiementAndClientAreReachedFromTheComposer) {
     AppFixture f;
-    InvoiceManagementPage *page = f.open(telluraDraft());
+    InvoiceManagementPage *page = f.open(dollarTrainingDraft());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->composer(), nullptr);
     InvoiceComposerSections *body = page->composer()->body();
     EXPECT_TRUE(body->customerCard()->isVisible());
-    EXPECT_TRUE(body->customerCard()->contact(InvoiceCustomerContactKind::name)->field()->isReadOnly());
+    EXPECT_EQ(body->customerCard()->contact(InvoiceCustomerContactKind::name)->field()->text(), u"Élodie Ngono"_s);
     body->tabs()->select(InvoiceEntryTab::payment);
     test::processEvents();
     EXPECT_TRUE(body->paymentTermsCard()->isVisible());

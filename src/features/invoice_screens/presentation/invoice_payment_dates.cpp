@@ -99,7 +99,7 @@ InvoicePaymentDates::InvoicePaymentDates(InvoiceDraftController *controller, Led
     column->addWidget(first);
 
     auto *second = new LedgraActionBar(this, 8);
-    m_dueDate = button(u"invoice-due-date"_s, u"calendar_month"_s, {});
+    m_dueDate = button(u"invoice-due-date"_s, u"calendar_today"_s, {});
     m_dueDate->setOnPressed([this] { spawn(pickDueDay(m_alive.token())); });
     m_shift = new LedgraMenuButton(ledgraIcon(u"date_range"_s, ink), {}, u"Ajuster l’échéance"_s, this);
     m_shift->setObjectName(u"invoice-due-shift"_s);
@@ -126,10 +126,15 @@ InvoicePaymentDates::InvoicePaymentDates(InvoiceDraftController *controller, Led
             m_controller->updatePaymentTerms(terms.copyWith({.clearDue = true, .noDeadline = true}));
         });
     });
-    for (QWidget *w : std::initializer_list<QWidget *>{m_dueDate, m_shift, m_maximum, m_dueToday, m_noDelay}) {
-        second->addWidget(w);
-    }
+    // Two rows, so that the due date keeps its label in a narrow column.
+    second->addWidget(m_dueDate);
+    second->addWidget(m_shift);
     column->addWidget(second);
+    auto *third = new LedgraActionBar(this, 8);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_maximum, m_dueToday, m_noDelay}) {
+        third->addWidget(w);
+    }
+    column->addWidget(third);
     sync();
 }
 
