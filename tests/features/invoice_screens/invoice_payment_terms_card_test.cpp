@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,11 @@ TEST(InvoiceDeclaredAmounts, OneFlowFromAdvanceToBalanceErrorAndBack) {
     EXPECT_FALSE(error->isVisible());
     EXPECT_FALSE(f.declared()->totalFillButton()->isEnabled());
     EXPECT_FALSE(f.declared()->cleanLeftButton()->isEnabled());
+
+    // The keyboard goes from the advance to the remainder.
+    advance->setFocus();
+    QTest::keyClick(advance, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), remaining);
 
     // An emptied field sends 0.
     Card::typeInto(advance, {});
@@ -448,7 +454,15 @@ TEST(InvoicePriceAdjustmentReasonDialog, OnlyATrimmedReasonOfThreeCharactersClos
              d.applyButton()->click();
          },
          u"abc"_s},
+        {"typed and Enter",
+         [](InvoicePriceAdjustmentReasonDialog &d) {
+             EXPECT_EQ(QApplication::focusWidget(), d.field()->lineEdit()) << "the field has the focus at once";
+             QTest::keyClicks(d.field()->lineEdit(), u"Remise"_s);
+             QTest::keyClick(d.field()->lineEdit(), Qt::Key_Return);
+         },
+         u"Remise"_s},
         {"Annuler", [](InvoicePriceAdjustmentReasonDialog &d) { d.cancelButton()->click(); }, std::nullopt},
+        {"Esc", [](InvoicePriceAdjustmentReasonDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }, std::nullopt},
         {"close button", [](InvoicePriceAdjustmentReasonDialog &d) { d.titleRow()->closeButton()->click(); }, std::nullopt},
     };
     for (const Case &c : cases) {
@@ -456,6 +470,8 @@ TEST(InvoicePriceAdjustmentReasonDialog, OnlyATrimmedReasonOfThreeCharactersClos
         QWidget window;
         window.resize(800, 600);
         window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         test::DialogAnswerer<InvoicePriceAdjustmentReasonDialog> answer([&c](InvoicePriceAdjustmentReasonDialog &d) {
             EXPECT_EQ(d.field()->label(), u"Motif obligatoire"_s);
             EXPECT_EQ(d.field()->helper(), InvoicePriceAdjustmentReasonDialog::kDefaultHelper);
