@@ -137,11 +137,11 @@ TEST(InvoiceCustomerCard, GridColumnsFollowTheWidth) {
     };
     for (const Case c : {Case{439, 1, 439}, Case{440, 2, 214}, Case{500, 2, 244}, Case{1000, 4, 241}}) {
         SCOPED_TRACE(c.width);
-        EXPECT_EQ(InvoiceCustomerGridLayout::columnsFor(c.width), c.columns);
-        EXPECT_EQ(InvoiceCustomerGridLayout::cellWidthFor(c.width), c.cell);
+        EXPECT_EQ(kInvoiceCustomerGrid.columnsFor(c.width), c.columns);
+        EXPECT_EQ(kInvoiceCustomerGrid.cellWidthFor(c.width), c.cell);
     }
     QWidget cells;
-    auto *grid = new InvoiceCustomerGridLayout(&cells);
+    auto *grid = new LedgraColumnGridLayout(&cells, kInvoiceCustomerGrid);
     QList<QWidget *> children;
     for (int i = 0; i < 5; ++i) {
         children.append(new QWidget(&cells));

@@ -23,8 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace ledgra {
 
 using namespace Qt::Literals::StringLiterals;
@@ -85,99 +83,6 @@ void showFailure(QWidget *from, const std::function<void()> &edit) {
 }
 
 } // namespace
-
-// ---- InvoiceCustomerGridLayout ----
-
-int InvoiceCustomerGridLayout::columnsFor(int width) {
-    return std::clamp(width / kMinimumCell, 1, 4);
-}
-
-int InvoiceCustomerGridLayout::cellWidthFor(int width) {
-    const int columns = columnsFor(width);
-    return std::max(0, (width - kGap * (columns - 1)) / columns);
-}
-
-InvoiceCustomerGridLayout::InvoiceCustomerGridLayout(QWidget *parent) : QLayout(parent) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-InvoiceCustomerGridLayout::~InvoiceCustomerGridLayout() {
-    qDeleteAll(m_items);
-}
-
-void InvoiceCustomerGridLayout::addItem(QLayoutItem *item) {
-    m_items.append(item);
-}
-
-int InvoiceCustomerGridLayout::count() const {
-    return int(m_items.size());
-}
-
-QLayoutItem *InvoiceCustomerGridLayout::itemAt(int index) const {
-    return m_items.value(index);
-}
-
-QLayoutItem *InvoiceCustomerGridLayout::takeAt(int index) {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
-Qt::Orientations InvoiceCustomerGridLayout::expandingDirections() const {
-    return Qt::Horizontal;
-}
-
-bool InvoiceCustomerGridLayout::hasHeightForWidth() const {
-    return true;
-}
-
-int InvoiceCustomerGridLayout::heightForWidth(int width) const {
-    return place(QRect(0, 0, width, 0), false);
-}
-
-void InvoiceCustomerGridLayout::setGeometry(const QRect &rect) {
-    QLayout::setGeometry(rect);
-    place(rect, true);
-}
-
-QSize InvoiceCustomerGridLayout::sizeHint() const {
-    return minimumSize();
-}
-
-QSize InvoiceCustomerGridLayout::minimumSize() const {
-    int width = 0;
-    for (QLayoutItem *item : m_items) {
-        width = std::max(width, item->minimumSize().width());
-    }
-    return {std::min(width, kMinimumCell), heightForWidth(kMinimumCell)};
-}
-
-int InvoiceCustomerGridLayout::place(const QRect &rect, bool apply) const {
-    const int columns = columnsFor(rect.width());
-    const int cell = cellWidthFor(rect.width());
-    QList<QLayoutItem *> shown;
-    for (QLayoutItem *item : m_items) {
-        if (!item->isEmpty()) {
-            shown.append(item);
-        }
-    }
-    int y = rect.y();
-    for (qsizetype start = 0; start < shown.size(); start += columns) {
-        int rowHeight = 0;
-        const qsizetype end = std::min<qsizetype>(start + columns, shown.size());
-        for (qsizetype i = start; i < end; ++i) {
-            QLayoutItem *item = shown[i];
-            rowHeight = std::max(rowHeight, item->hasHeightForWidth() ? item->heightForWidth(cell)
-                                                                      : item->sizeHint().height());
-        }
-        if (apply) {
-            for (qsizetype i = start; i < end; ++i) {
-                const int column = int(i - start);
-                shown[i]->setGeometry(QRect(rect.x() + column * (cell + kGap), y, cell, rowHeight));
-            }
-        }
-        y += rowHeight + (end < shown.size() ? kGap : 0);
-    }
-    return y - rect.y();
-}
 
 bool invoiceCustomerIdentityLocked(const InvoiceDraft &draft) {
     return draft.templateType() == InvoiceTemplateType::training && draft.hasSourcePrefix(QLatin1String("tellura:"));
@@ -384,7 +289,7 @@ InvoiceCustomerCard::InvoiceCustomerCard(InvoiceDraftController *controller, Led
     body()->addWidget(m_note);
     auto *contacts = new QWidget(this);
     contacts->setObjectName(u"invoiceCustomerContacts"_s);
-    auto *grid = new InvoiceCustomerGridLayout(contacts);
+    auto *grid = new LedgraColumnGridLayout(contacts, kInvoiceCustomerGrid);
     for (InvoiceCustomerContactKind kind :
          {InvoiceCustomerContactKind::name, InvoiceCustomerContactKind::phone, InvoiceCustomerContactKind::email}) {
         auto *contact = new InvoiceCustomerContact(controller, kind, clipboard, contacts);
@@ -452,7 +357,7 @@ void InvoiceCustomerCard::rebuildSections() {
         bold.setWeight(QFont::Bold);
         rows->addWidget(ledgraPlainLabel(section.title, m_sections, {.font = bold}));
         auto *cells = new QWidget(m_sections);
-        auto *grid = new InvoiceCustomerGridLayout(cells);
+        auto *grid = new LedgraColumnGridLayout(cells, kInvoiceCustomerGrid);
         for (const InvoiceCustomerField &field : section.fields) {
             auto *input = new InvoiceCustomerInput(m_controller, field, lockedKeys.contains(field.key), m_clock,
                                                    m_pickers, cells);

@@ -2,9 +2,9 @@
 
 #include "core/async/alive_guard.h"
 #include "core/widgets/ledgra_card.h"
+#include "core/widgets/ledgra_column_grid_layout.h"
 #include "features/documents/domain/invoice_customer_fields.h"
 
-#include <QLayout>
 #include <QList>
 
 class QLabel;
@@ -19,33 +19,9 @@ class LedgraClock;
 class LedgraFieldRow;
 class LedgraPickers;
 
-// Cells of a fixed share of the width: W / 220 columns (1 to 4), 12 px apart
-// both ways, each row as high as its tallest cell.
-class InvoiceCustomerGridLayout final : public QLayout {
-public:
-    static constexpr int kMinimumCell = 220;
-    static constexpr int kGap = 12;
-    static int columnsFor(int width);
-    static int cellWidthFor(int width);
-
-    explicit InvoiceCustomerGridLayout(QWidget *parent = nullptr);
-    ~InvoiceCustomerGridLayout() override;
-
-    void addItem(QLayoutItem *item) override;
-    int count() const override;
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect &rect) override;
-    QSize sizeHint() const override;
-    QSize minimumSize() const override;
-
-private:
-    int place(const QRect &rect, bool apply) const;
-    QList<QLayoutItem *> m_items;
-};
+// The customer grid: W / 220 columns (1 to 4), 12 px apart both ways.
+inline constexpr LedgraColumnGridLayout::Rule kInvoiceCustomerGrid{
+    .minimumCell = 220, .maximumColumns = 4, .gapAcross = 12, .gapDown = 12};
 
 // A draft made from a Tellura record keeps that record's identity.
 bool invoiceCustomerIdentityLocked(const InvoiceDraft &draft);
