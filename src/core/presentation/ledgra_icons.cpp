@@ -69,7 +69,13 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("person_outline"), 0xe7ff}, {QStringLiteral("shopping_bag"), 0xf1cc},
         {QStringLiteral("percent"), 0xeb58},        {QStringLiteral("error_outline"), 0xe001},
         {QStringLiteral("description"), 0xe873},    {QStringLiteral("list"), 0xe896},
-        {QStringLiteral("delete_outline"), 0xe92e}, {QStringLiteral("qr_code_scanner"), 0xf206},
+        {QStringLiteral("delete_outline"), 0xe92e},
+        {QStringLiteral("done_all"), 0xe877},       {QStringLiteral("restart_alt"), 0xf053},
+        {QStringLiteral("calculate"), 0xea5f},      {QStringLiteral("note_add"), 0xe89c},
+        {QStringLiteral("today"), 0xe8df},          {QStringLiteral("cake"), 0xe7e9},
+        {QStringLiteral("lock_outline"), 0xe899},   {QStringLiteral("content_copy"), 0xe14d},
+        {QStringLiteral("mail_outline"), 0xe0e1},   {QStringLiteral("account_balance_wallet"), 0xe850},
+        {QStringLiteral("clear"), 0xe14c},          {QStringLiteral("qr_code_scanner"), 0xf206},
     };
     return table;
 }

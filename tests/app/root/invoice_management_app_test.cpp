@@ -12,8 +12,12 @@
 #include "app/root/presentation/ledgra_app.h"
 #include "core/platform/ledgra_url_launcher.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_field_row.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/invoice_screens/presentation/invoice_composer_page.h"
+#include "features/invoice_screens/presentation/invoice_composer_sections.h"
+#include "features/invoice_screens/presentation/invoice_customer_card.h"
+#include "features/invoice_screens/presentation/invoice_payment_terms_card.h"
 #include "features/invoice_screens/presentation/invoice_management_page.h"
 #include "features/invoices/application/invoice_section_controller.h"
 #include "features/invoices/data/supabase_invoice_numbering_repository.h"
@@ -302,6 +306,73 @@ TEST(InvoiceManagementApp, TheComposerBodyLooksRightInTheShell) {
                                   return kept.back()->app.release();
                               },
                               860);
+    }
+}
+
+// A training draft of three payments, shown in dollars.
+InvoiceDraft dollarTrainingDraft() {
+    InvoiceDraftFields fields = routeDraft().fields();
+    fields.templateType = InvoiceTemplateType::training;
+    fields.lines = {InvoiceLineDraft({.id = 1, .description = u"Formation couture — niveau 1"_s,
+                                      .quantity = 1, .unitPriceMinor = 150000})};
+    fields.declaredPaidMinor = 50000;
+    fields.declaredRemainingMinor = 100000;
+    fields.declaredInstallmentCount = 3;
+    fields.paymentTerms = InvoicePaymentTerms({.displayCurrency = u"USD"_s, .xafPerUsd = 600});
+    return InvoiceDraft(fields);
+}
+
+// A training draft made from a Tellura record.
+InvoiceDraft telluraDraft() {
+    InvoiceDraftFields fields = dollarTrainingDraft().fields();
+    fields.paymentTerms = InvoicePaymentTerms();
+    fields.sourceReference = u"tellura:B-2024-118"_s;
+    fields.sourceAnswers = InvoiceSourceAnswers(
+        Json{{"Tellura:First Name", "Élodie"}, {"Tellura:Name", "Ngono"}, {"Tellura:City", "Douala"}});
+    return InvoiceDraft(fields);
+}
+
+TEST(InvoiceManagementApp, PaiementAndClientAreReachedFromTheComposer) {
+    AppFixture f;
+    InvoiceManagementPage *page = f.open(dollarTrainingDraft());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->composer(), nullptr);
+    InvoiceComposerSections *body = page->composer()->body();
+    EXPECT_TRUE(body->customerCard()->isVisible());
+    EXPECT_EQ(body->customerCard()->contact(InvoiceCustomerContactKind::name)->field()->text(), u"Élodie Ngono"_s);
+    body->tabs()->select(InvoiceEntryTab::payment);
+    test::processEvents();
+    EXPECT_TRUE(body->paymentTermsCard()->isVisible());
+    EXPECT_FALSE(body->customerCard()->isVisible());
+    f.app->currentShell()->sections().select(InvoiceSection::client);
+    test::processEvents();
+    EXPECT_TRUE(body->customerSectionCard()->isVisible());
+}
+
+TEST(InvoiceManagementApp, PaiementAndClientLookRightInTheShell) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR names no folder";
+    }
+    enum class View { payment, clientTab, clientSection };
+    const std::pair<View, QString> views[] = {
+        {View::payment, u"payment-tab"_s}, {View::clientTab, u"client-tab"_s}, {View::clientSection, u"client-section"_s}};
+    for (const auto &[view, name] : views) {
+        std::vector<std::unique_ptr<AppFixture>> kept;
+        test::saveScreenshots(u"invoices-composer-"_s + name, [&, view = view](int width) -> QWidget * {
+            const bool dark = qApp->palette().color(QPalette::Window).lightness() < 128;
+            auto fixture = std::make_unique<AppFixture>(dark ? LedgraBrightness::dark : LedgraBrightness::light, width);
+            InvoiceManagementPage *page = fixture->open(view == View::payment ? dollarTrainingDraft() : telluraDraft());
+            if (page && page->composer()) {
+                if (view == View::payment) {
+                    page->composer()->body()->tabs()->select(InvoiceEntryTab::payment);
+                } else if (view == View::clientSection) {
+                    fixture->app->currentShell()->sections().select(InvoiceSection::client);
+                }
+                test::processEvents(5);
+            }
+            kept.push_back(std::move(fixture));
+            return kept.back()->app.release();
+        }, 1300);
     }
 }
 

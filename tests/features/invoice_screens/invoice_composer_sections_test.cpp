@@ -60,7 +60,9 @@ struct Body {
         test::processEvents();
     }
 
-    QLineEdit *standIn() const { return body->findChild<QLineEdit *>(u"invoiceCustomerNameStandIn"_s); }
+    QLineEdit *standIn() const {
+        return body->tabs()->content(InvoiceEntryTab::client)->findChild<QLineEdit *>(u"customer-contact-name"_s);
+    }
     LedgraActionButton *tab(const QString &name) const {
         return body->findChild<LedgraActionButton *>(u"entry-tab-"_s + name);
     }

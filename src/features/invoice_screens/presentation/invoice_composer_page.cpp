@@ -203,7 +203,9 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
                                           .sections = m_sections.data(),
                                           .composition = composition,
                                           .clock = &clock,
-                                          .previewPdf = m_inputs.documents.previewPdf},
+                                          .previewPdf = m_inputs.documents.previewPdf,
+                                          .pickers = m_inputs.pickers,
+                                          .clipboard = m_inputs.clipboard},
                                          column);
     m_body->measureWidthOf(this);
     rows->addWidget(m_body);
@@ -284,7 +286,7 @@ QString InvoiceComposerPage::documentMessage() const {
 void InvoiceComposerPage::receiveNumberContext(std::optional<InvoiceCreationContext> context) {
     m_numberContext = std::move(context);
     m_body->setProposedNumber(m_numberContext ? std::optional<QString>(m_numberContext->proposedNumber()) : std::nullopt);
-    m_body->setCanChangePrice(m_numberContext ? std::optional<bool>(m_numberContext->canChangePrice) : std::nullopt);
+    m_body->setCreationContext(m_numberContext);
     if (!isShopSource(m_controller->draft())) {
         m_controller->updateExpectedSourceSha256(m_numberContext ? m_numberContext->sourceSha256 : std::nullopt);
     }

@@ -28,6 +28,8 @@ class InvoiceDocumentActions;
 class InvoiceDraftController;
 class InvoiceSectionController;
 class LedgraActionButton;
+class LedgraClipboard;
+class LedgraPickers;
 class LedgraStatusLine;
 
 // Preview, print and export of an unissued draft; a print or save the user
@@ -79,6 +81,8 @@ struct InvoiceComposerInputs {
     InvoiceSourceReplacement replaceSource;
     // None: invoiceComposerContextOf(composition).
     std::optional<InvoiceComposerContextSource> context;
+    LedgraPickers *pickers = nullptr;     // none: the date buttons do nothing
+    LedgraClipboard *clipboard = nullptr; // none: no e-mail copy button
 };
 
 // Composes one unissued draft and issues it: the header with the issue button,

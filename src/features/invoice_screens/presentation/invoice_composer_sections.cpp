@@ -1,7 +1,9 @@
 #include "features/invoice_screens/presentation/invoice_composer_sections.h"
+#include "features/invoice_screens/presentation/invoice_customer_card.h"
 #include "features/invoice_screens/presentation/invoice_lines_card.h"
-#include "features/invoice_screens/presentation/invoice_summary_card.h"
+#include "features/invoice_screens/presentation/invoice_payment_terms_card.h"
 #include "features/invoice_screens/presentation/invoice_retail_controls.h"
+#include "features/invoice_screens/presentation/invoice_summary_card.h"
 #include "features/invoices/presentation/document_presentation_card.h"
 #include "core/widgets/keyed_slot.h"
 #include "features/invoices/application/invoice_issue_composition.h"
@@ -352,21 +354,23 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
                                                                         : InvoiceCatalogLoader()},
                                    linesSlot);
     linesSlot->layout()->addWidget(m_lines);
-    addTo(InvoiceEntryTab::payment, u"invoicePaymentTermsSlot"_s);
+    QWidget *paymentSlot = addTo(InvoiceEntryTab::payment, u"invoicePaymentTermsSlot"_s);
+    LedgraClock &clock = m_inputs.clock ? *m_inputs.clock : systemClock();
+    m_paymentTerms = new InvoicePaymentTermsCard(m_inputs.controller, clock, m_inputs.pickers, paymentSlot);
+    paymentSlot->layout()->addWidget(m_paymentTerms);
     QWidget *summarySlot = addTo(InvoiceEntryTab::discount, u"invoiceSummaryCardSlot"_s);
     m_summary = new InvoiceSummaryCard(m_inputs.controller, summarySlot);
     summarySlot->layout()->addWidget(m_summary);
-    // Stands in for the customer card until it lands.
-    m_customerStandIn = new LedgraFieldRow({.objectName = u"invoiceCustomerNameStandIn"_s, .label = u"Nom du client"_s},
-                                           customer);
-    customer->layout()->addWidget(m_customerStandIn);
-    connect(m_customerStandIn, &LedgraFieldRow::textEdited, this,
-            [this](const QString &text) { m_inputs.controller->updateCustomerName(text); });
+    m_customerCard = new InvoiceCustomerCard(m_inputs.controller, clock, m_inputs.pickers, m_inputs.clipboard, customer);
+    customer->layout()->addWidget(m_customerCard);
 
     m_sectionCards = new QWidget(m_form);
     auto *cardRows = new QVBoxLayout(m_sectionCards);
     cardRows->setContentsMargins(0, 0, 0, 0);
     m_customerSection = makeSlot(u"invoiceCustomerSectionSlot"_s, m_sectionCards);
+    m_customerSectionCard =
+        new InvoiceCustomerCard(m_inputs.controller, clock, m_inputs.pickers, m_inputs.clipboard, m_customerSection);
+    m_customerSection->layout()->addWidget(m_customerSectionCard);
     m_settingsSection = makeSlot(u"invoiceSettingsCardSlot"_s, m_sectionCards);
     m_quorelSection = makeSlot(u"invoiceQuorelDetailsSlot"_s, m_sectionCards);
     m_noQuorel = ledgraPlainLabel(u"Aucune information importée pour cette facture."_s, m_sectionCards,
@@ -463,6 +467,11 @@ void InvoiceComposerSections::setCanChangePrice(std::optional<bool> contextAnswe
     sync();
 }
 
+void InvoiceComposerSections::setCreationContext(const std::optional<InvoiceCreationContext> &context) {
+    m_paymentTerms->setCreationContext(context);
+    setCanChangePrice(context ? std::optional<bool>(context->canChangePrice) : std::nullopt);
+}
+
 void InvoiceComposerSections::setProposedNumber(const std::optional<QString> &number) {
     if (number == m_proposedNumber) {
         return;
@@ -537,7 +546,11 @@ void InvoiceComposerSections::sync() {
         }
     }
     m_tabs->setAmountsError(m_inputs.controller->declaredAmountsError());
-    m_customerStandIn->syncText(draft.customerName());
+    for (InvoiceCustomerCard *card : {m_customerCard, m_customerSectionCard}) {
+        card->setIdentityLocked(invoiceCustomerIdentityLocked(draft));
+        card->sync();
+    }
+    m_paymentTerms->sync();
     // Prices are free without a target; with one, the creation context decides.
     const bool canChangePrice = !draft.target() || m_contextCanChangePrice.value_or(false);
     m_lines->setCanChangePrice(canChangePrice);

@@ -3,6 +3,7 @@
 #include "core/widgets/ledgra_breakpoint_switch.h"
 #include "features/invoice_screens/presentation/document_exact_preview.h"
 #include "features/invoices/application/invoice_section.h"
+#include "features/invoices/domain/invoice_creation_context.h"
 #include "features/invoices/domain/invoice_draft.h"
 
 #include <QPointer>
@@ -16,11 +17,15 @@ class QScrollArea;
 namespace ledgra {
 
 class DocumentExactPreview;
+class InvoiceCustomerCard;
 class InvoiceDraftController;
 class InvoiceLinesCard;
+class InvoicePaymentTermsCard;
+class InvoiceRetailControls;
 class InvoiceSummaryCard;
 class KeyedSlot;
-class InvoiceRetailControls;
+class LedgraClipboard;
+class LedgraPickers;
 class InvoiceSectionController;
 class LedgraActionButton;
 class LedgraBreakpointSwitch;
@@ -98,6 +103,8 @@ struct InvoiceComposerSectionsInputs {
     const InvoiceIssueComposition *composition = nullptr; // none: no composition
     LedgraClock *clock = nullptr;                         // none: the system clock
     InvoicePreviewRender previewPdf;                      // none: no preview operation
+    LedgraPickers *pickers = nullptr;                     // none: the date buttons do nothing
+    LedgraClipboard *clipboard = nullptr;                 // none: no e-mail copy button
 };
 
 // The composer's body: the numbering and brand rows, then the workspace that
@@ -118,6 +125,8 @@ public:
     void setRevision(qint64 revision);
     // The creation context's price right (none while it is not loaded).
     void setCanChangePrice(std::optional<bool> contextAnswer);
+    // The target's creation context (none while it is not loaded).
+    void setCreationContext(const std::optional<InvoiceCreationContext> &context);
     // The split follows this widget's width (the page's) rather than the body's own.
     void measureWidthOf(QWidget *page);
     void sync();
@@ -128,6 +137,10 @@ public:
     InvoiceSummaryCard *summaryCard() const { return m_summary; }
     KeyedSlot *brandLoader() const { return m_brand; }
     InvoiceRetailControls *retailControls() const { return m_retail; }
+    InvoicePaymentTermsCard *paymentTermsCard() const { return m_paymentTerms; }
+    // The Client tab's card and the Client section's.
+    InvoiceCustomerCard *customerCard() const { return m_customerCard; }
+    InvoiceCustomerCard *customerSectionCard() const { return m_customerSectionCard; }
     LedgraBreakpointSwitch *workspace() const { return m_workspace; }
     bool isSplit() const;
 
@@ -163,7 +176,9 @@ private:
     QWidget *m_quorelSection = nullptr;
     QLabel *m_noQuorel = nullptr;
     InvoiceEntryTabs *m_tabs = nullptr;
-    LedgraFieldRow *m_customerStandIn = nullptr;
+    InvoicePaymentTermsCard *m_paymentTerms = nullptr;
+    InvoiceCustomerCard *m_customerCard = nullptr;
+    InvoiceCustomerCard *m_customerSectionCard = nullptr;
     QWidget *m_form = nullptr;
     QScrollArea *m_formScroll = nullptr;
     QWidget *m_previewHolder = nullptr;

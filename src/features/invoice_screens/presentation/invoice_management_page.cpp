@@ -155,6 +155,8 @@ QWidget *InvoiceManagementPage::buildComposer(QWidget *parent) {
     inputs.recoverCollision = m_inputs.recoverCollision;
     inputs.replaceSource = m_inputs.replaceSource;
     inputs.context = m_inputs.context;
+    inputs.pickers = m_inputs.pickers;
+    inputs.clipboard = m_inputs.clipboard;
     auto *composer = new InvoiceComposerPage(std::move(inputs), parent);
     m_composer = composer;
     // The composer's start (its target and author) belongs to the draft too.
