@@ -70,6 +70,11 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("percent"), 0xeb58},        {QStringLiteral("error_outline"), 0xe001},
         {QStringLiteral("description"), 0xe873},    {QStringLiteral("list"), 0xe896},
         {QStringLiteral("delete_outline"), 0xe92e},
+        {QStringLiteral("hub"), 0xe9f4},            {QStringLiteral("bookmark"), 0xe866},
+        {QStringLiteral("warning"), 0xe002},        {QStringLiteral("swap_horiz"), 0xe8d4},
+        {QStringLiteral("checklist"), 0xe6b1},      {QStringLiteral("fact_check"), 0xf0c5},
+        {QStringLiteral("add_box"), 0xe146},        {QStringLiteral("fullscreen"), 0xe5d0},
+        {QStringLiteral("fullscreen_exit"), 0xe5d1}, {QStringLiteral("arrow_drop_down"), 0xe5c5},
     };
     return table;
 }
