@@ -10,6 +10,7 @@
 #include "core/widgets/ledgra_busy_spinner.h"
 #include "core/widgets/ledgra_card.h"
 #include "core/widgets/ledgra_chips.h"
+#include "core/widgets/ledgra_flow_layout.h"
 #include "core/widgets/ledgra_horizontal_strip.h"
 #include "core/widgets/ledgra_labels.h"
 #include "core/widgets/ledgra_menu_button.h"
@@ -201,11 +202,12 @@ QWidget *operationEntry(const QString &label, const QString &reason, QWidget *pa
     entry->setFixedSize(kWidth, kHeight);
     entry->setEnabled(false);
     auto *column = new QVBoxLayout(entry);
-    column->setContentsMargins(16, 3, 16, 3);
+    column->setContentsMargins(16, 2, 16, 2);
     column->setSpacing(0);
     column->addWidget(ledgraPlainLabel(label, entry, {.objectName = u"stock-operation-label"_s, .wrap = false}));
     // At most two lines of small type, the rest cut with an ellipsis.
-    const QFont small = LedgraTypography::font(LedgraTextRole::bodySmall);
+    QFont small = LedgraTypography::font(LedgraTextRole::bodySmall);
+    small.setPixelSize(11);
     const QFontMetrics metrics(small);
     const int width = kWidth - 32;
     QTextLayout layout(reason, small);
@@ -294,24 +296,28 @@ void StockDataRow::paintEvent(QPaintEvent *) {
     ledgraIcon(m_iconName, colours.color(QPalette::Highlight)).paint(&painter, avatar.adjusted(10, 10, -10, -10).toRect());
 
     const QFont valueFont = weighted(LedgraTextRole::bodyMedium, QFont::ExtraBold);
-    const QFontMetrics valueMetrics(valueFont);
+    const QFont titleFont = weighted(LedgraTextRole::bodyMedium, QFont::Bold);
+    const QFont subtitleFont = LedgraTypography::font(LedgraTextRole::bodySmall);
+    painter.setFont(valueFont);
+    const QFontMetrics valueMetrics = painter.fontMetrics();
+    painter.setFont(titleFont);
+    const QFontMetrics titleMetrics = painter.fontMetrics();
+    painter.setFont(subtitleFont);
+    const QFontMetrics subtitleMetrics = painter.fontMetrics();
     const int valueWidth = qMin(valueMetrics.horizontalAdvance(m_value) + 2, width() / 2);
     const int textLeft = 56;
     const int textWidth = qMax(0, width() - textLeft - valueWidth - 16);
-    const QFont titleFont = weighted(LedgraTextRole::bodyMedium, QFont::Bold);
-    const QFont subtitleFont = LedgraTypography::font(LedgraTextRole::bodySmall);
-    const QFontMetrics titleMetrics(titleFont);
-    const QFontMetrics subtitleMetrics(subtitleFont);
     const int block = titleMetrics.height() + 2 + subtitleMetrics.height();
     const int top = (height() - block) / 2;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     painter.setPen(colours.color(QPalette::WindowText));
     painter.setFont(titleFont);
-    painter.drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), int(left) | Qt::TextDontClip,
                      titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
     painter.setPen(colours.color(QPalette::PlaceholderText));
     painter.setFont(subtitleFont);
     painter.drawText(QRect(textLeft, top + titleMetrics.height() + 2, textWidth, subtitleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+                     int(left) | Qt::TextDontClip, subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
     painter.setPen(colours.color(QPalette::WindowText));
     painter.setFont(valueFont);
     painter.drawText(QRect(width() - valueWidth, 0, valueWidth, height()), Qt::AlignRight | Qt::AlignVCenter,
@@ -350,19 +356,20 @@ void StockMetricCard::paintEvent(QPaintEvent *) {
     ledgraIcon(m_iconName, kPaleBoxInk).paint(&painter, box.adjusted(10, 10, -10, -10).toRect());
     const int left = 16 + 42 + 12;
     const int width = qMax(0, this->width() - left - 16);
-    const QFont labelFont = LedgraTypography::font(LedgraTextRole::bodyMedium);
-    const QFont valueFont = weighted(LedgraTextRole::titleLarge, QFont::ExtraBold);
-    const QFontMetrics labelMetrics(labelFont);
-    const QFontMetrics valueMetrics(valueFont);
-    const int top = (height() - labelMetrics.height() - valueMetrics.height()) / 2;
+    painter.setFont(LedgraTypography::font(LedgraTextRole::bodyMedium));
+    const QFontMetrics labelMetrics = painter.fontMetrics();
+    painter.setFont(weighted(LedgraTextRole::titleLarge, QFont::ExtraBold));
+    const QFontMetrics valueMetrics = painter.fontMetrics();
+    const int top = (height() - labelMetrics.height() - 2 - valueMetrics.height()) / 2;
     painter.setPen(kMetricLabel);
-    painter.setFont(labelFont);
-    painter.drawText(QRect(left, top, width, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.setFont(LedgraTypography::font(LedgraTextRole::bodyMedium));
+    painter.drawText(QRect(left, top, width, labelMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                      labelMetrics.elidedText(m_label, Qt::ElideRight, width));
     painter.setPen(colours.color(QPalette::WindowText));
-    painter.setFont(valueFont);
-    painter.drawText(QRect(left, top + labelMetrics.height(), width, valueMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, valueMetrics.elidedText(m_value, Qt::ElideRight, width));
+    painter.setFont(weighted(LedgraTextRole::titleLarge, QFont::ExtraBold));
+    painter.drawText(QRect(left, top + labelMetrics.height() + 2, width, valueMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                     valueMetrics.elidedText(m_value, Qt::ElideRight, width));
 }
 
 StockMetricCards::StockMetricCards(const StockPageData &data, QWidget *parent) : QWidget(parent) {
@@ -474,15 +481,13 @@ void StockReadOnlyPage::rebuild() {
 
 QWidget *StockReadOnlyPage::header(const StockPageState &state, QWidget *parent) {
     auto *row = new QWidget();
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    // Wraps in a narrow window rather than pushing the page wider.
+    auto *layout = new LedgraFlowLayout(row, 12);
     layout->addWidget(new KelvroBrand(false, 36, row));
     layout->addWidget(infoChip(u"stock-chip-integrated"_s, u"hub"_s, u"Domaine Kelvro intégré"_s, false, row));
     if (state.policy().isReadOnly()) {
         layout->addWidget(infoChip(u"stock-chip-read-only"_s, u"visibility"_s, u"Consultation uniquement"_s, true, row));
     }
-    layout->addStretch(1);
     auto *heading = new LedgraPageHeading(row, parent);
     heading->setObjectName(u"stock-page-header"_s);
     return heading;
@@ -549,6 +554,8 @@ QWidget *StockReadOnlyPage::operations(QWidget *parent) {
     menu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     menu->setStyleSheet(u"QToolButton#stock-operations { background: palette(alternate-base); border-radius: 12px;"
                         " padding: 8px 14px; }"_s);
+    // One column that scrolls on a short screen, never a grid of columns.
+    menu->entriesMenu()->setStyleSheet(u"QMenu { menu-scrollable: 1; }"_s);
     for (StockPageAction action : kAllStockPageActions) {
         auto *entry = new QWidgetAction(menu->entriesMenu());
         const QString label = stockPageActionLabel(action);
@@ -595,7 +602,7 @@ QWidget *StockReadOnlyPage::section(const StockPageState &state, QWidget *parent
     top->addLayout(titles, 1);
     auto *button = new LedgraActionButton(ledgraIcon(u"add"_s), text.button, LedgraActionStyle::tonal, card);
     button->setObjectName(u"stock-action-"_s + text.button);
-    top->addWidget(button, 0, Qt::AlignTop);
+    top->addWidget(button, 0, Qt::AlignTop | Qt::AlignRight);
     card->body()->addLayout(top);
     QFont reasonFont = LedgraTypography::font(LedgraTextRole::bodySmall);
     reasonFont.setPixelSize(12);

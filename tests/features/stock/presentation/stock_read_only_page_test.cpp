@@ -268,9 +268,9 @@ QWidget *withOpenMenu(StockReadOnlyPage *page, int width) {
     menu->entriesMenu()->adjustSize();
     auto *shot = new QLabel(host);
     shot->setPixmap(menu->entriesMenu()->grab());
-    const QPoint below = menu->mapTo(host, QPoint(menu->width() - shot->pixmap().width(), menu->height() + 4));
-    shot->move(qMax(0, below.x()), below.y());
     shot->adjustSize();
+    const QPoint below = menu->mapTo(host, QPoint(menu->width(), menu->height() + 4));
+    shot->move(qMax(0, below.x() - shot->width()), below.y());
     return host;
 }
 
