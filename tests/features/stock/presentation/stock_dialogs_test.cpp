@@ -254,6 +254,31 @@ TEST(StockLocationDialogTest, TheFieldsStopAtTheirLengths) {
     EXPECT_EQ(f.dialog->codeField()->text().size(), 40);
 }
 
+TEST(StockLocationDialogTest, TheKeyboardRoad) {
+    LocationFixture f;
+    QApplication::setActiveWindow(f.dialog.get());
+    QLineEdit *name = f.dialog->nameField()->lineEdit();
+    QLineEdit *code = f.dialog->codeField()->lineEdit();
+    EXPECT_EQ(f.dialog->focusWidget(), name) << "the keyboard starts on the name";
+    QTest::keyClicks(name, u"Vitrine"_s);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(f.dialog->focusWidget(), code) << "Enter goes on to the code";
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(f.dialog->focusWidget(), f.dialog->closeButton());
+    QTest::keyClick(f.dialog->closeButton(), Qt::Key_Tab);
+    EXPECT_EQ(f.dialog->focusWidget(), f.dialog->saveButton());
+    code->setFocus();
+    QTest::keyClicks(code, u"VIT"_s);
+    QTest::keyClick(code, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.b.inner.callCount(kUpsert), 1) << "Enter in the code saves";
+    EXPECT_EQ(f.dialog->result(), QDialog::Accepted);
+
+    LocationFixture closing;
+    QTest::keyClick(closing.dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(closing.dialog->result(), QDialog::Rejected);
+}
+
 TEST(StockDialogsTest, Screenshots) {
     std::vector<std::unique_ptr<LocationFixture>> kept;
     const auto location = [&kept](bool failed) {
