@@ -239,7 +239,6 @@ QWidget *stateCard(const QString &objectName, const QString &iconName, bool spin
     card->setObjectName(objectName);
     QVBoxLayout *body = card->body();
     body->setContentsMargins(24, 32, 24, 32);
-    body->setAlignment(Qt::AlignHCenter);
     if (spinner) {
         body->addWidget(new LedgraBusySpinner(card), 0, Qt::AlignHCenter);
     } else {

@@ -1,10 +1,12 @@
 #include "features/stock/presentation/stock_glass_dialog.h"
 #include "features/stock/presentation/stock_inventory_effective_date.h"
 #include "features/stock/presentation/stock_location_dialog.h"
+#include "features/stock/presentation/stock_pickers.h"
 #include "features/stock/presentation/stock_quantity_workflow.h"
 
 #include "await_task.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_desktop_pickers.h"
 #include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "fake_pickers.h"
@@ -139,6 +141,28 @@ TEST(StockInventoryEffectiveDateTest, TheDatePickerEndsOnTheShopsToday) {
     EXPECT_FALSE(disabled.field->dateButton()->isEnabled());
     EXPECT_FALSE(disabled.field->timeButton()->isEnabled());
     EXPECT_TRUE(disabled.pickers.dateRequests.isEmpty());
+}
+
+TEST(StockPickersTest, ThePeriodCarriesItsTexts) {
+    FakePickers pickers;
+    pickers.ranges.append(LedgraDateRange{QDate(2026, 3, 1), QDate(2026, 3, 31)});
+    const StockPickers::Period period{QDate(2000, 1, 1), QDate(2026, 3, 31),
+                                      LedgraDateRange{QDate(2026, 3, 2), QDate(2026, 3, 31)},
+                                      u"Au plus 365 jours."_s, u"Appliquer"_s, u"Retour"_s};
+    EXPECT_EQ(awaitTask(StockPickers::period(pickers, nullptr, period)),
+              (LedgraDateRange{QDate(2026, 3, 1), QDate(2026, 3, 31)}));
+    ASSERT_EQ(pickers.rangeRequests.size(), 1);
+    const LedgraDateRangePickerRequest &request = pickers.rangeRequests[0];
+    EXPECT_EQ(request.initialRange, period.initial);
+    EXPECT_EQ(request.lastDate, QDate(2026, 3, 31));
+    EXPECT_EQ(request.helpText, u"Au plus 365 jours."_s);
+
+    // The desktop picker shows them.
+    LedgraDateRangePickerDialog shown(request, nullptr);
+    EXPECT_EQ(shown.confirmButton()->label(), u"Appliquer"_s);
+    EXPECT_EQ(shown.cancelButton()->label(), u"Retour"_s);
+    EXPECT_EQ(shown.findChild<QLabel *>(u"ledgraRangeHelp"_s)->text(), u"Au plus 365 jours."_s);
+    EXPECT_EQ(StockPickers::timeLabel(9, 5), u"09:05"_s);
 }
 
 TEST(StockQuantityWorkflowTest, AbsentActionsAreDisabledWithTheirTooltips) {

@@ -261,7 +261,8 @@ QWidget *withOpenMenu(StockReadOnlyPage *page, int width) {
     auto *host = new QWidget;
     page->setParent(host);
     page->setGeometry(0, 0, width, 900);
-    page->show();
+    host->resize(width, 900);
+    host->show();
     QApplication::processEvents();
     auto *menu = page->content()->findChild<LedgraMenuButton *>(u"stock-operations"_s);
     menu->entriesMenu()->ensurePolished();
@@ -271,6 +272,7 @@ QWidget *withOpenMenu(StockReadOnlyPage *page, int width) {
     shot->adjustSize();
     const QPoint below = menu->mapTo(host, QPoint(menu->width(), menu->height() + 4));
     shot->move(qMax(0, below.x() - shot->width()), below.y());
+    shot->show();
     return host;
 }
 
