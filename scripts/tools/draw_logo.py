@@ -5,6 +5,9 @@ ledger mark (an L made of two bars and three short ruled lines).
     draw_logo.py [PNG]          the 256-pixel PNG (default assets/branding/ledgra.png)
     draw_logo.py --ico ICO      the Windows icon: 16, 24, 32, 48 and 64 pixels as
                                 bitmaps, 256 as PNG (host/windows/ledgra.ico)
+    draw_logo.py --kelvro [PNG] the stock product's mark: an amber rounded square
+                                holding three stacked white crates
+                                (default assets/branding/kelvro.png)
 """
 import struct, zlib, sys
 
@@ -33,9 +36,29 @@ def shape(x, y):
             return 2
     return 1
 
+def kelvro_shape(x, y):
+    """0 outside, 1 background, 2 mark: two crates side by side, one on top."""
+    if not inside_round_rect(x, y, 0, 0, SIZE, SIZE, 56):
+        return 0
+    crates = [
+        (52, 136, 124, 204, 12),
+        (132, 136, 204, 204, 12),
+        (92, 60, 164, 128, 12),
+    ]
+    for c in crates:
+        if inside_round_rect(x, y, *c):
+            # The lid line of each crate stays in the background colour.
+            x0, y0, x1, _, _ = c
+            if y0 + 18 <= y <= y0 + 26 and x0 + 8 <= x <= x1 - 8:
+                return 1
+            return 2
+    return 1
+
+GRADIENT = ((15, 118, 110), (20, 184, 166))
+
 def colour(x, y):
     t = (x + y) / (2 * SIZE)
-    top, bottom = (15, 118, 110), (20, 184, 166)
+    top, bottom = GRADIENT
     return tuple(round(top[i] + (bottom[i] - top[i]) * t) for i in range(3))
 
 def pixels(size):
@@ -87,7 +110,11 @@ def ico(images):
         data += blob
     return directory + entries + data
 
-if len(sys.argv) > 2 and sys.argv[1] == "--ico":
+if len(sys.argv) > 1 and sys.argv[1] == "--kelvro":
+    shape = kelvro_shape
+    GRADIENT = ((196, 120, 20), (242, 180, 65))
+    open(sys.argv[2] if len(sys.argv) > 2 else "assets/branding/kelvro.png", "wb").write(png(SIZE, pixels(SIZE)))
+elif len(sys.argv) > 2 and sys.argv[1] == "--ico":
     images = [(s, dib(s, pixels(s))) for s in (16, 24, 32, 48, 64)] + [(256, png(256, pixels(256)))]
     open(sys.argv[2], "wb").write(ico(images))
 else:

@@ -43,6 +43,9 @@ struct LedgraDateRangePickerRequest {
     QDate firstDate;
     QDate lastDate;
     QString title; // empty: "Sélectionner une période"
+    QString helpText;    // a line under the title; empty: none
+    QString confirmText; // empty: "Valider"
+    QString cancelText;  // empty: "Annuler"
     friend bool operator==(const LedgraDateRangePickerRequest &, const LedgraDateRangePickerRequest &) = default;
 };
 

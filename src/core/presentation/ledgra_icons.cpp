@@ -76,6 +76,11 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("lock_outline"), 0xe899},   {QStringLiteral("content_copy"), 0xe14d},
         {QStringLiteral("mail_outline"), 0xe0e1},   {QStringLiteral("account_balance_wallet"), 0xe850},
         {QStringLiteral("clear"), 0xe14c},          {QStringLiteral("qr_code_scanner"), 0xf206},
+        {QStringLiteral("hub"), 0xe9f4},            {QStringLiteral("bookmark"), 0xe866},
+        {QStringLiteral("warning"), 0xe002},        {QStringLiteral("swap_horiz"), 0xe8d4},
+        {QStringLiteral("checklist"), 0xe6b1},      {QStringLiteral("fact_check"), 0xf0c5},
+        {QStringLiteral("add_box"), 0xe146},        {QStringLiteral("fullscreen"), 0xe5d0},
+        {QStringLiteral("fullscreen_exit"), 0xe5d1}, {QStringLiteral("arrow_drop_down"), 0xe5c5},
     };
     return table;
 }

@@ -150,6 +150,17 @@ LedgraDateRangePickerDialog::LedgraDateRangePickerDialog(const LedgraDateRangePi
     m_last = calendarFor(request.firstDate, request.lastDate, last, QStringLiteral("ledgraRangeLastCalendar"), this);
     // The last day never comes before the first.
     m_last->setMinimumDate(m_first->selectedDate());
+    if (!request.helpText.isEmpty()) {
+        body()->addWidget(ledgraPlainLabel(request.helpText, this,
+                                           {.objectName = QStringLiteral("ledgraRangeHelp"),
+                                            .foreground = QPalette::PlaceholderText}));
+    }
+    if (!request.confirmText.isEmpty()) {
+        confirmButton()->setLabel(request.confirmText);
+    }
+    if (!request.cancelText.isEmpty()) {
+        cancelButton()->setLabel(request.cancelText);
+    }
     connect(m_first, &QCalendarWidget::selectionChanged, this,
             [this] { m_last->setMinimumDate(m_first->selectedDate()); });
 

@@ -74,6 +74,23 @@ void LedgraDialog::setGlassSurface(bool glass) {
     }
 }
 
+void LedgraDialog::setSurfaceRadius(qreal radius) {
+    m_surfaceRadius = radius;
+    update();
+}
+
+void LedgraDialog::setWindowInsets(QMargins insets) {
+    m_windowInsets = insets;
+    fit();
+}
+
+void LedgraDialog::setFillsWindow(bool fills) {
+    if (fills != m_fillsWindow) {
+        m_fillsWindow = fills;
+        fit();
+    }
+}
+
 void LedgraDialog::reject() {
     if (m_busy) {
         return;
@@ -132,12 +149,18 @@ void LedgraDialog::fit() {
     const QWidget *host = m_anchor ? LedgraOverlay::hostWindowOf(m_anchor) : nullptr;
     int width = m_contentWidth + 2 * kPadding;
     int maximumHeight = QWIDGETSIZE_MAX;
-    if (host) {
-        width = qMin(width, qMax(200, host->width() - 2 * kWindowMargin));
-        maximumHeight = qMax(160, host->height() - 2 * kWindowMargin);
+    if (host && m_fillsWindow) {
+        // A desktop window has no on-screen keyboard to leave room for.
+        width = host->width();
+        maximumHeight = host->height();
+    } else if (host) {
+        width = qMin(width, qMax(200, host->width() - m_windowInsets.left() - m_windowInsets.right()));
+        maximumHeight = qMax(160, host->height() - m_windowInsets.top() - m_windowInsets.bottom());
     }
-    const int height = qMin(maximumHeight, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                                         : layout()->totalSizeHint().height());
+    const int height = m_fillsWindow && host
+                           ? maximumHeight
+                           : qMin(maximumHeight, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                                               : layout()->totalSizeHint().height());
     if (isWindow()) {
         resize(width, height);
     } else {
@@ -219,7 +242,8 @@ void LedgraDialog::paintEvent(QPaintEvent *) {
     }
     QPainter painter(this);
     if (m_glass) {
-        CatalogGlassSurface::paint(painter, rect(), palette());
+        CatalogGlassSurface::paint(painter, rect(), palette(),
+                                   m_surfaceRadius >= 0 ? m_surfaceRadius : CatalogGlassSurface::kRadius);
         return;
     }
     CatalogGlassSurface::paint(painter, rect(), palette(), LedgraTheme::kDialogRadius, 0.94);

@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 
@@ -64,6 +65,15 @@ public:
     // The frosted surface of CatalogGlassSurface instead of the near-opaque one.
     void setGlassSurface(bool glass);
     bool hasGlassSurface() const noexcept { return m_glass; }
+    // The glass surface's corner radius (CatalogGlassSurface::kRadius unless set).
+    void setSurfaceRadius(qreal radius);
+    // Room kept between the dialog and each edge of the window it opens in
+    // (kWindowMargin all round unless set).
+    void setWindowInsets(QMargins insets);
+    QMargins windowInsets() const noexcept { return m_windowInsets; }
+    // Exactly the window's size, without insets or rounded corners' margin.
+    void setFillsWindow(bool fills);
+    bool fillsWindow() const noexcept { return m_fillsWindow; }
 
     void open() override;
     void reject() override;
@@ -94,6 +104,9 @@ private:
     bool m_fitting = false;
     bool m_closesOnOutsidePress = false;
     bool m_glass = false;
+    qreal m_surfaceRadius = -1;
+    QMargins m_windowInsets{kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin};
+    bool m_fillsWindow = false;
 };
 
 } // namespace ledgra

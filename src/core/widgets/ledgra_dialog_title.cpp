@@ -97,6 +97,12 @@ void LedgraDialogTitle::addLeading(QWidget *widget) {
     static_cast<QHBoxLayout *>(layout())->insertWidget(0, widget, 0, Qt::AlignVCenter);
 }
 
+void LedgraDialogTitle::addTrailing(QWidget *widget) {
+    widget->setParent(this);
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->insertWidget(row->indexOf(m_close), widget, 0, Qt::AlignTop);
+}
+
 QString LedgraDialogTitle::title() const {
     return m_title->text();
 }

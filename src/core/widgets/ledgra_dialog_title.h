@@ -28,6 +28,8 @@ public:
 
     // A widget in front of the title (an icon).
     void addLeading(QWidget *widget);
+    // A widget between the title and the close button (a maximise button).
+    void addTrailing(QWidget *widget);
 
     QLabel *titleLabel() const { return m_title; }
     QToolButton *closeButton() const { return m_close; }

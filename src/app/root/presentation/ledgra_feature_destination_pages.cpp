@@ -12,6 +12,7 @@
 #include "core/domain/clock.h"
 #include "features/meta_tracking/presentation/meta_tracking_page.h"
 #include "features/meta_tracking/presentation/workspace_pixel_page.h"
+#include "features/stock/presentation/stock_read_only_page.h"
 #include "ledgra_build_settings.h"
 
 #include <QPointer>
@@ -173,6 +174,11 @@ LedgraBuiltPage LedgraFeatureDestinationPages::shopOperations(const StockPageCom
 
 LedgraBuiltPage LedgraFeatureDestinationPages::stock(qint64 revision, bool embedded, const StockPageComposition &stock,
                                                      QWidget *parent) {
+    // A composition without writes (the local prototype) shows the read-only
+    // page; the retail page of writable compositions is not placed yet.
+    if (!stock.hasRetailRepository() && stock.loader()) {
+        return {new StockReadOnlyPage(stock.createController(), parent), {}};
+    }
     return pending().stock(revision, embedded, stock, parent);
 }
 

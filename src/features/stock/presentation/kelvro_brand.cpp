@@ -1,49 +1,53 @@
 #include "features/stock/presentation/kelvro_brand.h"
 
+#include "core/theme/ledgra_typography.h"
+
 #include <QPainter>
-#include <QPainterPath>
 
 namespace ledgra {
 
-namespace {
-const QColor kMarkColor(0xF2, 0xB4, 0x41);
-const QColor kMarkText(0x17, 0x21, 0x2B);
-} // namespace
-
-KelvroBrand::KelvroBrand(bool compact, int markSize, QWidget *parent)
-    : QWidget(parent), m_compact(compact), m_markSize(markSize) {
+KelvroBrand::KelvroBrand(bool iconOnly, int size, QWidget *parent)
+    : QWidget(parent), m_iconOnly(iconOnly), m_size(size), m_image(QStringLiteral(":/assets/branding/kelvro.png")) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The name is what a reader hears; the image alone says nothing.
+    setAccessibleName(iconOnly ? QString() : QStringLiteral("Kelvro"));
+}
+
+QFont KelvroBrand::nameFont() const {
+    QFont name = LedgraTypography::font(LedgraTextRole::headlineSmall);
+    name.setWeight(QFont::ExtraBold);
+    return name;
 }
 
 QSize KelvroBrand::sizeHint() const {
-    if (m_compact) {
-        return {m_markSize, m_markSize};
+    if (m_iconOnly) {
+        return {m_size, m_size};
     }
-    QFont bold = font();
-    bold.setBold(true);
-    return {m_markSize + 8 + QFontMetrics(bold).horizontalAdvance(QStringLiteral("Kelvro")), m_markSize};
+    const QFontMetrics metrics(nameFont());
+    return {m_size + kNameGap + metrics.horizontalAdvance(QStringLiteral("Kelvro")) + 2,
+            qMax(m_size, metrics.height())};
 }
 
 void KelvroBrand::paintEvent(QPaintEvent *) {
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF mark(0.5, (height() - m_markSize) / 2.0 + 0.5, m_markSize - 1, m_markSize - 1);
-    QPainterPath path;
-    path.addRoundedRect(mark, m_markSize * 0.28, m_markSize * 0.28);
-    painter.fillPath(path, kMarkColor);
-    QFont letter = font();
-    letter.setBold(true);
-    letter.setPixelSize(qMax(8, int(m_markSize * 0.62)));
-    painter.setFont(letter);
-    painter.setPen(kMarkText);
-    painter.drawText(mark, Qt::AlignCenter, QStringLiteral("K"));
-    if (!m_compact) {
-        QFont name = font();
-        name.setBold(true);
-        painter.setFont(name);
-        painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(QRectF(m_markSize + 8, 0, width() - m_markSize - 8, height()),
+    const QRect box(0, (height() - m_size) / 2, m_size, m_size);
+    if (!m_image.isNull()) {
+        // Fitted inside the square, scaled with the smooth filter.
+        const QSize fitted = m_image.size().scaled(box.size() * devicePixelRatioF(), Qt::KeepAspectRatio);
+        QPixmap scaled = m_image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(devicePixelRatioF());
+        const QSizeF logical = QSizeF(scaled.size()) / devicePixelRatioF();
+        painter.drawPixmap(QPointF(box.x() + (box.width() - logical.width()) / 2.0,
+                                   box.y() + (box.height() - logical.height()) / 2.0),
+                           scaled);
+    }
+    if (!m_iconOnly) {
+        painter.setFont(nameFont());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QRect(m_size + kNameGap, 0, width() - m_size - kNameGap, height()),
                          Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Kelvro"));
     }
 }
