@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <memory>
+
 namespace ledgra {
 namespace {
 
@@ -30,55 +32,52 @@ InvoiceDraft hundredLines() {
         {.lines = std::move(lines), .presentation = DocumentPresentation::defaults()});
 }
 
-void composerLineEdit(benchmark::State &state) {
+// The real composer offscreen on a 100-line draft; its preview render only counts.
+struct Composer {
+    Composer() {
+        InvoiceComposerInputs inputs;
+        inputs.initialDraft = hundredLines();
+        inputs.sections = &sections;
+        inputs.documents.previewPdf = [this](InvoiceDraft, std::optional<QString>) -> QCoro::Task<QByteArray> {
+            ++renders;
+            co_return QByteArray();
+        };
+        page = std::make_unique<InvoiceComposerPage>(std::move(inputs));
+        page->resize(1400, 900);
+        page->show();
+        QCoreApplication::processEvents();
+    }
+
     InvoiceSectionController sections{InvoiceSection::edit};
     int renders = 0;
-    InvoiceComposerInputs inputs;
-    inputs.initialDraft = hundredLines();
-    inputs.sections = &sections;
-    inputs.documents.previewPdf = [&renders](InvoiceDraft, std::optional<QString>) -> QCoro::Task<QByteArray> {
-        ++renders;
-        co_return QByteArray();
-    };
-    InvoiceComposerPage page(std::move(inputs));
-    page.resize(1400, 900);
-    page.show();
-    QCoreApplication::processEvents();
-    const int before = renders;
+    std::unique_ptr<InvoiceComposerPage> page;
+};
+
+void composerLineEdit(benchmark::State &state) {
+    Composer composer;
+    const int before = composer.renders;
     qint64 edit = 0;
     for (auto _ : state) {
         const qint64 line = 1 + edit % 100;
-        page.controller().updateLine(line, {.description = u"Article %1 · %2"_s.arg(line).arg(edit)});
+        composer.page->controller().updateLine(line, {.description = u"Article %1 · %2"_s.arg(line).arg(edit)});
         ++edit;
     }
-    state.counters["renders on the UI thread"] = renders - before;
+    state.counters["renders on the UI thread"] = composer.renders - before;
 }
 BENCHMARK(composerLineEdit)->Name("composer/one line edit of a 100-line draft")->Unit(benchmark::kMillisecond);
 
 // A key pressed in a line's field, as the user types it: the field, the
 // controller and every part's sync.
 void composerKeystroke(benchmark::State &state, const QString &field, QChar typed) {
-    InvoiceSectionController sections{InvoiceSection::edit};
-    int renders = 0;
-    InvoiceComposerInputs inputs;
-    inputs.initialDraft = hundredLines();
-    inputs.sections = &sections;
-    inputs.documents.previewPdf = [&renders](InvoiceDraft, std::optional<QString>) -> QCoro::Task<QByteArray> {
-        ++renders;
-        co_return QByteArray();
-    };
-    InvoiceComposerPage page(std::move(inputs));
-    page.resize(1400, 900);
-    page.show();
-    QCoreApplication::processEvents();
-    auto *edit = page.findChild<QLineEdit *>(field);
+    Composer composer;
+    auto *edit = composer.page->findChild<QLineEdit *>(field);
     if (!edit) {
         state.SkipWithError("field not found");
         return;
     }
     edit->setFocus();
     edit->end(false);
-    const int before = renders;
+    const int before = composer.renders;
     bool add = true;
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, add ? Qt::Key_1 : Qt::Key_Backspace, Qt::NoModifier,
@@ -86,7 +85,7 @@ void composerKeystroke(benchmark::State &state, const QString &field, QChar type
         QCoreApplication::sendEvent(edit, &press);
         add = !add;
     }
-    state.counters["renders on the UI thread"] = renders - before;
+    state.counters["renders on the UI thread"] = composer.renders - before;
 }
 BENCHMARK_CAPTURE(composerKeystroke, description, QStringLiteral("line-description-50"), QChar(u'x'))
     ->Name("composer/a keystroke in a line description, 100 lines")
