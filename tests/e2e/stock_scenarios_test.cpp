@@ -350,7 +350,7 @@ TEST_F(StockScenario, TheOwnerCountsStockThroughAPreviewAndFindsTheCountListed) 
     awaitTask(controller.initialize());
     ASSERT_TRUE(controller.context()) << controller.error().value_or(QString()).toStdString();
     SupabaseStockRetailRepository &repository = *composition.retailRepository();
-    const StockPageSelection akwa = controller.selection();
+    const StockPageSelection akwa = *controller.selection();
 
     const QString soap = QStringLiteral("e5b1c2d3-4444-4e5f-9a6b-00000000c001");
     const StockInventoryEntryDraft draft{soap,
