@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -29,6 +30,23 @@ namespace {
 
 const QString kNotConfirmed = u"Entrée non confirmée. Réessayez sans modifier cette saisie."_s;
 const QString kRefusedTail = u" Fermez cette saisie, actualisez puis recommencez."_s;
+
+// A scrolling form that asks for its whole height: the dialog takes what the
+// window allows and the rest scrolls.
+class FormScroll final : public QScrollArea {
+public:
+    explicit FormScroll(QWidget *parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override { return {0, 120}; }
+};
 
 bool isEligible(const StockRetailProduct &product) {
     return product.trackStock && product.hasCode() && product.isActive == true;
@@ -94,6 +112,16 @@ StockReceiptDialog::StockReceiptDialog(Inputs inputs, SecureRandomSource &random
       m_movementId(StockRetailDates::newId(random)),
       m_locationId(initialLocation(m_inputs.context, m_inputs.preferredLocation)) {
     setObjectName(u"stock-receipt-dialog"_s);
+    auto *scroll = new FormScroll(this);
+    m_scroll = scroll;
+    scroll->setObjectName(u"stock-receipt-scroll"_s);
+    auto *content = new QWidget(scroll);
+    auto *form = new QVBoxLayout(content);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(body()->spacing());
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on
+    body()->addWidget(scroll);
 
     m_location = new LedgraSelectField({.objectName = u"stock-receipt-location"_s, .label = u"Emplacement"_s}, this);
     QList<LedgraSelectField::Entry> locations;
@@ -103,7 +131,7 @@ StockReceiptDialog::StockReceiptDialog(Inputs inputs, SecureRandomSource &random
     m_location->setEntries(locations);
     m_location->setCurrentValue(m_locationId);
     connect(m_location, &LedgraSelectField::chosen, this, [this](const QString &id) { chooseLocation(id); });
-    body()->addWidget(m_location);
+    form->addWidget(m_location);
 
     m_product = new LedgraSelectField({.objectName = u"stock-receipt-product"_s, .label = u"Produit actif"_s}, this);
     QList<LedgraSelectField::Entry> products;
@@ -113,25 +141,25 @@ StockReceiptDialog::StockReceiptDialog(Inputs inputs, SecureRandomSource &random
     m_product->setEntries(products);
     m_product->setCurrentValue(std::nullopt);
     connect(m_product, &LedgraSelectField::chosen, this, [this](const QString &id) { chooseProduct(id); });
-    body()->addWidget(m_product);
+    form->addWidget(m_product);
 
     m_quantity = new LedgraFieldRow({.objectName = u"stock-receipt-quantity"_s, .label = u"Quantité"_s, .maxLength = 16},
                                     this);
     m_quantity->setText(u"1"_s);
     m_quantity->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    body()->addWidget(m_quantity);
+    form->addWidget(m_quantity);
 
     if (!m_inputs.context.capabilities.canViewCosts) {
         m_costNote = ledgraPlainLabel(u"Le coût est repris du catalogue par la boutique."_s, this,
                                       {.objectName = u"stock-receipt-cost-note"_s,
                                        .foreground = QPalette::PlaceholderText});
-        body()->addWidget(m_costNote);
+        form->addWidget(m_costNote);
     } else if (m_inputs.costReader) {
         m_catalogCost = new StockReceiptCatalogCostField(clock, this);
-        body()->addWidget(m_catalogCost);
+        form->addWidget(m_catalogCost);
     } else {
         m_cost = new StockReceiptCostField(this);
-        body()->addWidget(m_cost);
+        form->addWidget(m_cost);
     }
 
     m_date = new StockInventoryEffectiveDate(
@@ -149,17 +177,17 @@ StockReceiptDialog::StockReceiptDialog(Inputs inputs, SecureRandomSource &random
                                                  refresh();
                                              }},
         pickers, clock, this);
-    body()->addWidget(m_date);
+    form->addWidget(m_date);
 
     m_note = new LedgraFieldRow(
         {.objectName = u"stock-receipt-note"_s, .label = u"Note (facultatif)"_s, .maxLength = kNoteLength}, this);
-    body()->addWidget(m_note);
+    form->addWidget(m_note);
     connect(m_note, &LedgraFieldRow::submitted, this, [this] { submit(); });
     connect(m_quantity, &LedgraFieldRow::submitted, this, [this] { submit(); });
 
     m_error = ledgraPlainLabel({}, this, {.objectName = u"stock-receipt-error"_s, .role = LedgraRole::error});
     m_error->setWordWrap(true);
-    body()->addWidget(m_error);
+    form->addWidget(m_error);
 
     m_close = new LedgraActionButton(ledgraIcon(u"close"_s), u"Fermer"_s, LedgraActionStyle::text, this);
     m_close->setObjectName(u"stock-receipt-close"_s);
@@ -342,6 +370,8 @@ void StockReceiptDialog::refresh() {
     m_close->setOnPressed(m_saving ? std::function<void()>() : [this] { reject(); });
     setBusy(m_saving);
     setClosable(!m_saving);
+    // A line that appears (an error) asks the dialog for more height.
+    m_scroll->updateGeometry();
 }
 
 } // namespace ledgra

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 
 namespace ledgra {
 
@@ -102,6 +103,7 @@ private:
     bool m_saving = false;
     bool m_refused = false;
     std::optional<QString> m_errorText;
+    QScrollArea *m_scroll;
     LedgraSelectField *m_location;
     LedgraSelectField *m_product;
     LedgraFieldRow *m_quantity;

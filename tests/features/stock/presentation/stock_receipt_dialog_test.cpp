@@ -354,7 +354,7 @@ TEST(StockReceiptDialogTest, Screenshots) {
             auto f = std::make_unique<ReceiptFixture>(state == 0);
             f->dialog.reset();
             auto *frame = new QWidget;
-            frame->resize(width, 760);
+            frame->resize(width, 900);
             ReceiptFixture *fixture = f.get();
             kept.push_back(std::move(f));
             QTimer::singleShot(0, frame, [fixture, frame, state] {
@@ -381,9 +381,9 @@ TEST(StockReceiptDialogTest, Screenshots) {
             return frame;
         };
     };
-    saveScreenshots(u"stock-receipt-dialog"_s, receipt(0), 760);
-    saveScreenshots(u"stock-receipt-dialog-retry"_s, receipt(1), 760);
-    saveScreenshots(u"stock-receipt-dialog-refused"_s, receipt(2), 760);
+    saveScreenshots(u"stock-receipt-dialog"_s, receipt(0), 900);
+    saveScreenshots(u"stock-receipt-dialog-retry"_s, receipt(1), 900);
+    saveScreenshots(u"stock-receipt-dialog-refused"_s, receipt(2), 900);
 }
 
 } // namespace
