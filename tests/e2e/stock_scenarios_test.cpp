@@ -337,6 +337,60 @@ TEST_F(StockScenario, TheRetailControllerReceivesGoodsAndVerifiesThemByReloading
                                                  "les boutiques ne peut pas être confirmé."));
 }
 
+// A physical count end to end: a preview answers the balance's version, the
+// controller records it with that version and reloads, a retry replays the
+// same key, and the shop's latest counts list it first.
+TEST_F(StockScenario, TheOwnerCountsStockThroughAPreviewAndFindsTheCountListed) {
+    signIn(kOwnerEmail, kOwnerPassword);
+    probe = std::make_unique<SupabaseLedgraSessionProbe>(*program.client, program.clock);
+    SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
+    const StockPageComposition composition = awaitTask(loader.load());
+    ASSERT_TRUE(composition.hasRetailRepository());
+    StockRetailController controller(composition.catalog(), composition.retailRepository(), nullptr, program.clock);
+    awaitTask(controller.initialize());
+    ASSERT_TRUE(controller.context()) << controller.error().value_or(QString()).toStdString();
+    SupabaseStockRetailRepository &repository = *composition.retailRepository();
+    const StockPageSelection akwa = *controller.selection();
+
+    const QString soap = QStringLiteral("e5b1c2d3-4444-4e5f-9a6b-00000000c001");
+    const StockInventoryEntryDraft draft{soap,
+                                         kAkwaShelf,
+                                         QStringLiteral("Recomptage du rayon"),
+                                         QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-0000000000f1"),
+                                         program.clock.now().plus(std::chrono::hours(-1)),
+                                         StockInventoryEntryMode::recount,
+                                         20000,
+                                         std::nullopt};
+    const StockInventoryEntryPreview preview = awaitTask(repository.previewInventoryEntry(akwa, draft));
+    EXPECT_EQ(preview.expectedAtEffectiveMilliunits + preview.adjustmentMilliunits, 20000);
+    EXPECT_TRUE(preview.quantityKnown);
+    EXPECT_FALSE(preview.financialApprovalRequired);
+
+    const StockInventoryEntryDraft versioned = draft.withVersion(preview.expectedVersion);
+    StockRetailController::Operation recording = [versioned](SupabaseStockRetailRepository &repository,
+                                                             const StockPageSelection &selection) {
+        return repository.recordInventoryEntry(selection, versioned);
+    };
+    awaitTask(controller.mutate(std::move(recording), QStringLiteral("Inventaire enregistré. Le registre a été rechargé.")));
+    EXPECT_FALSE(controller.error()) << controller.error().value_or(QString()).toStdString();
+    EXPECT_EQ(controller.success(), QStringLiteral("Inventaire enregistré. Le registre a été rechargé."));
+    awaitTask(repository.recordInventoryEntry(akwa, versioned));
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/record_inventory_entry_v1").size(), 2) << "the retry replays its key";
+
+    const std::vector<Json> entries = awaitTask(repository.inventoryEntries(akwa));
+    ASSERT_EQ(entries.size(), 2u) << "the new count and the seeded base";
+    EXPECT_EQ(entries[0]["mode"], "recount");
+    EXPECT_EQ(entries[0]["lines"][0]["counted_milliunits"], 20000);
+    EXPECT_EQ(entries[1]["mode"], "initial");
+
+    // A count that was previewed at an older version is refused as a conflict.
+    StockInventoryEntryDraft stale = versioned.withVersion(0);
+    stale.operationId = QStringLiteral("7a1b2c3d-0000-4e5f-8a6b-0000000000f2");
+    EXPECT_EQ(failureOf<RepositoryException>([&] { awaitTask(repository.recordInventoryEntry(akwa, stale)); },
+                                             [](const RepositoryException &e) { return e.kind(); }),
+              RepositoryException::Kind::writeConflict);
+}
+
 // An online shop's writes go through the shop command: the sales location
 // and product tracking of "Kora en ligne", bound to Bastos at start-up.
 TEST_F(StockScenario, TheRetailControllerWritesForAnOnlineShopThroughTheShopCommand) {

@@ -509,6 +509,181 @@ Json stockHistory(SampleCall &call, const Json &arguments) {
                 {"read_at", utf8(call.clock.now().toIso8601())}};
 }
 
+// The ledger's quantity of an article at a location at an instant: the
+// present balance less what moved after it.
+qint64 quantityAt(const SampleState &state, const QString &locationId, const QString &itemId, const Instant &at) {
+    qint64 quantity = 0;
+    for (const Json &balance : state.rows(QStringLiteral("kelvro.stock_balances"))) {
+        if (text(balance, "location_id") == locationId && text(balance, "catalog_item_id") == itemId) {
+            quantity = balance.value("on_hand_milliunits", Json(0)).get<qint64>();
+        }
+    }
+    for (const Json &movement : state.rows(QStringLiteral("kelvro.stock_movements"))) {
+        const std::optional<Instant> occurred = Instant::parseIso8601(text(movement, "occurred_at"));
+        if (text(movement, "location_id") == locationId && text(movement, "catalog_item_id") == itemId && occurred &&
+            *occurred > at) {
+            quantity -= integerArgument(movement, "quantity_delta_milliunits", -999'999'999'999'999, 999'999'999'999'999);
+        }
+    }
+    return quantity;
+}
+
+struct InventoryArguments {
+    QString workspace;
+    QString store;
+    QString locationId;
+    QString mode;
+    Instant effectiveAt;
+    QString itemId;
+    qint64 counted = 0;
+    std::optional<qint64> expectedVersion;
+};
+
+InventoryArguments inventoryArguments(SampleCall &call, const Json &arguments) {
+    InventoryArguments entry;
+    entry.workspace = uuidArgument(arguments, "p_workspace_id");
+    entry.store = uuidArgument(arguments, "p_store_id");
+    entry.locationId = uuidArgument(arguments, "p_location_id");
+    entry.mode = textArgument(arguments, "p_mode");
+    if (entry.mode != u"initial" && entry.mode != u"recount" && entry.mode != u"rebase") {
+        invalid("p_mode");
+    }
+    entry.effectiveAt = instantOf(arguments.value("p_effective_at", Json()), "p_effective_at");
+    if (entry.effectiveAt > call.clock.now()) {
+        throw SampleError::rest(400, QStringLiteral("P0001"), QStringLiteral("kelvro_future_movement_not_allowed"));
+    }
+    const Json lines = arguments.value("p_lines", Json());
+    if (!lines.is_array() || lines.size() != 1 || !lines[0].is_object()) {
+        invalid("p_lines");
+    }
+    entry.itemId = uuidArgument(lines[0], "catalog_item_id");
+    entry.counted = integerArgument(lines[0], "counted_milliunits", 0, 999'999'999'999);
+    if (lines[0].contains("expected_version")) {
+        entry.expectedVersion = integerArgument(lines[0], "expected_version", 0, 1'000'000'000);
+    }
+    requireStockRight(call, entry.workspace, entry.store, "manageStock");
+    physicalLocation(call, entry.workspace, entry.store, entry.locationId);
+    if (!catalogItemOf(call.state, entry.workspace, entry.itemId)) {
+        invalid("catalog_item_id");
+    }
+    return entry;
+}
+
+Json inventoryScope(const InventoryArguments &entry) {
+    return Json{{"workspace_id", utf8(entry.workspace)},
+                {"store_id", utf8(entry.store)},
+                {"location_id", utf8(entry.locationId)},
+                {"mode", utf8(entry.mode)},
+                {"effective_at", utf8(entry.effectiveAt.toIso8601())}};
+}
+
+// What recording a count would change: the expected quantity at its date,
+// the adjustment, today's projected stock and the balance's version.
+Json previewInventoryEntry(SampleCall &call, const Json &arguments) {
+    const InventoryArguments entry = inventoryArguments(call, arguments);
+    const Json *balance = balanceOf(call.state, entry.locationId, entry.itemId);
+    const qint64 onHand = balance ? balance->value("on_hand_milliunits", Json(0)).get<qint64>() : 0;
+    const qint64 expected = quantityAt(call.state, entry.locationId, entry.itemId, entry.effectiveAt);
+    const qint64 adjustment = entry.counted - expected;
+    Json answer = inventoryScope(entry);
+    answer["can_rebase"] = text(*memberOf(call, entry.workspace), "role") == u"owner";
+    answer["lines"] = Json::array({Json{{"catalog_item_id", utf8(entry.itemId)},
+                                        {"counted_milliunits", entry.counted},
+                                        {"expected_at_effective_milliunits", expected},
+                                        {"adjustment_milliunits", adjustment},
+                                        {"current_on_hand_milliunits", onHand},
+                                        {"projected_current_milliunits", onHand + adjustment},
+                                        {"current_reserved_milliunits",
+                                         balance ? balance->value("reserved_milliunits", Json(0)) : Json(0)},
+                                        {"expected_version", balance ? balance->value("version", Json(0)) : Json(0)},
+                                        {"quantity_known", balance != nullptr},
+                                        {"financial_approval_required", false},
+                                        {"cost_configured", true}}});
+    return answer;
+}
+
+// Records a count at the version its preview answered, as an adjustment
+// movement; the idempotency key replays the first answer (the ledger).
+Json recordInventoryEntry(SampleCall &call, const Json &arguments) {
+    const InventoryArguments entry = inventoryArguments(call, arguments);
+    const QString reason = textArgument(arguments, "p_reason").trimmed();
+    if (reason.size() < 3 || reason.size() > 240) {
+        invalid("p_reason");
+    }
+    const QString key = textArgument(arguments, "p_idempotency_key");
+    Json *balance = balanceOf(call.state, entry.locationId, entry.itemId);
+    const qint64 version = balance ? balance->value("version", Json(0)).get<qint64>() : 0;
+    if (!entry.expectedVersion || *entry.expectedVersion != version) {
+        throw SampleError::rest(409, QStringLiteral("P0001"), QStringLiteral("kelvro_inventory_revision_conflict"));
+    }
+    if (entry.mode == u"initial" && balance) {
+        throw SampleError::rest(400, QStringLiteral("P0001"), QStringLiteral("kelvro_inventory_initial_already_known"));
+    }
+    const qint64 adjustment =
+        entry.counted - quantityAt(call.state, entry.locationId, entry.itemId, entry.effectiveAt);
+    const QString now = call.clock.now().toIso8601();
+    const QString entryId = key.section(u':', 1);
+    if (!balance) {
+        call.state.rows(QStringLiteral("kelvro.stock_balances"))
+            .append(Json{{"id", utf8(entryId)}, {"workspace_id", utf8(entry.workspace)}, {"store_id", utf8(entry.store)},
+                         {"location_id", utf8(entry.locationId)}, {"catalog_item_id", utf8(entry.itemId)},
+                         {"on_hand_milliunits", 0}, {"reserved_milliunits", 0}, {"version", 0}});
+        balance = &call.state.rows(QStringLiteral("kelvro.stock_balances")).last();
+    }
+    (*balance)["on_hand_milliunits"] = balance->value("on_hand_milliunits", Json(0)).get<qint64>() + adjustment;
+    (*balance)["version"] = version + 1;
+    (*balance)["updated_at"] = utf8(now);
+    Json line{{"catalog_item_id", utf8(entry.itemId)},
+              {"counted_milliunits", entry.counted},
+              {"adjustment_milliunits", adjustment}};
+    Json recorded = inventoryScope(entry);
+    recorded["entry_id"] = utf8(entryId);
+    recorded["actor_id"] = utf8(call.signedInUser().id);
+    recorded["recorded_at"] = utf8(now);
+    recorded["reason"] = utf8(reason);
+    recorded["lines"] = Json::array({line});
+    call.state.rows(QStringLiteral("kelvro.inventory_entries")).append(recorded);
+    call.state.rows(QStringLiteral("kelvro.stock_movements"))
+        .append(Json{{"id", utf8(entryId)},
+                     {"workspace_id", utf8(entry.workspace)},
+                     {"store_id", utf8(entry.store)},
+                     {"location_id", utf8(entry.locationId)},
+                     {"catalog_item_id", utf8(entry.itemId)},
+                     {"kind", "adjustment"},
+                     {"quantity_delta_milliunits", adjustment},
+                     {"source_type", "inventory_entry"},
+                     {"source_id", utf8(entryId)},
+                     {"idempotency_key", utf8(key)},
+                     {"correlation_id", nullptr},
+                     {"reason", utf8(reason)},
+                     {"actor_id", utf8(call.signedInUser().id)},
+                     {"occurred_at", utf8(entry.effectiveAt.toIso8601())},
+                     {"unit_cost_minor", nullptr},
+                     {"currency_code", nullptr},
+                     {"valuation_version", version + 1},
+                     {"valuation_scope_id", utf8(entry.store)},
+                     {"value_delta_minor", nullptr}});
+    return recorded;
+}
+
+// The latest 50 counts of a shop or one of its locations, newest first.
+Json inventoryEntries(SampleCall &call, const Json &arguments) {
+    const QString workspace = uuidArgument(arguments, "p_workspace_id");
+    const QString store = uuidArgument(arguments, "p_store_id");
+    const Json location = arguments.value("p_location_id", Json());
+    const qint64 limit = integerArgument(arguments, "p_limit", 1, 50);
+    requireStockRight(call, workspace, store, "readStock");
+    Json entries = Json::array();
+    const QList<Json> &rows = call.state.rows(QStringLiteral("kelvro.inventory_entries"));
+    for (auto it = rows.crbegin(); it != rows.crend() && qint64(entries.size()) < limit; ++it) {
+        if (text(*it, "workspace_id") == workspace && text(*it, "store_id") == store &&
+            (location.is_null() || text(*it, "location_id") == valueText(location))) {
+            entries.push_back(*it);
+        }
+    }
+    return Json{{"workspace_id", utf8(workspace)}, {"store_id", utf8(store)}, {"entries", entries}};
+}
+
 QStringList columns(std::initializer_list<const char *> names);
 
 // A stock command sent for a shop of the stock directory: the shop must be
@@ -555,6 +730,10 @@ Json shopStockCommand(SampleCall &call, const Json &arguments) {
         {"enable_catalog_stock_v1",
          columns({"p_workspace_id", "p_store_id", "p_catalog_item_id", "p_idempotency_key"}),
          enableCatalogStockCommand},
+        {"record_inventory_entry_v1",
+         columns({"p_workspace_id", "p_store_id", "p_location_id", "p_effective_at", "p_mode", "p_lines", "p_reason",
+                  "p_idempotency_key"}),
+         recordInventoryEntry},
     };
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command &c) { return command == QLatin1String(c.name); });
@@ -805,6 +984,23 @@ void registerStockArea(SampleRegistry &registry) {
     registry.addRpc({QStringLiteral("ledgra"), QStringLiteral("shop_operation_stock_command_v1"),
                      columns({"p_workspace_id", "p_source", "p_source_store_id", "p_command", "p_parameters"}),
                      shopStockCommand, {}});
+    // Behind the inventory functions only.
+    SampleTable inventory{kelvro, QStringLiteral("inventory_entries"),
+                          columns({"entry_id", "workspace_id", "store_id", "location_id", "mode", "effective_at",
+                                   "recorded_at", "actor_id", "reason", "lines"})};
+    inventory.primaryKey = QStringLiteral("entry_id");
+    registry.addTable(std::move(inventory));
+    registry.addRpc({kelvro, QStringLiteral("read_inventory_entries_v1"),
+                     columns({"p_workspace_id", "p_store_id", "p_location_id", "p_limit", "p_before_recorded_at",
+                              "p_before_id"}),
+                     inventoryEntries, {}});
+    registry.addRpc({kelvro, QStringLiteral("preview_inventory_entry_v1"),
+                     columns({"p_workspace_id", "p_store_id", "p_location_id", "p_effective_at", "p_mode", "p_lines"}),
+                     previewInventoryEntry, {}});
+    registry.addRpc({kelvro, QStringLiteral("record_inventory_entry_v1"),
+                     columns({"p_workspace_id", "p_store_id", "p_location_id", "p_effective_at", "p_mode", "p_lines",
+                              "p_reason", "p_idempotency_key"}),
+                     recordInventoryEntry, QStringLiteral("p_idempotency_key")});
     registry.addRpc({kelvro, QStringLiteral("upsert_stock_location_v1"),
                      columns({"p_workspace_id", "p_location_id", "p_store_id", "p_code", "p_name", "p_kind",
                               "p_allow_negative_stock", "p_is_active", "p_idempotency_key"}),

@@ -5,6 +5,7 @@
 #include "features/stock/data/stock_remote_paging.h"
 #include "features/stock/data/stock_retail_codec.h"
 #include "features/stock/data/stock_shop_directory_loader.h"
+#include "features/stock/data/supabase_stock_inventory_entry_repository.h"
 #include "features/stock/data/supabase_stock_location_repository.h"
 
 #include <QSet>
@@ -286,6 +287,43 @@ QCoro::Task<StockContextCatalog> SupabaseStockRetailRepository::refreshStockShop
     QCoro::Task<QList<StockStoreOption>> loading = directory->load(catalog.workspaces());
     QList<StockStoreOption> stores = co_await std::move(loading);
     co_return StockContextCatalog(catalog.locations(), std::move(stores), catalog.workspaces());
+}
+
+namespace {
+
+// A scoped transport and its inventory repository, kept alive together for one call.
+struct InventoryCall {
+    InventoryCall(StockRetailSessionTransport &session, const StockPageSelection &selection,
+                  std::shared_ptr<const LedgraClock> clock)
+        : transport(session, selection), repository(transport, std::move(clock)) {}
+    ShopOperationScopedTransport transport;
+    SupabaseStockInventoryEntryRepository repository;
+};
+
+} // namespace
+
+QCoro::Task<std::vector<Json>> SupabaseStockRetailRepository::inventoryEntries(StockPageSelection selection) {
+    const std::shared_ptr<StockRetailSessionTransport> session = m_session;
+    auto inventory = std::make_shared<InventoryCall>(*session, selection, m_clock);
+    QCoro::Task<std::vector<Json>> reading = inventory->repository.inventoryEntries(std::move(selection));
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<StockInventoryEntryPreview>
+SupabaseStockRetailRepository::previewInventoryEntry(StockPageSelection selection, StockInventoryEntryDraft draft) {
+    const std::shared_ptr<StockRetailSessionTransport> session = m_session;
+    auto inventory = std::make_shared<InventoryCall>(*session, selection, m_clock);
+    QCoro::Task<StockInventoryEntryPreview> previewing =
+        inventory->repository.previewInventoryEntry(std::move(selection), std::move(draft));
+    co_return co_await std::move(previewing);
+}
+
+QCoro::Task<void> SupabaseStockRetailRepository::recordInventoryEntry(StockPageSelection selection,
+                                                                      StockInventoryEntryDraft draft) {
+    const std::shared_ptr<StockRetailSessionTransport> session = m_session;
+    auto inventory = std::make_shared<InventoryCall>(*session, selection, m_clock);
+    QCoro::Task<void> recording = inventory->repository.recordInventoryEntry(std::move(selection), std::move(draft));
+    co_await std::move(recording);
 }
 
 SupabaseStockRetailWriter &SupabaseStockRetailRepository::writerFor(const StockPageSelection &selection) {

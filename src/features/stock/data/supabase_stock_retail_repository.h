@@ -7,6 +7,7 @@
 #include "features/stock/application/stock_context_catalog.h"
 #include "features/stock/application/stock_page_selection.h"
 #include "features/stock/data/shop_operation_scoped_transport.h"
+#include "features/stock/application/stock_retail_intents.h"
 #include "features/stock/data/stock_retail_receipt_writer.h"
 #include "features/stock/data/stock_retail_session_transport.h"
 #include "features/stock/domain/stock_retail_values.h"
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 #include <optional>
 
 namespace ledgra {
@@ -87,6 +89,12 @@ public:
     QCoro::Task<std::optional<qint64>> readReceiptCatalogCost(StockPageSelection selection, StockRetailProduct product);
     // The catalog with the stock shop directory read again under its own budget.
     QCoro::Task<StockContextCatalog> refreshStockShops(StockContextCatalog catalog);
+
+    // Inventory calls, each over a new scoped transport bound to the selection.
+    QCoro::Task<std::vector<Json>> inventoryEntries(StockPageSelection selection);
+    QCoro::Task<StockInventoryEntryPreview> previewInventoryEntry(StockPageSelection selection,
+                                                                  StockInventoryEntryDraft draft);
+    QCoro::Task<void> recordInventoryEntry(StockPageSelection selection, StockInventoryEntryDraft draft);
 
     // A new shop operations repository over the session transport.
     std::unique_ptr<SupabaseShopOperationsRepository> shopOperations() const {
