@@ -361,7 +361,6 @@ InvoiceAuthorSection::InvoiceAuthorSection(InvoiceDraftController *controller,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(ledgraPlainLabel(u"Auteur de la facture"_s, this, {.role = LedgraRole::fieldLabel}));
     m_selector = new InvoiceAuthorSelector(std::move(avatars), this);
     column->addWidget(m_selector);
     connect(m_selector, &InvoiceAuthorSelector::chosen, this, [this](const InvoiceAuthorOption &author) {
