@@ -196,7 +196,11 @@ TEST(InvoiceManagementApp, TheHeaderPreviewsAndExportsTheDraftAndTheKeyboardReac
         return composer->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s) != nullptr;
     }));
     auto *view = composer->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s);
-    ASSERT_TRUE(test::waitUntil([view] { return view->isLoaded(); }));
+    // The number context may land after the preview opened: its re-render waits for the clock.
+    ASSERT_TRUE(test::waitUntil([&f, view] {
+        f.fake.clock.advance(std::chrono::milliseconds(200));
+        return view->isLoaded();
+    }));
     EXPECT_TRUE(view->bytes().startsWith("%PDF-"));
     ASSERT_TRUE(test::waitUntil([composer] {
         return AppFixture::button(composer, u"show-invoice-preview"_s)->isEnabled();
@@ -302,7 +306,9 @@ TEST(InvoiceManagementApp, TheComposerBodyLooksRightInTheShell) {
                                       QTest::mouseClick(AppFixture::button(page, u"show-invoice-preview"_s),
                                                         Qt::LeftButton);
                                   }
-                                  test::waitUntil([page] {
+                                  AppFixture *held = fixture.get();
+                                  test::waitUntil([page, held] {
+                                      held->fake.clock.advance(std::chrono::milliseconds(200));
                                       auto *view = page->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s);
                                       return view && view->isLoaded();
                                   });
