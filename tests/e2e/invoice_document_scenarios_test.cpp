@@ -70,7 +70,8 @@ TEST(InvoiceDocumentScenarios, TheInvoicesPageSaysWhyANewDraftCannotBeOutputAndO
                program.visible<LedgraMessageArea>(u"ledgraMessageArea"_s)->message() == missing;
     }));
     EXPECT_EQ(program.printDialog->asked, 0);
-    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/read_invoice_numbering_v1").isEmpty());
+    // The number card reads the proposed number (which reserves nothing); a draft output issues nothing.
+    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/create_and_issue_invoice_v5").isEmpty());
 
     // Through the program's own composition: a draft with a product code is
     // previewed locally, and saved where the user chose.

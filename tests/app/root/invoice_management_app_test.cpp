@@ -25,7 +25,11 @@
 
 #include "features/invoice_screens/presentation/document_exact_preview.h"
 
+#include "features/invoice_screens/presentation/invoice_author_editors.h"
+
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -192,7 +196,11 @@ TEST(InvoiceManagementApp, TheHeaderPreviewsAndExportsTheDraftAndTheKeyboardReac
         return composer->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s) != nullptr;
     }));
     auto *view = composer->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s);
-    ASSERT_TRUE(test::waitUntil([view] { return view->isLoaded(); }));
+    // The number context may land after the preview opened: its re-render waits for the clock.
+    ASSERT_TRUE(test::waitUntil([&f, view] {
+        f.fake.clock.advance(std::chrono::milliseconds(200));
+        return view->isLoaded();
+    }));
     EXPECT_TRUE(view->bytes().startsWith("%PDF-"));
     ASSERT_TRUE(test::waitUntil([composer] {
         return AppFixture::button(composer, u"show-invoice-preview"_s)->isEnabled();
@@ -298,7 +306,9 @@ TEST(InvoiceManagementApp, TheComposerBodyLooksRightInTheShell) {
                                       QTest::mouseClick(AppFixture::button(page, u"show-invoice-preview"_s),
                                                         Qt::LeftButton);
                                   }
-                                  test::waitUntil([page] {
+                                  AppFixture *held = fixture.get();
+                                  test::waitUntil([page, held] {
+                                      held->fake.clock.advance(std::chrono::milliseconds(200));
                                       auto *view = page->findChild<LedgraPdfBytesView *>(u"documentExactPreviewPages"_s);
                                       return view && view->isLoaded();
                                   });
@@ -374,6 +384,41 @@ TEST(InvoiceManagementApp, PaiementAndClientLookRightInTheShell) {
             return kept.back()->app.release();
         }, 1300);
     }
+}
+
+TEST(InvoiceManagementApp, TheNumberCardAndTheAuthorRowAreReachedFromTheComposer) {
+    AppFixture f;
+    InvoiceManagementPage *page = f.open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->composer(), nullptr);
+    InvoiceComposerSections *body = page->composer()->body();
+    ASSERT_TRUE(body->authorSection()->isVisible());
+    EXPECT_NE(body->authorSection()->selector()->photo(u"dddddddd-0000-4000-8000-000000000001"_s), nullptr);
+    f.app->currentShell()->sections().select(InvoiceSection::numbering);
+    ASSERT_TRUE(test::waitUntil([page] { return page->composer()->numberContext().has_value(); }));
+    auto *number = page->findChild<QLabel *>(u"proposed-invoice-number"_s);
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(number->isVisible());
+    EXPECT_EQ(number->text(), u"FA1B2"_s);
+}
+
+TEST(InvoiceManagementApp, TheNumberingSectionLooksRightInTheShell) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR names no folder";
+    }
+    std::vector<std::unique_ptr<AppFixture>> kept;
+    test::saveScreenshots(u"invoices-composer-numbering"_s, [&](int width) -> QWidget * {
+        const bool dark = qApp->palette().color(QPalette::Window).lightness() < 128;
+        auto fixture = std::make_unique<AppFixture>(dark ? LedgraBrightness::dark : LedgraBrightness::light, width);
+        InvoiceManagementPage *page = fixture->open();
+        if (page && page->composer()) {
+            fixture->app->currentShell()->sections().select(InvoiceSection::numbering);
+            test::waitUntil([page] { return page->composer()->numberContext().has_value(); });
+            test::processEvents(5);
+        }
+        kept.push_back(std::move(fixture));
+        return kept.back()->app.release();
+    }, 860);
 }
 
 } // namespace

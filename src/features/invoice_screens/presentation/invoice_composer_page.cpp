@@ -1,5 +1,7 @@
 #include "features/invoice_screens/presentation/invoice_composer_page.h"
 
+#include "features/invoice_screens/presentation/invoice_creation_reference_card.h"
+
 #include "core/async/guarded_boundary.h"
 #include "core/async/resume_in.h"
 #include "core/domain/clock.h"
@@ -250,6 +252,7 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
         m_issueError = invoice_issue_texts::kUnconfirmed;
     }
     refresh();
+    mountReferenceCard();
     loadContext();
     setFocusProxy(m_issue);
 }
@@ -320,9 +323,61 @@ bool InvoiceComposerPage::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void InvoiceComposerPage::mountReferenceCard() {
+    const InvoiceIssueComposition *composition = m_inputs.composition;
+    std::shared_ptr<SupabaseInvoiceNumberingRepository> numbering = composition ? composition->numbering : nullptr;
+    InvoiceCreationContextRead read;
+    if (m_context.readNumberContext && (m_inputs.context || !numbering)) {
+        // A source handed in (or no numbering) reads for the card.
+        read = [this](InvoiceDraftTarget, std::optional<QString>, bool) {
+            return m_context.readNumberContext(m_controller->draft());
+        };
+    }
+    QWidget *slot = m_body->slot(u"invoiceReferenceCardSlot"_s);
+    m_reference = new InvoiceCreationReferenceCard(
+        std::move(numbering), [this](std::optional<InvoiceCreationContext> context) { receiveNumberContext(context); },
+        std::move(read), slot);
+    slot->layout()->addWidget(m_reference);
+}
+
+void InvoiceComposerPage::syncReferenceCard() {
+    const InvoiceDraft &draft = m_controller->draft();
+    const std::optional<QString> &reference = draft.sourceReference();
+    std::function<void()> replace;
+    if (m_inputs.replaceSource && m_inputs.composition && !m_issuing && !m_preparationBusy) {
+        replace = [this] { replaceSourceBill(); };
+    }
+    m_reference->setInputs({.target = draft.target(),
+                            .issuedNumber = m_issued ? std::optional<QString>(m_issued->invoiceNumber) : std::nullopt,
+                            .sourceReference = reference,
+                            .historicalSource = draft.templateType() == InvoiceTemplateType::training && reference &&
+                                                reference->startsWith(u"tellura:"_s),
+                            .reloadCount = m_contextReloads,
+                            .replace = std::move(replace)});
+}
+
+void InvoiceComposerPage::replaceSourceBill() {
+    const InvoiceDraft draft = m_controller->draft();
+    const InvoiceSourceReplacement replace = m_inputs.replaceSource;
+    spawnGuarded(m_alive.token(), [](InvoiceComposerPage *page, InvoiceSourceReplacement replace,
+                                     InvoiceDraft draft) -> QCoro::Task<void> {
+        QCoro::Task<bool> running = replace(page, *page->m_inputs.composition, draft);
+        const bool replaced = co_await resumeIn(page->m_alive.token(), std::move(running));
+        if (replaced) {
+            ++page->m_contextReloads;
+            page->syncReferenceCard();
+        }
+    }(this, replace, draft), [this](const QString &text) {
+        m_contextStatus->showStatus(LedgraStatusLine::Kind::error, text);
+    });
+}
+
 void InvoiceComposerPage::refresh() {
     namespace t = invoice_issue_texts;
     const InvoiceDraft &draft = m_controller->draft();
+    if (m_reference) {
+        syncReferenceCard();
+    }
     const bool inPreview = m_sections && m_sections->section() == InvoiceSection::preview;
     const bool held = isHeld();
     m_back->setVisible(inPreview);
@@ -496,6 +551,8 @@ void InvoiceComposerPage::hold(const InvoiceDraft &draft, bool held) {
 }
 
 void InvoiceComposerPage::loadContext() {
+    ++m_contextReloads;
+    syncReferenceCard();
     const InvoiceDraft &draft = m_controller->draft();
     if (!draft.target()) {
         return;
@@ -515,11 +572,6 @@ QCoro::Task<void> InvoiceComposerPage::readContext(ResumeToken latest, InvoiceDr
         if (presentation && !m_controller->draft().presentation()) {
             m_controller->updatePresentation(*presentation);
         }
-    }
-    if (source.readNumberContext) {
-        QCoro::Task<InvoiceCreationContext> reading = source.readNumberContext(draft);
-        InvoiceCreationContext context = co_await resumeIn(latest, std::move(reading));
-        receiveNumberContext(std::move(context));
     }
 }
 

@@ -24,6 +24,7 @@
 namespace ledgra {
 
 class InvoiceComposerSections;
+class InvoiceCreationReferenceCard;
 class InvoiceDocumentActions;
 class InvoiceDraftController;
 class InvoiceSectionController;
@@ -123,6 +124,9 @@ private:
     void refreshAfterReplacement(const QString &number);
     void hold(const InvoiceDraft &draft, bool held);
     void loadContext();
+    void mountReferenceCard();
+    void syncReferenceCard();
+    void replaceSourceBill();
     QCoro::Task<void> readContext(ResumeToken latest, InvoiceDraft draft);
 
     InvoiceComposerInputs m_inputs;
@@ -150,6 +154,8 @@ private:
     LedgraStatusLine *m_contextStatus = nullptr;
     InvoiceDocumentActions *m_documentActions = nullptr;
     InvoiceComposerSections *m_body = nullptr;
+    InvoiceCreationReferenceCard *m_reference = nullptr;
+    qint64 m_contextReloads = 0;
     AliveGuard m_alive;
     RequestSequence m_contextReads; // only the latest read is applied
 };

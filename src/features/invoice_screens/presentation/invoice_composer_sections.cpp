@@ -6,6 +6,7 @@
 #include "features/invoice_screens/presentation/invoice_summary_card.h"
 #include "features/invoices/presentation/document_presentation_card.h"
 #include "core/widgets/keyed_slot.h"
+#include "features/invoice_screens/presentation/invoice_author_editors.h"
 #include "features/invoices/application/invoice_issue_composition.h"
 
 #include "core/domain/clock.h"
@@ -334,6 +335,9 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
                                 u"invoiceProvenanceSlot"_s, u"invoiceShopCardsSlot"_s}) {
         entryRows->addWidget(makeSlot(name, m_entry));
     }
+    QWidget *authorSlot = slot(u"invoiceAuthorSectionSlot"_s);
+    m_author = new InvoiceAuthorSection(m_inputs.controller, m_inputs.composition, m_inputs.avatars, authorSlot);
+    authorSlot->layout()->addWidget(m_author);
     m_tabs = new InvoiceEntryTabs(m_entry);
     entryRows->addWidget(m_tabs);
     formRows->addWidget(m_entry);
@@ -456,6 +460,7 @@ void InvoiceComposerSections::setRevision(qint64 revision) {
         return;
     }
     m_revision = revision;
+    m_author->setRefreshCount(revision);
     sync();
 }
 

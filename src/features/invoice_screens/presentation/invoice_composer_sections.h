@@ -2,6 +2,7 @@
 
 #include "core/widgets/ledgra_breakpoint_switch.h"
 #include "features/invoice_screens/presentation/document_exact_preview.h"
+#include "features/invoice_screens/presentation/invoice_author_editors.h"
 #include "features/invoices/application/invoice_section.h"
 #include "features/invoices/domain/invoice_creation_context.h"
 #include "features/invoices/domain/invoice_draft.h"
@@ -105,6 +106,7 @@ struct InvoiceComposerSectionsInputs {
     InvoicePreviewRender previewPdf;                      // none: no preview operation
     LedgraPickers *pickers = nullptr;                     // none: the date buttons do nothing
     LedgraClipboard *clipboard = nullptr;                 // none: no e-mail copy button
+    InvoiceAvatarSource avatars;                          // none: the person icon for every author
 };
 
 // The composer's body: the numbering and brand rows, then the workspace that
@@ -138,6 +140,7 @@ public:
     KeyedSlot *brandLoader() const { return m_brand; }
     InvoiceRetailControls *retailControls() const { return m_retail; }
     InvoicePaymentTermsCard *paymentTermsCard() const { return m_paymentTerms; }
+    InvoiceAuthorSection *authorSection() const { return m_author; }
     // The Client tab's card and the Client section's.
     InvoiceCustomerCard *customerCard() const { return m_customerCard; }
     InvoiceCustomerCard *customerSectionCard() const { return m_customerSectionCard; }
@@ -177,6 +180,7 @@ private:
     QLabel *m_noQuorel = nullptr;
     InvoiceEntryTabs *m_tabs = nullptr;
     InvoicePaymentTermsCard *m_paymentTerms = nullptr;
+    InvoiceAuthorSection *m_author = nullptr;
     InvoiceCustomerCard *m_customerCard = nullptr;
     InvoiceCustomerCard *m_customerSectionCard = nullptr;
     QWidget *m_form = nullptr;

@@ -1,0 +1,176 @@
+// The composer's number card: what it reads, what it hands on, what it shows.
+#include "features/invoice_screens/presentation/invoice_creation_reference_card.h"
+
+#include "await_task.h"
+#include "deferred.h"
+#include "screenshots.h"
+#include "workspace_test_fixtures.h"
+
+#include "core/persistence/repository_errors.h"
+#include "core/widgets/ledgra_action_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace ledgra {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+InvoiceDraftTarget target(int store) {
+    return InvoiceDraftTarget(WorkspaceId(test::kWorkspaceA), BusinessProfileId(u"brand-1"_s),
+                              StoreId(u"store-"_s + QString::number(store)), u"Atelier"_s, u"Marque"_s,
+                              u"Boutique"_s, u"XAF"_s, std::nullopt);
+}
+
+InvoiceCreationContext contextOf(const QString &next, bool owner = true, std::optional<QString> bill = std::nullopt,
+                                 std::optional<QString> legacy = std::nullopt) {
+    return InvoiceCreationContext{.nextNumber = next,
+                                  .canChangePrice = owner,
+                                  .sourceBill = std::move(bill),
+                                  .sourceSha256 = std::nullopt,
+                                  .sourceTotalMinor = std::nullopt,
+                                  .legacyNextNumber = std::move(legacy)};
+}
+
+struct Card {
+    Card() {
+        window.resize(640, 320);
+        auto *column = new QVBoxLayout(&window);
+        card = new InvoiceCreationReferenceCard(
+            nullptr, [this](std::optional<InvoiceCreationContext> c) { published.append(c); }, reads.operation(),
+            &window);
+        column->addWidget(card);
+        column->addStretch(1);
+        window.show();
+        test::processEvents();
+    }
+    QLabel *label(const QString &name) const { return card->findChild<QLabel *>(name); }
+    bool shows(const QString &name) const { return label(name) && label(name)->isVisible(); }
+    QString text(const QString &name) const { return label(name)->text(); }
+
+    test::Deferred<InvoiceCreationContext, InvoiceDraftTarget, std::optional<QString>, bool> reads;
+    QList<std::optional<InvoiceCreationContext>> published;
+    QWidget window;
+    InvoiceCreationReferenceCard *card;
+};
+
+TEST(InvoiceCreationReferenceCard, WithoutATargetItCallsNothingAndCannotRefresh) {
+    Card c;
+    c.card->setInputs({});
+    test::processEvents();
+    EXPECT_EQ(c.reads.callCount(), 0);
+    EXPECT_EQ(c.text(u"invoice-number-missing"_s), InvoiceCreationReferenceCard::kNoTarget);
+    EXPECT_FALSE(c.card->refreshButton()->isEnabled());
+    ASSERT_EQ(c.published.size(), 1);
+    EXPECT_EQ(c.published.last(), std::nullopt);
+}
+
+TEST(InvoiceCreationReferenceCard, TwoQuickTargetChangesPublishOnlyTheLast) {
+    Card c;
+    c.card->setInputs({.target = target(1)});
+    c.card->setInputs({.target = target(2)});
+    ASSERT_EQ(c.reads.callCount(), 2);
+    c.reads.resolveAt(1, contextOf(u"FB0002"_s));
+    c.reads.resolveAt(0, contextOf(u"FA0001"_s));
+    test::processEvents();
+    EXPECT_EQ(c.text(u"proposed-invoice-number"_s), u"FB0002"_s);
+    ASSERT_FALSE(c.published.isEmpty());
+    EXPECT_EQ(c.published.last(), contextOf(u"FB0002"_s));
+    for (const auto &context : c.published) {
+        EXPECT_NE(context, contextOf(u"FA0001"_s));
+    }
+}
+
+TEST(InvoiceCreationReferenceCard, AHistoricalDraftShowsItsLegacyNumberAndTheOwnersReplacement) {
+    const struct {
+        bool owner;
+        bool replaceEnabled;
+        QString priceLine;
+    } cases[] = {{true, true, InvoiceCreationReferenceCard::kOwnerVerified},
+                 {false, false, InvoiceCreationReferenceCard::kPriceProtected}};
+    for (const auto &k : cases) {
+        Card c;
+        int replaced = 0;
+        c.card->setInputs({.target = target(1),
+                           .sourceReference = u"tellura:B-77"_s,
+                           .historicalSource = true,
+                           .replace = [&replaced] { ++replaced; }});
+        ASSERT_EQ(c.reads.callCount(), 1);
+        EXPECT_EQ(std::get<1>(c.reads.arguments()), u"tellura:B-77"_s);
+        EXPECT_TRUE(std::get<2>(c.reads.arguments()));
+        c.reads.resolve(contextOf(u"FA0009"_s, k.owner, u"B-77"_s, u"B-78"_s));
+        test::processEvents();
+        EXPECT_EQ(c.text(u"proposed-invoice-number"_s), u"B-78"_s);
+        EXPECT_TRUE(c.shows(u"invoice-number-legacy"_s));
+        EXPECT_TRUE(c.card->replaceButton()->isVisible());
+        EXPECT_EQ(c.card->replaceButton()->isEnabled(), k.replaceEnabled) << k.owner;
+        EXPECT_EQ(c.text(u"invoice-number-price-right"_s), k.priceLine);
+        if (k.replaceEnabled) {
+            c.card->replaceButton()->click();
+            EXPECT_EQ(replaced, 1);
+        }
+    }
+}
+
+TEST(InvoiceCreationReferenceCard, AfterAnIssueItShowsTheIssuedNumberAlone) {
+    Card c;
+    c.card->setInputs({.target = target(1), .sourceReference = u"tellura:B-77"_s, .historicalSource = true});
+    c.reads.resolve(contextOf(u"FA0009"_s, true, u"B-77"_s));
+    test::processEvents();
+    c.card->setInputs({.target = target(1),
+                       .issuedNumber = u"FA0009"_s,
+                       .sourceReference = u"tellura:B-77"_s,
+                       .historicalSource = true});
+    test::processEvents();
+    EXPECT_EQ(c.reads.callCount(), 1);
+    EXPECT_EQ(c.text(u"invoice-number-heading"_s), u"Numéro émis"_s);
+    EXPECT_EQ(c.text(u"issued-number"_s), u"FA0009"_s);
+    EXPECT_FALSE(c.shows(u"proposed-invoice-number"_s));
+    EXPECT_FALSE(c.shows(u"invoice-number-server"_s));
+    EXPECT_FALSE(c.card->refreshButton()->isVisible());
+    EXPECT_FALSE(c.card->replaceButton()->isVisible());
+}
+
+TEST(InvoiceCreationReferenceCard, AFailedReadShowsOneTextAndRefreshTriesAgain) {
+    Card c;
+    c.card->setInputs({.target = target(1)});
+    c.reads.rejectWith(RepositoryUnavailable(u"hors ligne"_s));
+    test::processEvents();
+    EXPECT_EQ(c.text(u"invoice-number-missing"_s), InvoiceCreationReferenceCard::kUnavailable);
+    EXPECT_EQ(c.card->context(), std::nullopt);
+    EXPECT_EQ(c.published.last(), std::nullopt);
+    ASSERT_TRUE(c.card->refreshButton()->isEnabled());
+    c.card->refreshButton()->click();
+    EXPECT_EQ(c.reads.callCount(), 2);
+    EXPECT_TRUE(c.card->isLoading());
+    EXPECT_FALSE(c.card->refreshButton()->isEnabled());
+    c.reads.resolve(contextOf(u"FA0001"_s));
+    test::processEvents();
+    EXPECT_EQ(c.published.last(), contextOf(u"FA0001"_s));
+}
+
+TEST(InvoiceCreationReferenceCard, Screenshots) {
+    test::saveScreenshots(u"invoice-number-card"_s, [](int width) {
+        auto *holder = new QWidget();
+        holder->resize(width, 300);
+        auto *column = new QVBoxLayout(holder);
+        auto *card = new InvoiceCreationReferenceCard(
+            nullptr, [](std::optional<InvoiceCreationContext>) {},
+            [](InvoiceDraftTarget, std::optional<QString>, bool) -> QCoro::Task<InvoiceCreationContext> {
+                co_return contextOf(u"FA0009"_s, true, u"B-77"_s, u"B-78"_s);
+            },
+            holder);
+        card->setInputs(
+            {.target = target(1), .sourceReference = u"tellura:B-77"_s, .historicalSource = true, .replace = [] {}});
+        column->addWidget(card);
+        column->addStretch(1);
+        test::processEvents();
+        return holder;
+    });
+}
+
+} // namespace
+} // namespace ledgra
