@@ -72,30 +72,6 @@ QString tabIcon(InvoiceEntryTab tab) {
     return {};
 }
 
-QString formatName(InvoiceDocumentFormat format) {
-    switch (format) {
-    case InvoiceDocumentFormat::a4:
-        return u"a4"_s;
-    case InvoiceDocumentFormat::pos80:
-        return u"pos80"_s;
-    case InvoiceDocumentFormat::pos58:
-        return u"pos58"_s;
-    }
-    return {};
-}
-
-QString formatLabel(InvoiceDocumentFormat format) {
-    switch (format) {
-    case InvoiceDocumentFormat::a4:
-        return u"A4"_s;
-    case InvoiceDocumentFormat::pos80:
-        return u"POS 80 mm"_s;
-    case InvoiceDocumentFormat::pos58:
-        return u"POS 58 mm"_s;
-    }
-    return {};
-}
-
 // Focus leaves the field first, so that it commits what it holds before it hides.
 void releaseFocusWithin(QWidget *root) {
     QWidget *focused = QApplication::focusWidget();
@@ -258,12 +234,12 @@ InvoicePreviewPanel::InvoicePreviewPanel(LedgraClock &clock, InvoicePreviewRende
     m_format->setObjectName(u"invoicePreviewFormat"_s);
     for (InvoiceDocumentFormat format :
          {InvoiceDocumentFormat::a4, InvoiceDocumentFormat::pos80, InvoiceDocumentFormat::pos58}) {
-        m_format->addCheckableEntry(formatName(format), formatLabel(format));
+        m_format->addCheckableEntry(invoiceDocumentFormatName(format), invoiceDocumentFormatLabel(format));
     }
     connect(m_format, &LedgraMenuButton::chosen, this, [this](const QString &key) {
         for (InvoiceDocumentFormat format :
              {InvoiceDocumentFormat::a4, InvoiceDocumentFormat::pos80, InvoiceDocumentFormat::pos58}) {
-            if (formatName(format) == key) {
+            if (invoiceDocumentFormatName(format) == key) {
                 emit formatChosen(format);
             }
         }
@@ -283,8 +259,8 @@ void InvoicePreviewPanel::setPreviewHeight(int height) {
 }
 
 void InvoicePreviewPanel::sync(const InvoiceDraft &draft, const std::optional<QString> &proposedNumber) {
-    m_card->setTitle(u"Aperçu PDF · "_s + formatLabel(draft.documentFormat()));
-    m_format->setCheckedKey(formatName(draft.documentFormat()));
+    m_card->setTitle(u"Aperçu PDF · "_s + invoiceDocumentFormatLabel(draft.documentFormat()));
+    m_format->setCheckedKey(invoiceDocumentFormatName(draft.documentFormat()));
     const bool showable = draft.presentation().has_value() && bool(m_render);
     m_noPresentation->setVisible(!draft.presentation());
     if (!showable) {

@@ -58,7 +58,7 @@ InvoiceDraft asRecorded(const InvoiceDraft &draft) {
     return InvoiceDraft(std::move(fields));
 }
 
-struct ContactSpec {
+struct ContactField {
     QString key;
     QString label;
     QString icon;
@@ -66,7 +66,7 @@ struct ContactSpec {
     Qt::InputMethodHints hints;
 };
 
-ContactSpec specOf(InvoiceCustomerContactKind kind) {
+ContactField contactFieldOf(InvoiceCustomerContactKind kind) {
     switch (kind) {
     case InvoiceCustomerContactKind::name:
         return {u"name"_s, u"Nom ou entreprise"_s, u"person_outline"_s, 180, Qt::ImhNone};
@@ -93,16 +93,16 @@ bool invoiceCustomerIdentityLocked(const InvoiceDraft &draft) {
 InvoiceCustomerContact::InvoiceCustomerContact(InvoiceDraftController *controller, InvoiceCustomerContactKind kind,
                                                LedgraClipboard *clipboard, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_kind(kind) {
-    const ContactSpec spec = specOf(kind);
+    const ContactField field = contactFieldOf(kind);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_field = new LedgraFieldRow({.objectName = u"customer-contact-"_s + spec.key,
-                                  .label = spec.label,
+    m_field = new LedgraFieldRow({.objectName = u"customer-contact-"_s + field.key,
+                                  .label = field.label,
                                   .hint = u"À renseigner"_s,
-                                  .leadingIcon = ledgraIcon(spec.icon, palette().color(QPalette::Text)),
-                                  .maxLength = spec.maxLength},
+                                  .leadingIcon = ledgraIcon(field.icon, palette().color(QPalette::Text)),
+                                  .maxLength = field.maxLength},
                                  this);
-    m_field->lineEdit()->setInputMethodHints(spec.hints);
+    m_field->lineEdit()->setInputMethodHints(field.hints);
     column->addWidget(m_field);
     connect(m_field, &LedgraFieldRow::textEdited, this, [this](const QString &text) {
         if (m_field->isReadOnly()) {

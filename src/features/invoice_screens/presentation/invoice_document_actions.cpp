@@ -36,10 +36,6 @@ QIcon progressCircle(const QColor &colour) {
     return icon;
 }
 
-QString formatName(InvoiceDocumentFormat format) {
-    return format == InvoiceDocumentFormat::pos80 ? u"pos80"_s : u"pos58"_s;
-}
-
 QString successMessage(InvoiceDocumentActions::Kind kind, InvoiceDraftDocumentActionOutcome outcome) {
     using Outcome = InvoiceDraftDocumentActionOutcome;
     if (kind == InvoiceDocumentActions::Kind::exportPdf) {
@@ -91,7 +87,7 @@ InvoiceThermalPrintButton::InvoiceThermalPrintButton(std::function<void(InvoiceD
     for (const InvoiceDocumentFormat roll : {InvoiceDocumentFormat::pos80, InvoiceDocumentFormat::pos58}) {
         const QString width = roll == InvoiceDocumentFormat::pos80 ? u"80"_s : u"58"_s;
         QAction *entry = m_menu->addAction(ledgraIcon(u"receipt"_s, ink), u"Ticket thermique "_s + width + u" mm"_s);
-        entry->setObjectName(u"thermal-"_s + formatName(roll));
+        entry->setObjectName(u"thermal-"_s + invoiceDocumentFormatName(roll));
         connect(entry, &QAction::triggered, this, [this, roll] {
             if (m_enabled && m_print) {
                 m_print(roll);
