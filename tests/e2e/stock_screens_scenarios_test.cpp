@@ -14,6 +14,7 @@
 #include "features/stock/data/stock_remote_paging.h"
 #include "features/stock/presentation/stock_location_dialog.h"
 #include "features/stock/presentation/stock_read_only_page.h"
+#include "features/stock/presentation/stock_shop_binding_status.h"
 #include "integrations/supabase/supabase_ledgra_session_probe.h"
 #include "integrations/supabase/supabase_ledgra_transport.h"
 #include "sample_backend_fixture.h"
@@ -91,6 +92,46 @@ TEST_F(StockScreensScenario, TheOwnerAddsALocationFromItsDialog) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name(), u"Vitrine Akwa"_s);
     EXPECT_EQ(found->storeId(), StoreId(kScreensAkwa));
+}
+
+// The retail page's shop binding block over the sample backend: its watch
+// reads the shops version 30 s after opening and hands over the re-read
+// shops; a retry cannot bind the Vantro shop, which waits for its brand.
+TEST_F(StockScreensScenario, TheShopBindingBlockWatchesTheShopsAndRetriesTheBinding) {
+    signIn();
+    SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
+    const StockPageComposition composition = awaitTask(loader.load());
+    ASSERT_TRUE(composition.hasRetailRepository());
+    // The shell hands the page its selected workspace only.
+    const QString kora = QString::fromLatin1(kKora);
+    const QList<StockStoreOption> stores = composition.catalog().storesFor(kora);
+    QList<StockLocationOption> locations;
+    for (const StockStoreOption &store : stores) {
+        locations.append(composition.catalog().locationsFor(store.id));
+    }
+    const auto catalog = std::make_shared<const StockContextCatalog>(
+        locations, stores, QList<StockWorkspaceOption>{composition.catalog().workspaces()[0]});
+    QList<StockShopBindingStatus::Catalog> handed;
+    StockShopBindingStatus status(catalog, composition.retailRepository(),
+                                  [&handed](StockShopBindingStatus::Catalog c) { handed.append(std::move(c)); },
+                                  program.clock);
+    status.show();
+    ASSERT_FALSE(status.bindingBlock()->isHidden());
+    EXPECT_TRUE(status.textLabel()->text().startsWith(u"1 boutique(s) : "_s)) << status.textLabel()->text().toStdString();
+
+    const int versionReads = int(program.exchanges("/rest/v1/rpc/shop_operation_version_v1").size());
+    program.clock.advance(StockShopOperationsButton::kPeriod);
+    ASSERT_TRUE(waitUntil([&] { return !handed.isEmpty() || status.watch()->message(); }));
+    EXPECT_FALSE(status.watch()->message()) << status.watch()->message()->toStdString();
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0]->stores().size(), stores.size());
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/shop_operation_version_v1").size(), versionReads + 1);
+
+    status.setSources(handed[0], composition.retailRepository());
+    status.retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !status.retrying(); }));
+    EXPECT_EQ(status.message(), StockShopBindingStatus::kStillUnbound);
+    EXPECT_EQ(handed.size(), 2);
 }
 
 } // namespace
