@@ -2,18 +2,16 @@
 
 #include "core/theme/ledgra_theme.h"
 
-#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace ledgra {
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString rgba(QColor color, qreal alpha) {
-    return u"rgba(%1, %2, %3, %4)"_s.arg(color.red()).arg(color.green()).arg(color.blue()).arg(int(alpha * 255));
-}
-
+constexpr int kPaddingX = 10;
+constexpr int kPaddingY = 3;
 } // namespace
 
 std::optional<QColor> StockProductStatusBadge::statusColor(std::optional<bool> active, bool dark) {
@@ -27,29 +25,38 @@ std::optional<QColor> StockProductStatusBadge::statusColor(std::optional<bool> a
 }
 
 StockProductStatusBadge::StockProductStatusBadge(std::optional<bool> active, QWidget *parent)
-    : QLabel(parent), m_active(active) {
+    : QWidget(parent), m_active(active),
+      m_text(!active ? u"Statut inconnu"_s : *active ? u"Actif"_s : u"Inactif"_s) {
     setObjectName(u"stock-product-status"_s);
-    setTextFormat(Qt::PlainText);
-    setText(!active ? u"Statut inconnu"_s : *active ? u"Actif"_s : u"Inactif"_s);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    restyle();
+    setAccessibleName(m_text);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void StockProductStatusBadge::changeEvent(QEvent *event) {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        restyle();
-    }
+QColor StockProductStatusBadge::color() const {
+    return statusColor(m_active, LedgraTheme::isDark(palette())).value_or(palette().color(QPalette::PlaceholderText));
 }
 
-void StockProductStatusBadge::restyle() {
-    const bool dark = LedgraTheme::isDark(palette());
-    m_color = statusColor(m_active, dark).value_or(palette().color(QPalette::PlaceholderText));
-    const QString sheet = u"QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
-                          u" padding: 2px 10px; }"_s.arg(m_color.name(), rgba(m_color, 0.10), rgba(m_color, 0.45));
-    if (styleSheet() != sheet) {
-        setStyleSheet(sheet);
-    }
+QSize StockProductStatusBadge::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(m_text) + 2 * kPaddingX, metrics.height() + 2 * kPaddingY};
+}
+
+void StockProductStatusBadge::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = color();
+    QColor fill = ink;
+    fill.setAlphaF(0.10);
+    QColor border = ink;
+    border.setAlphaF(0.45);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.fillPath(path, fill);
+    painter.setPen(QPen(border, 1));
+    painter.drawPath(path);
+    painter.setPen(ink);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }
 
 } // namespace ledgra

@@ -27,15 +27,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The dialog's content asks for the size the window allows it.
+// The dialog's content asks for the size the window allows it, whatever it
+// holds: it has no layout of its own, so no row can make it taller.
 class Frame final : public QWidget {
 public:
     Frame(std::function<QSize()> size, QWidget *parent) : QWidget(parent), m_size(std::move(size)) {}
+    void setContent(QWidget *content) {
+        m_content = content;
+        m_content->setParent(this);
+    }
     QSize sizeHint() const override { return m_size(); }
     QSize minimumSizeHint() const override { return {0, qMin(m_size().height(), 120)}; }
 
+protected:
+    void resizeEvent(QResizeEvent *) override {
+        if (m_content) {
+            m_content->setGeometry(rect());
+        }
+    }
+
 private:
     std::function<QSize()> m_size;
+    QWidget *m_content = nullptr;
 };
 
 enum Tab { products = 0, journal = 1, inventories = 2 };
@@ -78,10 +91,8 @@ StockProductsDialog::StockProductsDialog(StockRetailController &controller, QWid
         },
         this);
     m_frame->setObjectName(u"stock-products-frame"_s);
-    auto *frameColumn = new QVBoxLayout(m_frame);
-    frameColumn->setContentsMargins(0, 0, 0, 0);
     m_states = new QStackedWidget(m_frame);
-    frameColumn->addWidget(m_states);
+    static_cast<Frame *>(m_frame)->setContent(m_states);
 
     m_waiting = new QWidget(m_states);
     auto *waitingColumn = new QVBoxLayout(m_waiting);
