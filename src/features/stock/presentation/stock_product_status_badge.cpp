@@ -10,7 +10,7 @@ namespace ledgra {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int kPaddingX = 10;
+constexpr int kPaddingX = 8;
 constexpr int kPaddingY = 3;
 } // namespace
 
@@ -29,7 +29,10 @@ StockProductStatusBadge::StockProductStatusBadge(std::optional<bool> active, QWi
       m_text(!active ? u"Statut inconnu"_s : *active ? u"Actif"_s : u"Inactif"_s) {
     setObjectName(u"stock-product-status"_s);
     setAccessibleName(m_text);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QFont small = font();
+    small.setPixelSize(12);
+    setFont(small);
 }
 
 QColor StockProductStatusBadge::color() const {
@@ -56,7 +59,10 @@ void StockProductStatusBadge::paintEvent(QPaintEvent *) {
     painter.setPen(QPen(border, 1));
     painter.drawPath(path);
     painter.setPen(ink);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    // A column narrower than the badge cuts the text, never the frame.
+    const QRect inner = rect().adjusted(kPaddingX, 0, -kPaddingX, 0);
+    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(m_text, Qt::ElideRight, inner.width()));
 }
 
 } // namespace ledgra

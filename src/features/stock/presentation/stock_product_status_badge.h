@@ -20,7 +20,7 @@ public:
     // The colour drawn now, in the widget's theme.
     QColor color() const;
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override { return {2 * 8 + 16, sizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

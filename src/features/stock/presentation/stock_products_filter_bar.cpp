@@ -1,6 +1,7 @@
 #include "features/stock/presentation/stock_products_filter_bar.h"
 
 #include "core/presentation/ledgra_icons.h"
+#include "core/widgets/ledgra_flow_layout.h"
 #include "core/widgets/ledgra_select_field.h"
 
 #include <QHBoxLayout>
@@ -29,9 +30,9 @@ StockProductsFilterBar::StockProductsFilterBar(StockProductActivityFilter filter
                                                std::function<void(const QString &)> onSearch, QWidget *parent)
     : QWidget(parent) {
     setObjectName(u"stock-products-filter-bar"_s);
-    auto *row = new QHBoxLayout(this);
+    // Side by side when there is room; a narrow window puts them on rows.
+    auto *row = new LedgraFlowLayout(this, 12);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"stock-products-search"_s);
     m_search->setPlaceholderText(u"Rechercher par code ou nom"_s);
@@ -39,7 +40,8 @@ StockProductsFilterBar::StockProductsFilterBar(StockProductActivityFilter filter
     m_search->addAction(ledgraIcon(u"search"_s), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, [onSearch](const QString &text) { onSearch(text); });
-    row->addWidget(m_search, 1);
+    m_search->setMinimumWidth(340);
+    row->addWidget(m_search);
 
     m_activity = new LedgraSelectField({.objectName = u"stock-products-activity"_s}, this);
     m_activity->setEntries({{u"all"_s, u"Tous les statuts"_s}, {u"active"_s, u"Actifs"_s}, {u"inactive"_s, u"Inactifs"_s}});
