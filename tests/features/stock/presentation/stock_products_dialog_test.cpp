@@ -123,6 +123,18 @@ TEST(StockProductsDialogTest, AllShopsShowTwoTabsAndNothingToChange) {
     EXPECT_FALSE(f.inRow<QToolButton>(3, u"stock-track-"_s + stockId('e', 3))->isEnabled());
 }
 
+TEST(StockProductsDialogTest, WithoutAShopTheControllersErrorShows) {
+    RetailBackend b;
+    StockRetailController none(StockContextCatalog(), b.repository, nullptr, b.clock);
+    QWidget window;
+    window.resize(1280, 800);
+    StockProductsDialog before(none, &window);
+    EXPECT_EQ(before.unavailableLabel()->text(), u"Produits indisponibles. Actualisez le stock."_s);
+    awaitTask(none.initialize());
+    EXPECT_EQ(before.unavailableLabel()->text(), u"Aucune boutique disponible."_s);
+    EXPECT_FALSE(before.tabBar()->isVisibleTo(&before));
+}
+
 TEST(StockProductsDialogTest, TheSizeFollowsTheWindowAndTheMaximisedFlag) {
     EXPECT_EQ(StockProductsDialog::contentSize({1600, 1000}, false), QSize(1050, 640));
     EXPECT_EQ(StockProductsDialog::contentSize({1600, 1000}, true), QSize(1552, 820));
