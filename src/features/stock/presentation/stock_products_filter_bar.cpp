@@ -57,6 +57,8 @@ StockProductsFilterBar::StockProductsFilterBar(StockProductActivityFilter filter
     m_count = new QLabel(this);
     m_count->setObjectName(u"stock-products-count"_s);
     m_count->setTextFormat(Qt::PlainText);
+    m_count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_count->setMinimumHeight(qMax(m_search->sizeHint().height(), m_activity->sizeHint().height()));
     row->addWidget(m_count);
 }
 

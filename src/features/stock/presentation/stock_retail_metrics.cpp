@@ -29,24 +29,22 @@ QFont valueFont(const QFont &base, int pixelSize) {
 // One tinted card: the label on at most two lines, then the value.
 class MetricCard final : public QWidget {
 public:
-    MetricCard(const StockRetailMetrics::Metric &metric, QWidget *parent) : QWidget(parent), m_color(metric.color) {
+    MetricCard(const StockRetailMetrics::Metric &metric, QWidget *parent)
+        : QWidget(parent), m_color(metric.color), m_text(metric.label) {
         setObjectName(u"retail-metric-card-"_s + metric.label);
         setToolTip(metric.help);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(14, 12, 14, 12);
         column->setSpacing(6);
-        auto *label = new QLabel(this);
-        label->setObjectName(u"retail-metric-label-"_s + metric.label);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
+        m_label = new QLabel(this);
+        m_label->setObjectName(u"retail-metric-label-"_s + metric.label);
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QFont small = font();
         small.setPixelSize(13);
-        label->setFont(small);
-        // Two lines at most: elide what the second line cannot hold.
-        const QFontMetrics lines(small);
-        label->setMaximumHeight(2 * lines.lineSpacing());
-        label->setText(metric.label);
-        column->addWidget(label);
+        m_label->setFont(small);
+        m_label->setText(metric.label);
+        column->addWidget(m_label);
         column->addStretch(1);
         auto *value = new StockFittedValue(metric.value, metric.color, this);
         value->setObjectName(u"retail-metric-"_s + metric.label);
@@ -54,6 +52,26 @@ public:
     }
 
 protected:
+    // Two lines at most: the words that fit on the first, the rest cut with
+    // an ellipsis on the second.
+    void resizeEvent(QResizeEvent *) override {
+        const int available = width() - 28;
+        const QFontMetrics metrics(m_label->font());
+        const QStringList words = m_text.split(u' ');
+        QString first;
+        qsizetype used = 0;
+        for (; used < words.size(); ++used) {
+            const QString longer = first.isEmpty() ? words[used] : first + u' ' + words[used];
+            if (!first.isEmpty() && metrics.horizontalAdvance(longer) > available) {
+                break;
+            }
+            first = longer;
+        }
+        const QString rest = words.mid(used).join(u' ');
+        m_label->setText(rest.isEmpty() ? metrics.elidedText(first, Qt::ElideRight, available)
+                                        : first + u'\n' + metrics.elidedText(rest, Qt::ElideRight, available));
+    }
+
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -66,6 +84,8 @@ protected:
 
 private:
     QColor m_color;
+    QString m_text;
+    QLabel *m_label = nullptr;
 };
 
 } // namespace
