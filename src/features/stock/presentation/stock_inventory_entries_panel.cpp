@@ -39,15 +39,6 @@ QString nonEmptyText(const Json &value) {
     return jsonToQString(value);
 }
 
-std::optional<QString> optionalText(const Json &row, const char *key) {
-    const Json &value = Codec::field(row, key);
-    if (!value.is_string()) {
-        return std::nullopt;
-    }
-    const QString text = jsonToQString(value).trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
 } // namespace
 
 QString StockInventoryEntriesPanel::modeLabel(StockInventoryEntryMode mode) {
