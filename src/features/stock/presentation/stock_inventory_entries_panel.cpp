@@ -20,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -190,12 +191,13 @@ QCoro::Task<void> StockInventoryEntriesPanel::load(ResumeToken ticket) {
 QWidget *StockInventoryEntriesPanel::buildRow(const Entry &entry, int index) {
     const QString zone = m_inputs.zoneName;
     auto *row = new LedgraExpandableRow(
-        ledgraIcon(entry.mode == StockInventoryEntryMode::recount ? u"fact_check"_s : u"flag"_s),
+        ledgraIcon(entry.mode == StockInventoryEntryMode::recount ? u"fact_check"_s : u"inventory"_s),
         modeLabel(entry.mode) + u" · "_s + StockRetailDates::timestamp(entry.effectiveAt, zone),
         u"Enregistré le "_s + StockRetailDates::timestamp(entry.recordedAt, zone), m_list);
     row->setObjectName(u"stock-inventory-entry-%1"_s.arg(index));
     row->header()->setObjectName(u"stock-inventory-entry-%1-header"_s.arg(index));
     QVBoxLayout *body = row->body();
+    body->setContentsMargins(12, 0, 0, 12);
     body->addWidget(ledgraPlainLabel(u"Auteur : "_s + entry.actorId, row,
                                      {.objectName = u"stock-inventory-entry-%1-actor"_s.arg(index)}));
     body->addWidget(ledgraPlainLabel(u"Motif : "_s + entry.reason, row,
@@ -230,9 +232,14 @@ QWidget *StockInventoryEntriesPanel::buildRow(const Entry &entry, int index) {
         }
         ++lineIndex;
     }
-    QLabel *reference = ledgraPlainLabel(u"Référence : "_s + entry.entryId, row,
-                                         {.objectName = u"stock-inventory-entry-%1-reference"_s.arg(index)});
-    reference->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A read-only line rather than a selectable label: the id can be selected
+    // and copied with the keyboard too, and the theme draws it as plain text.
+    auto *reference = new QLineEdit(u"Référence : "_s + entry.entryId, row);
+    reference->setObjectName(u"stock-inventory-entry-%1-reference"_s.arg(index));
+    reference->setReadOnly(true);
+    reference->setFrame(false);
+    reference->setCursorPosition(0);
+    ledgraSetRole(reference, LedgraRole::fieldEditor);
     body->addWidget(reference);
     m_rows.append(row);
     return row;

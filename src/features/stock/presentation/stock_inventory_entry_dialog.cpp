@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -135,6 +137,12 @@ StockInventoryEntryDialog::StockInventoryEntryDialog(StockRetailController &cont
     m_scroll->setWidget(m_content);
     m_content->setAutoFillBackground(false); // setWidget turned it on
     body()->addWidget(m_scroll);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (m_revealPending) {
+            m_revealPending = false;
+            m_scroll->verticalScrollBar()->setValue(maximum);
+        }
+    });
 
     m_productLabel = ledgraPlainLabel(
         (m_product.hasCode() ? m_product.sku->trimmed() : u"Sans code"_s) + u" · "_s + m_product.name, this,
@@ -386,6 +394,13 @@ QCoro::Task<void> StockInventoryEntryDialog::confirm(StockInventoryEntryDraft dr
     refresh();
 }
 
+void StockInventoryEntryDialog::reveal(QWidget *widget) {
+    // The preview and the error close the form: scroll to its end once the
+    // layout has made room for them, so that what the user asked for shows.
+    m_revealPending = true;
+    QTimer::singleShot(0, widget, [this, widget] { m_scroll->ensureWidgetVisible(widget, 0, 8); });
+}
+
 void StockInventoryEntryDialog::refresh() {
     const bool locked = m_busy || m_preview.has_value() || m_attempted;
     m_location->setCurrentValue(m_locationId);
@@ -403,9 +418,14 @@ void StockInventoryEntryDialog::refresh() {
         m_previewPanel = new StockInventoryPreviewPanel(*m_preview, m_mode, m_content);
         auto *form = static_cast<QVBoxLayout *>(m_content->layout());
         form->insertWidget(form->indexOf(m_error), m_previewPanel);
+        reveal(m_previewPanel);
     }
+    const bool newError = m_errorText && (m_error->isHidden() || m_error->text() != *m_errorText);
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());
+    if (newError) {
+        reveal(m_error);
+    }
     m_progress->setVisible(m_busy);
 
     using Role = StockInventoryEntryAction::Role;

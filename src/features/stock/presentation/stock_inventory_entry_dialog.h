@@ -98,6 +98,7 @@ private:
     QCoro::Task<void> previewEntry(StockInventoryEntryDraft draft);
     QCoro::Task<void> confirm(StockInventoryEntryDraft draft);
     void failWith(const QString &message);
+    void reveal(QWidget *widget);
     void refresh();
 
     QPointer<StockRetailController> m_controller;
@@ -117,6 +118,7 @@ private:
     std::optional<StockInventoryEntryPreview> m_preview;
     std::optional<StockInventoryEntryDraft> m_pending;
     std::optional<QString> m_errorText;
+    bool m_revealPending = false;
 
     QScrollArea *m_scroll;
     QWidget *m_content;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -118,7 +119,9 @@ TEST(StockInventoryEntriesPanelTest, RowsOpenOnTheirDetailAndOnlyBasesOfferTheJo
     EXPECT_EQ(text(u"stock-inventory-entry-1-line-0"_s), u"SKU-1 · Article 1 : compté 12.5 · ajustement +12.5"_s);
     EXPECT_EQ(text(u"stock-inventory-entry-1-line-1"_s),
               u"Sans code · "_s + stockId('e', 7) + u" : compté 0 · ajustement -2"_s);
-    EXPECT_EQ(text(u"stock-inventory-entry-1-reference"_s), u"Référence : "_s + stockId('a', 2));
+    const QLineEdit *reference = base->findChild<QLineEdit *>(u"stock-inventory-entry-1-reference"_s);
+    EXPECT_EQ(reference->text(), u"Référence : "_s + stockId('a', 2));
+    EXPECT_TRUE(reference->isReadOnly());
     const QList<LedgraActionButton *> buttons = base->findChildren<LedgraActionButton *>();
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[0]->label(), u"Voir depuis cette base · SKU-1"_s);
@@ -214,6 +217,7 @@ TEST(StockInventoryEntriesPanelTest, Screenshots) {
         QTimer::singleShot(0, panel, [panel] {
             if (panel->rows().size() > 1) {
                 panel->rows()[1]->setExpanded(true);
+                QApplication::processEvents(); // the list's new height, before the picture
             }
         });
         return frame;
