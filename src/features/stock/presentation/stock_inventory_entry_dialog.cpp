@@ -273,13 +273,9 @@ QCoro::Task<void> StockInventoryEntryDialog::checkLocation(QString locationId) {
 }
 
 void StockInventoryEntryDialog::pressMain() {
-    if (m_preview) {
-        if (!m_preview->financialApprovalRequired && m_preview->costConfigured &&
-            !(m_mode == StockInventoryEntryMode::rebase && !m_preview->canRebase)) {
-            save();
-        }
-    } else {
-        check();
+    // Enter does what the main button would, and nothing while it is disabled.
+    if (m_main->isEnabled()) {
+        m_main->click();
     }
 }
 

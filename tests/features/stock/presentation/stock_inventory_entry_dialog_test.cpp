@@ -495,25 +495,30 @@ TEST(StockInventoryEntryDialogTest, ADialogClosedDuringThePreviewIsNotTouchedByI
 
 TEST(StockInventoryEntryDialogTest, Screenshots) {
     std::vector<std::unique_ptr<InventoryFixture>> kept;
-    const auto build = [&kept](int width) -> QWidget * {
-        auto f = std::make_unique<InventoryFixture>();
-        f->approval = true;
-        f->costConfigured = false;
-        auto *frame = new QWidget;
-        frame->resize(width, 1000);
-        InventoryFixture *fixture = f.get();
-        kept.push_back(std::move(f));
-        QTimer::singleShot(0, frame, [fixture, frame] {
-            auto *dialog = new StockInventoryEntryDialog(*fixture->controller, fixture->product(), true,
-                                                         fixture->random, fixture->pickers, fixture->b.clock, frame);
-            dialog->open();
-            dialog->countFields()->quantityField()->setText(u"4,5"_s);
-            dialog->reasonField()->setText(u"Comptage du soir"_s);
-            dialog->mainButton()->click();
-        });
-        return frame;
+    const auto build = [&kept](bool previewed) {
+        return [&kept, previewed](int width) -> QWidget * {
+            auto f = std::make_unique<InventoryFixture>();
+            f->approval = true;
+            f->costConfigured = false;
+            auto *frame = new QWidget;
+            frame->resize(width, 1000);
+            InventoryFixture *fixture = f.get();
+            kept.push_back(std::move(f));
+            QTimer::singleShot(0, frame, [fixture, frame, previewed] {
+                auto *dialog = new StockInventoryEntryDialog(*fixture->controller, fixture->product(), true,
+                                                             fixture->random, fixture->pickers, fixture->b.clock, frame);
+                dialog->open();
+                dialog->countFields()->quantityField()->setText(u"4,5"_s);
+                dialog->reasonField()->setText(u"Comptage du soir"_s);
+                if (previewed) {
+                    dialog->mainButton()->click();
+                }
+            });
+            return frame;
+        };
     };
-    saveScreenshots(u"stock-inventory-dialog-preview"_s, build, 1000);
+    saveScreenshots(u"stock-inventory-dialog"_s, build(false), 1000);
+    saveScreenshots(u"stock-inventory-dialog-preview"_s, build(true), 1000);
 }
 
 } // namespace
