@@ -90,6 +90,19 @@ QList<StockLocation> StockInventoryEntryDialog::eligibleLocations(const StockRet
     return eligible;
 }
 
+bool StockInventoryEntryDialog::hasBase(const StockRetailController &controller, const QString &catalogItemId) {
+    if (!controller.context() || !controller.selection() || !controller.history()) {
+        return false;
+    }
+    if (!controller.selection()->locationId && eligibleLocations(*controller.context()).size() != 1) {
+        return false;
+    }
+    const QList<StockRetailAvailability> &rows = controller.history()->availability();
+    return std::any_of(rows.begin(), rows.end(), [&](const StockRetailAvailability &row) {
+        return row.catalogItemId == catalogItemId && row.quantityKnown;
+    });
+}
+
 std::optional<QString> StockInventoryEntryDialog::initialLocation(const StockRetailContext &context,
                                                                   const StockPageSelection &scope) {
     const QList<StockLocation> eligible = eligibleLocations(context);

@@ -51,6 +51,10 @@ public:
                               QWidget *anchor);
     ~StockInventoryEntryDialog() override;
 
+    // What the products dialog passes as `hasBase`: the page looks at one
+    // location (named, or the shop's only physical one) and its availability
+    // shows the product with a known quantity.
+    static bool hasBase(const StockRetailController &controller, const QString &catalogItemId);
     // Physical locations, active or not, in the shop's order.
     static QList<StockLocation> eligibleLocations(const StockRetailContext &context);
     // The page's location when it is one of them, else the only one.

@@ -261,6 +261,8 @@ TEST(StockInventoryEntryDialogTest, ZeroIsSentAsACountAndMalformedQuantitiesAreR
 
 TEST(StockInventoryEntryDialogTest, AKnownQuantityOpensInRecountAndAnotherLocationIsCheckedAgain) {
     InventoryFixture f;
+    EXPECT_TRUE(StockInventoryEntryDialog::hasBase(*f.controller, stockId('e', 1)));
+    EXPECT_FALSE(StockInventoryEntryDialog::hasBase(*f.controller, stockId('e', 2))) << "not in the availability";
     auto &dialog = f.open();
     EXPECT_EQ(dialog.selectedLocation(), stockId('c', 1));
     EXPECT_EQ(dialog.mode(), StockInventoryEntryMode::recount);
@@ -302,6 +304,7 @@ TEST(StockInventoryEntryDialogTest, AKnownQuantityOpensInRecountAndAnotherLocati
 
     // Without a page location nor a single physical one nothing is chosen.
     InventoryFixture shop(false);
+    EXPECT_FALSE(StockInventoryEntryDialog::hasBase(*shop.controller, stockId('e', 1))) << "two physical locations";
     auto &unplaced = shop.open();
     EXPECT_EQ(unplaced.selectedLocation(), std::nullopt);
     EXPECT_EQ(unplaced.mode(), StockInventoryEntryMode::initial);
