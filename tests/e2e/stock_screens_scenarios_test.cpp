@@ -6,12 +6,17 @@
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_chips.h"
 #include "core/widgets/ledgra_field_row.h"
+#include "core/widgets/ledgra_expandable_row.h"
 #include "e2e_program.h"
+#include "fake_pickers.h"
 #include "features/stock/application/stock_retail_controller.h"
 #include "features/stock/data/supabase_stock_location_repository.h"
 #include "features/stock/data/supabase_stock_read_only_composition_loader.h"
 #include "features/stock/data/supabase_stock_retail_composition_loader.h"
 #include "features/stock/data/stock_remote_paging.h"
+#include "features/stock/presentation/stock_inventory_count_fields.h"
+#include "features/stock/presentation/stock_inventory_entries_panel.h"
+#include "features/stock/presentation/stock_inventory_entry_dialog.h"
 #include "features/stock/presentation/stock_location_dialog.h"
 #include "features/stock/presentation/stock_read_only_page.h"
 #include "features/stock/presentation/stock_shop_binding_status.h"
@@ -132,6 +137,57 @@ TEST_F(StockScreensScenario, TheShopBindingBlockWatchesTheShopsAndRetriesTheBind
     ASSERT_TRUE(waitUntil([&] { return !status.retrying(); }));
     EXPECT_EQ(status.message(), StockShopBindingStatus::kStillUnbound);
     EXPECT_EQ(handed.size(), 2);
+TEST_F(StockScreensScenario, TheOwnerCountsAShelfThroughItsPreviewAndFindsTheCountInTheList) {
+    signIn();
+    SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
+    const StockPageComposition composition = awaitTask(loader.load());
+    StockRetailController controller(composition.catalog(), composition.retailRepository(), nullptr, program.clock);
+    awaitTask(controller.initialize());
+    const QString shelf = u"1d2e3f4a-8888-4c9d-8e0f-000000001001"_s;
+    awaitTask(controller.selectLocation(shelf));
+    ASSERT_TRUE(controller.context()) << controller.error().value_or(QString()).toStdString();
+    const QString soap = u"e5b1c2d3-4444-4e5f-9a6b-00000000c001"_s;
+    StockRetailProduct product;
+    for (const StockRetailProduct &each : controller.context()->products) {
+        if (each.catalogItemId == soap) {
+            product = each;
+        }
+    }
+    ASSERT_EQ(product.catalogItemId, soap);
+
+    SystemSecureRandom random;
+    FakePickers pickers;
+    StockInventoryEntryDialog dialog(controller, product, true, random, pickers, program.clock, nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.mode(), StockInventoryEntryMode::recount);
+    dialog.countFields()->quantityField()->lineEdit()->setText(u"18"_s);
+    dialog.reasonField()->lineEdit()->setText(u"Recomptage du rayon"_s);
+    dialog.mainButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog.preview().has_value(); })) << dialog.errorLabel()->text().toStdString();
+    EXPECT_EQ(dialog.preview()->expectedAtEffectiveMilliunits + dialog.preview()->adjustmentMilliunits, 18000);
+    dialog.mainButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }))
+        << dialog.errorLabel()->text().toStdString();
+    EXPECT_EQ(controller.success(), u"Inventaire enregistré. Le registre a été rechargé."_s);
+
+    QList<StockInventoryReference> chosen;
+    StockInventoryEntriesPanel panel(
+        StockInventoryEntriesPanel::from(controller, [&](StockInventoryReference reference) { chosen.append(reference); }),
+        program.clock);
+    panel.resize(700, 600);
+    panel.show();
+    ASSERT_TRUE(waitUntil([&] { return !panel.loading(); }));
+    ASSERT_EQ(panel.entries().size(), 2) << panel.failure().value_or(QString()).toStdString();
+    EXPECT_EQ(panel.entries()[0].mode, StockInventoryEntryMode::recount);
+    EXPECT_EQ(panel.entries()[0].lines.at(0).countedMilliunits, 18000);
+    EXPECT_TRUE(panel.rows()[0]->findChildren<LedgraActionButton *>().isEmpty());
+    auto *base = panel.rows()[1]->findChild<LedgraActionButton *>();
+    ASSERT_NE(base, nullptr) << "the seeded first base";
+    base->click();
+    ASSERT_EQ(chosen.size(), 1);
+    awaitTask(controller.selectReference(chosen[0]));
+    EXPECT_EQ(controller.reference(), chosen[0]);
+    EXPECT_FALSE(controller.error()) << controller.error().value_or(QString()).toStdString();
 }
 
 } // namespace

@@ -82,6 +82,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("add_box"), 0xe146},        {QStringLiteral("fullscreen"), 0xe5d0},
         {QStringLiteral("fullscreen_exit"), 0xe5d1}, {QStringLiteral("arrow_drop_down"), 0xe5c5},
         {QStringLiteral("point_of_sale"), 0xf17e},   {QStringLiteral("sync"), 0xe627},
+        {QStringLiteral("filter_alt"), 0xef4f},     {QStringLiteral("preview"), 0xf1c5},
     };
     return table;
 }
