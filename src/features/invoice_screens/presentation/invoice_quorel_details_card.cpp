@@ -187,6 +187,9 @@ void InvoiceQuorelDetailsCard::rebuild(const InvoiceSourceAnswers &answers) {
         texts->addWidget(ledgraPlainLabel(detail.label, row, {.font = titleFont}));
         QLabel *value = ledgraPlainLabel(detail.value, row, {.objectName = u"invoice-detail-value"_s, .role = LedgraRole::note});
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // A long unbroken value (a link) must not widen the composer's column.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        value->setMinimumWidth(0);
         texts->addWidget(value);
         m_block->body()->addWidget(row);
         if (shop && detail.key == u"city"_s) {
