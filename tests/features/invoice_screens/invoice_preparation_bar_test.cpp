@@ -1,5 +1,7 @@
 // The preparation bar and its picker: which controls a draft gets, when save
 // and restore may run, and how input typed during a call is never lost.
+#include "features/invoice_screens/presentation/invoice_composer_page.h"
+#include "features/invoice_screens/presentation/invoice_composer_sections.h"
 #include "features/invoice_screens/presentation/invoice_draft_persistence_controls.h"
 #include "features/invoice_screens/presentation/invoice_preparation_bar.h"
 
@@ -13,10 +15,12 @@
 #include "workspace_test_fixtures.h"
 
 #include "core/domain/secure_random.h"
+#include "core/persistence/repository_errors.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_thin_bar.h"
 #include "features/invoices/application/invoice_draft_controller.h"
 #include "features/invoices/application/invoice_preparation_codec.h"
+#include "features/invoices/application/invoice_section_controller.h"
 #include "features/invoices/data/invoice_preparation_repository.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +407,69 @@ TEST(InvoicePreparationBar, Screenshots) {
         dialog->resize(std::min(width, 608), 420);
         return static_cast<QWidget *>(dialog);
     });
+}
+
+// The composer under the bar: the bar stands below the header and a save in
+// flight keeps the issue from starting.
+struct ComposerFixture {
+    ComposerFixture() : fake({target()}) {
+        fake.composition.preparations = std::make_shared<InvoicePreparationRepository>(fake.transport);
+        fake.transport->answerWith(kSave, [](const FakeLedgraTransport::Call &call) {
+            return FakeLedgraTransport::Reply::text(jsonBytes(preparationReply(call.parameters["p_payload"], "1")));
+        });
+    }
+
+    std::unique_ptr<InvoiceComposerPage> composer(int width = 1280) {
+        InvoiceComposerInputs inputs;
+        inputs.initialDraft = manualPreparationDraft();
+        inputs.composition = &fake.composition;
+        inputs.workspaceId = target().workspaceId();
+        inputs.sections = &sections;
+        inputs.context = InvoiceComposerContextSource{
+            .readNumberContext = [](InvoiceDraft) -> QCoro::Task<InvoiceCreationContext> {
+                throw RepositoryUnavailable(u"Numérotation indisponible."_s);
+                co_return InvoiceCreationContext{};
+            },
+            .readPresentation = [](InvoiceDraftTarget) -> QCoro::Task<std::optional<DocumentPresentation>> {
+                co_return std::nullopt;
+            }};
+        auto page = std::make_unique<InvoiceComposerPage>(std::move(inputs));
+        page->resize(width, 700);
+        page->show();
+        test::processEvents();
+        return page;
+    }
+
+    test::FakeInvoiceComposition fake;
+    InvoiceSectionController sections{InvoiceSection::edit};
+};
+
+TEST(InvoiceDraftPersistenceControls, TheComposerShowsTheBarAndWaitsForItsSave) {
+    ComposerFixture f;
+    std::unique_ptr<InvoiceComposerPage> page = f.composer();
+    auto *bar = page->findChild<InvoicePreparationBar *>(u"invoicePreparationBar"_s);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LT(bar->mapTo(page.get(), QPoint(0, 0)).y(), page->body()->mapTo(page.get(), QPoint(0, 0)).y());
+    f.fake.transport->hold(kSave);
+    bar->save();
+    test::processEvents();
+    ASSERT_TRUE(bar->isBusy());
+    EXPECT_FALSE(page->body()->workspace()->isEnabled()) << "the body is locked while the save runs";
+    f.fake.transport->release();
+    for (int turn = 0; turn < 5; ++turn) {
+        test::processEvents();
+    }
+    EXPECT_FALSE(bar->isBusy());
+    EXPECT_EQ(bar->message(), t::kSaved);
+    EXPECT_TRUE(page->body()->workspace()->isEnabled());
+}
+
+TEST(InvoiceDraftPersistenceControls, ComposerScreenshots) {
+    auto fixture = std::make_shared<ComposerFixture>();
+    test::saveScreenshots(u"invoice-composer-preparation"_s, [fixture](int width) {
+        return static_cast<QWidget *>(fixture->composer(width).release());
+    }, 700);
 }
 
 } // namespace

@@ -208,7 +208,6 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
          .shopDraftBar = m_inputs.shopDraftBar},
         column);
     rows->addWidget(m_persistence);
-    rows->addSpacing(8);
     m_body = new InvoiceComposerSections({.controller = m_controller.get(),
                                           .sections = m_sections.data(),
                                           .composition = composition,

@@ -24,7 +24,8 @@ InvoiceDraftPersistenceControls::InvoiceDraftPersistenceControls(InvoiceDraftPer
     : QWidget(parent), m_inputs(std::move(inputs)), m_flags(new InvoiceDraftPersistenceFlags(this)) {
     setObjectName(u"invoiceDraftPersistenceControls"_s);
     auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
+    // Its own gap to the body: none while it shows nothing.
+    rows->setContentsMargins(0, 0, 0, 8);
     connect(m_inputs.controller, &InvoiceDraftController::changed, this, [this] { choose(); });
     choose();
 }

@@ -84,8 +84,6 @@ InvoiceTargetSelector::InvoiceTargetSelector(QList<InvoiceDraftTarget> targets,
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     m_field = new LedgraSelectField({.objectName = u"invoice-target"_s, .label = u"Boutique"_s}, this);
-    m_field->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_field->comboBox()->setMinimumContentsLength(8);
     rows->addWidget(m_field);
     connect(m_field, &LedgraSelectField::chosen, this, [this](const QString &key) {
         for (const InvoiceDraftTarget &candidate : std::as_const(m_candidates)) {
