@@ -1,8 +1,7 @@
 // Saved preparations, the issued-invoice history, an invoice's origin and the
 // author codes, through the real client and transport once the owner has
-// signed in through the sign-in screen. No screen reaches them yet (the
-// preparation bar, the history pane and the origin panel come with the
-// invoice screens), so the road is driven below the widgets.
+// signed in through the sign-in screen: below the widgets, and through the
+// composer's preparation bar and its Réglages section.
 #include "await_task.h"
 #include "dialog_answerer.h"
 #include "e2e_program.h"
@@ -11,6 +10,7 @@
 #include "sample_state.h"
 
 #include "app/root/presentation/ledgra_app.h"
+#include "app/root/presentation/ledgra_shell.h"
 #include "core/persistence/remote_rest_failure.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "features/invoice_screens/presentation/invoice_composer_page.h"
@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
@@ -272,6 +273,18 @@ TEST(InvoicePreparationScenarios, TheComposersBarSavesTheDraftThenRestoresTheSee
         << bar->message().toStdString();
     EXPECT_EQ(page->composer()->draft().customerName(), u"Fatou Bella"_s);
     EXPECT_EQ(page->composer()->draft().issueOperationId(), kSeededDraft);
+
+    // Réglages sets the restored draft's activity.
+    ASSERT_NE(app->currentShell(), nullptr);
+    app->currentShell()->sections().select(InvoiceSection::settings);
+    processEvents();
+    auto *activity = page->composer()->findChild<QComboBox *>(u"invoice-template"_s);
+    ASSERT_NE(activity, nullptr);
+    EXPECT_TRUE(activity->isVisible());
+    const int services = activity->findText(u"Services"_s);
+    activity->setCurrentIndex(services);
+    emit activity->activated(services);
+    EXPECT_EQ(page->composer()->draft().templateType(), InvoiceTemplateType::service);
     QTest::qWait(1500); // a preview of a replaced composer may still render on the worker
 }
 
