@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace ledgra {
 namespace {
@@ -311,11 +312,12 @@ TEST(InvoiceComposerCards, Screenshots) {
     };
     test::saveScreenshots(u"invoice-settings-card"_s, [](int width) {
         auto *holder = new Holder();
-        auto *card = new InvoiceSettingsCard(&holder->controller, holder);
-        card->resize(width, 160);
-        holder->resize(width, 160);
+        auto *rows = new QVBoxLayout(holder);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->addWidget(new InvoiceSettingsCard(&holder->controller, holder));
+        holder->resize(width, width < InvoiceSettingsCard::kTwoColumnWidth ? 230 : 150);
         return static_cast<QWidget *>(holder);
-    }, 160);
+    });
     const Json details{{"shop_source", "youcan"},
                        {"shop_reference", "#1042"},
                        {"first_name", "Awa"},

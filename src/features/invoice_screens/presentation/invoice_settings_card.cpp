@@ -1,5 +1,6 @@
 #include "features/invoice_screens/presentation/invoice_settings_card.h"
 
+#include "core/presentation/ledgra_icons.h"
 #include "core/widgets/ledgra_breakpoint_switch.h"
 #include "core/widgets/ledgra_card.h"
 #include "core/widgets/ledgra_select_field.h"
@@ -29,6 +30,11 @@ InvoiceSettingsCard::InvoiceSettingsCard(InvoiceDraftController *controller, QWi
         templates.append({invoiceTemplateTypeName(type), invoiceTemplateTypeLabel(type)});
     }
     m_template->setEntries(templates);
+    // The field's icon stands before whichever entry is shown.
+    const QColor ink = palette().color(QPalette::ButtonText);
+    for (int index = 0; index < m_template->comboBox()->count(); ++index) {
+        m_template->comboBox()->setItemIcon(index, ledgraIcon(u"storefront"_s, ink));
+    }
     connect(m_template, &LedgraSelectField::chosen, this, [this](const QString &name) {
         if (const std::optional<InvoiceTemplateType> type = invoiceTemplateTypeFromName(name)) {
             m_controller->updateTemplate(*type);
@@ -40,6 +46,9 @@ InvoiceSettingsCard::InvoiceSettingsCard(InvoiceDraftController *controller, QWi
         formats.append({invoiceDocumentFormatName(format), invoiceDocumentFormatLabel(format)});
     }
     m_format->setEntries(formats);
+    for (int index = 0; index < m_format->comboBox()->count(); ++index) {
+        m_format->comboBox()->setItemIcon(index, ledgraIcon(u"description"_s, ink));
+    }
     connect(m_format, &LedgraSelectField::chosen, this, [this](const QString &name) {
         if (const std::optional<InvoiceDocumentFormat> format = invoiceDocumentFormatFromName(name)) {
             m_controller->updateDocumentFormat(*format);
