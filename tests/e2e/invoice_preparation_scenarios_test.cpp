@@ -1,15 +1,21 @@
 // Saved preparations, the issued-invoice history, an invoice's origin and the
 // author codes, through the real client and transport once the owner has
-// signed in through the sign-in screen. No screen reaches them yet (the
-// preparation bar, the history pane and the origin panel come with the
-// invoice screens), so the road is driven below the widgets.
+// signed in through the sign-in screen: below the widgets, and through the
+// composer's preparation bar and its Réglages section.
 #include "await_task.h"
+#include "dialog_answerer.h"
 #include "e2e_program.h"
 #include "failure_text.h"
 #include "sample_backend_fixture.h"
 #include "sample_state.h"
 
+#include "app/root/presentation/ledgra_app.h"
+#include "app/root/presentation/ledgra_shell.h"
 #include "core/persistence/remote_rest_failure.h"
+#include "core/widgets/ledgra_action_button.h"
+#include "features/invoice_screens/presentation/invoice_composer_page.h"
+#include "features/invoice_screens/presentation/invoice_management_page.h"
+#include "features/invoice_screens/presentation/invoice_preparation_bar.h"
 #include "features/invoices/application/invoice_preparation_codec.h"
 #include "features/invoices/data/invoice_preparation_repository.h"
 #include "features/invoices/data/supabase_invoice_author_repository.h"
@@ -22,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimeZone>
 
 namespace ledgra::test {
@@ -205,6 +214,78 @@ TEST(InvoicePreparationScenarios, AnIssuedInvoiceAppearsInTheHistoryWithItsDocum
     EXPECT_EQ(awa->authorCode(), u"AM-1"_s);
     EXPECT_EQ(awaitTask(authors.updateCode(*awa, u"AM-2"_s)).authorCode(), u"AM-2"_s);
     EXPECT_EQ(awaitTask(invoices.read(kora(), issued.invoiceId)).snapshot().authorCode(), u"AM-2"_s);
+}
+
+TEST(InvoicePreparationScenarios, TheComposersBarSavesTheDraftThenRestoresTheSeededOne) {
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
+    ASSERT_TRUE(program.waitForShell());
+    auto *app = qobject_cast<LedgraApp *>(program.screen());
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(app->compositions().invoices.has_value());
+    const std::optional<InvoiceIssueComposition> &invoices = app->compositions().invoices;
+    const auto akwa = std::find_if(invoices->targets.begin(), invoices->targets.end(),
+                                   [](const InvoiceDraftTarget &t) { return t.storeId().value() == kAkwa; });
+    ASSERT_NE(akwa, invoices->targets.end());
+    app->workspaceController().select(akwa->workspaceId());
+    app->replaceRoute({u"/invoices"_s, manualDraft(kNewDraft).copyWith({.target = *akwa})});
+    processEvents();
+    auto *page = app->currentRoute()->findChild<InvoiceManagementPage *>(u"invoiceManagementPage"_s);
+    ASSERT_NE(page, nullptr);
+    // The user saves once the composer has read its number context and brand.
+    ASSERT_TRUE(waitUntil([page] {
+        return page->composer() && page->composer()->numberContext() && page->composer()->draft().presentation();
+    }));
+    processEvents();
+    InvoicePreparationBar *bar = page->composer()->findChild<InvoicePreparationBar *>(u"invoicePreparationBar"_s);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->saveButton()->isEnabled());
+
+    QTest::mouseClick(bar->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([bar] { return !bar->message().isEmpty(); }));
+    EXPECT_EQ(bar->message(), invoice_preparation_texts::kSaved);
+    bool stored = false;
+    for (const Json &row : program.backend->state().rows(u"ledgra.invoice_preparations"_s)) {
+        stored = stored || sample::valueText(row.value("draft_id", Json())) == kNewDraft;
+    }
+    EXPECT_TRUE(stored);
+
+    // The seeded preparation replaces the typed draft once the user agrees.
+    InvoiceComposerPage *before = page->composer();
+    QStringList listed;
+    DialogAnswerer<InvoicePreparationPickerDialog> pick(
+        [&listed](InvoicePreparationPickerDialog &dialog) {
+            for (QPushButton *row : dialog.findChildren<QPushButton *>()) {
+                if (row->objectName().startsWith(u"invoice-preparation-"_s)) {
+                    listed << row->accessibleName();
+                }
+            }
+            dialog.choose(int(listed.indexOf(u"Fatou Bella"_s)));
+        },
+        std::chrono::seconds(10));
+    DialogAnswerer<InvoicePreparationReloadDialog> reload(
+        [](InvoicePreparationReloadDialog &dialog) { dialog.reloadButton()->click(); }, std::chrono::seconds(10));
+    QTest::mouseClick(bar->restoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(pick.wait());
+    EXPECT_EQ(listed.size(), 2);
+    ASSERT_TRUE(reload.wait());
+    ASSERT_TRUE(waitUntil([page, before] { return page->composer() && page->composer() != before; }))
+        << bar->message().toStdString();
+    EXPECT_EQ(page->composer()->draft().customerName(), u"Fatou Bella"_s);
+    EXPECT_EQ(page->composer()->draft().issueOperationId(), kSeededDraft);
+
+    // Réglages sets the restored draft's activity.
+    ASSERT_NE(app->currentShell(), nullptr);
+    app->currentShell()->sections().select(InvoiceSection::settings);
+    processEvents();
+    auto *activity = page->composer()->findChild<QComboBox *>(u"invoice-template"_s);
+    ASSERT_NE(activity, nullptr);
+    EXPECT_TRUE(activity->isVisible());
+    const int services = activity->findText(u"Services"_s);
+    activity->setCurrentIndex(services);
+    emit activity->activated(services);
+    EXPECT_EQ(page->composer()->draft().templateType(), InvoiceTemplateType::service);
+    QTest::qWait(1500); // a preview of a replaced composer may still render on the worker
 }
 
 } // namespace

@@ -200,7 +200,14 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
         rows->addWidget(line);
     }
     rows->addSpacing(8);
-    // The persistence controls and the section body land here.
+    m_persistence = new InvoiceDraftPersistenceControls(
+        {.controller = m_controller.get(),
+         .composition = composition,
+         .reportBusy = [this](bool busy) { setPreparationBusy(busy); },
+         .onReplaceDraft = m_inputs.onReplaceDraft,
+         .shopDraftBar = m_inputs.shopDraftBar},
+        column);
+    rows->addWidget(m_persistence);
     m_body = new InvoiceComposerSections({.controller = m_controller.get(),
                                           .sections = m_sections.data(),
                                           .composition = composition,
@@ -428,6 +435,9 @@ void InvoiceComposerPage::refresh() {
     }
     // Nothing in the body may change a draft that is being issued, issued or held.
     m_body->setLocked(m_issuing || m_issued || held || m_preparationBusy);
+    if (m_persistence) {
+        m_persistence->setState(m_issuing || m_issued, m_numberContext && m_numberContext->canChangePrice);
+    }
 }
 
 void InvoiceComposerPage::requestIssue() {

@@ -3,6 +3,7 @@
 #include "core/async/alive_guard.h"
 #include "core/async/request_sequence.h"
 #include "core/persistence/ledgra_transaction_results.h"
+#include "features/invoice_screens/presentation/invoice_draft_persistence_controls.h"
 #include "features/documents/domain/document_presentation.h"
 #include "features/invoices/application/invoice_draft_document_models.h"
 #include "features/invoices/application/invoice_issue_composition.h"
@@ -84,6 +85,7 @@ struct InvoiceComposerInputs {
     std::optional<InvoiceComposerContextSource> context;
     LedgraPickers *pickers = nullptr;     // none: the date buttons do nothing
     LedgraClipboard *clipboard = nullptr; // none: no e-mail copy button
+    InvoiceShopDraftBarFactory shopDraftBar; // none: shop drafts show no persistence bar
 };
 
 // Composes one unissued draft and issues it: the header with the issue button,
@@ -113,6 +115,7 @@ public:
     void setPreparationBusy(bool busy);
     void setWorkspaceRevision(qint64 revision);
     InvoiceComposerSections *body() const { return m_body; }
+    InvoiceDraftPersistenceControls *persistenceControls() const { return m_persistence; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -154,6 +157,7 @@ private:
     LedgraStatusLine *m_contextStatus = nullptr;
     InvoiceDocumentActions *m_documentActions = nullptr;
     InvoiceComposerSections *m_body = nullptr;
+    InvoiceDraftPersistenceControls *m_persistence = nullptr;
     InvoiceCreationReferenceCard *m_reference = nullptr;
     qint64 m_contextReloads = 0;
     AliveGuard m_alive;

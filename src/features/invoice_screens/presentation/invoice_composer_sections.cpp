@@ -2,6 +2,9 @@
 #include "features/invoice_screens/presentation/invoice_customer_card.h"
 #include "features/invoice_screens/presentation/invoice_lines_card.h"
 #include "features/invoice_screens/presentation/invoice_payment_terms_card.h"
+#include "features/invoice_screens/presentation/invoice_quorel_details_card.h"
+#include "features/invoice_screens/presentation/invoice_settings_card.h"
+#include "features/invoice_screens/presentation/invoice_shop_cards.h"
 #include "features/invoice_screens/presentation/invoice_retail_controls.h"
 #include "features/invoice_screens/presentation/invoice_summary_card.h"
 #include "features/invoices/presentation/document_presentation_card.h"
@@ -361,6 +364,26 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
     formRows->addWidget(m_sectionCards);
     formRows->addStretch(1);
 
+    // The settings and details sections, the shop selector and the shop cards.
+    m_settingsCard = new InvoiceSettingsCard(m_inputs.controller, m_settingsSection);
+    m_settingsSection->layout()->addWidget(m_settingsCard);
+    m_detailsCard = new InvoiceQuorelDetailsCard(m_quorelSection);
+    m_quorelSection->layout()->addWidget(m_detailsCard);
+    if (m_inputs.composition) {
+        QWidget *targetSlot = slot(u"invoiceTargetSelectorSlot"_s);
+        InvoiceDraftController *controller = m_inputs.controller;
+        m_targetSelector = new InvoiceTargetSelector(
+            m_inputs.composition->targets, [controller](InvoiceDraftTarget target) { controller->updateTarget(target); },
+            targetSlot);
+        targetSlot->layout()->addWidget(m_targetSelector);
+    }
+    QWidget *shopSlot = slot(u"invoiceShopCardsSlot"_s);
+    static_cast<QVBoxLayout *>(shopSlot->layout())->setSpacing(10);
+    m_shopComparison = new InvoiceShopProductComparison(shopSlot);
+    shopSlot->layout()->addWidget(m_shopComparison);
+    m_shopAddressMapping = new InvoiceShopAddressMapping(shopSlot);
+    shopSlot->layout()->addWidget(m_shopAddressMapping);
+
     m_formScroll = new QScrollArea();
     m_formScroll->setObjectName(u"invoice-form-scroll"_s);
     m_formScroll->setWidgetResizable(true);
@@ -509,6 +532,16 @@ void InvoiceComposerSections::sync() {
             slot->setVisible(slot->layout()->count() > 0);
         }
     }
+    m_settingsCard->sync();
+    m_detailsCard->sync(draft.sourceAnswers());
+    if (m_targetSelector) {
+        // A shop order's draft stays on its shop.
+        m_targetSelector->sync(draft, draft.sourceAnswers().contains("shop_product_comparison"));
+        slot(u"invoiceTargetSelectorSlot"_s)->setVisible(!m_targetSelector->isHidden());
+    }
+    m_shopComparison->sync(draft);
+    m_shopAddressMapping->sync(draft);
+    slot(u"invoiceShopCardsSlot"_s)->setVisible(!m_shopComparison->isHidden() || !m_shopAddressMapping->isHidden());
     // The brand of the draft's shop, read into the draft; another shop starts it again.
     const QString brandKey = draft.target() ? draft.target()->key() : u"local"_s;
     const DocumentPresentationCardInputs brandInputs{

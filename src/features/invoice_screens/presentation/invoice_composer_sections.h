@@ -21,6 +21,11 @@ class DocumentExactPreview;
 class InvoiceCustomerCard;
 class InvoiceDraftController;
 class InvoiceLinesCard;
+class InvoiceQuorelDetailsCard;
+class InvoiceSettingsCard;
+class InvoiceShopAddressMapping;
+class InvoiceShopProductComparison;
+class InvoiceTargetSelector;
 class InvoicePaymentTermsCard;
 class InvoiceRetailControls;
 class InvoiceSummaryCard;
@@ -146,6 +151,11 @@ public:
     InvoiceCustomerCard *customerSectionCard() const { return m_customerSectionCard; }
     LedgraBreakpointSwitch *workspace() const { return m_workspace; }
     bool isSplit() const;
+    InvoiceSettingsCard *settingsCard() const { return m_settingsCard; }
+    InvoiceQuorelDetailsCard *detailsCard() const { return m_detailsCard; }
+    InvoiceTargetSelector *targetSelector() const { return m_targetSelector; }
+    InvoiceShopProductComparison *shopComparison() const { return m_shopComparison; }
+    InvoiceShopAddressMapping *shopAddressMapping() const { return m_shopAddressMapping; }
 
     // Where the later cards go; each is an empty named slot until then.
     QWidget *slot(const QString &objectName) const;
@@ -188,6 +198,11 @@ private:
     QWidget *m_previewHolder = nullptr;
     InvoicePreviewPanel *m_preview = nullptr;
     LedgraBreakpointSwitch *m_workspace = nullptr;
+    InvoiceSettingsCard *m_settingsCard = nullptr;
+    InvoiceQuorelDetailsCard *m_detailsCard = nullptr;
+    InvoiceTargetSelector *m_targetSelector = nullptr;
+    InvoiceShopProductComparison *m_shopComparison = nullptr;
+    InvoiceShopAddressMapping *m_shopAddressMapping = nullptr;
 };
 
 } // namespace ledgra

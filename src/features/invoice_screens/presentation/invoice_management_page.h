@@ -41,6 +41,7 @@ struct InvoiceManagementInputs {
     std::optional<InvoiceComposerContextSource> context;
     LedgraPickers *pickers = nullptr; // none: the history offers no period choice
     LedgraClipboard *clipboard = nullptr;
+    InvoiceShopDraftBarFactory shopDraftBar; // handed down by the application frame
 };
 
 // The invoices destination: a historical copy, an issued invoice, the composer
