@@ -6,6 +6,8 @@
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/keyed_slot.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_dialog_scroll.h"
+#include "core/widgets/ledgra_flow_layout.h"
 #include "core/widgets/ledgra_labels.h"
 #include "core/widgets/ledgra_select_field.h"
 #include "core/widgets/ledgra_thin_bar.h"
@@ -16,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,9 +29,8 @@ ShopPreparationActions::ShopPreparationActions(std::function<void()> onPrepare, 
                                                std::function<void()> onClose, QWidget *parent)
     : QWidget(parent) {
     setObjectName(u"shopPreparationActions"_s);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    // Wraps in a narrow window rather than squeezing the labels away.
+    auto *row = new LedgraFlowLayout(this, 8);
     m_close = new LedgraActionButton(QIcon(), u"Fermer"_s, LedgraActionStyle::text, this);
     m_close->setObjectName(u"shopSourceClose"_s);
     m_close->setOnPressed(std::move(onClose));
@@ -42,10 +42,9 @@ ShopPreparationActions::ShopPreparationActions(std::function<void()> onPrepare, 
                                        this);
     m_prepare->setObjectName(u"shopSourcePrepare"_s);
     m_prepare->setOnPressed(std::move(onPrepare));
-    row->addWidget(m_close);
-    row->addStretch(1);
-    row->addWidget(m_restore);
     row->addWidget(m_prepare);
+    row->addWidget(m_restore);
+    row->addWidget(m_close);
 }
 
 void ShopPreparationActions::update(bool canPrepare, bool busy) {
@@ -139,14 +138,8 @@ void ShopInvoiceSourceDialog::build() {
     column->addWidget(m_resolve, 0, Qt::AlignLeft);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new LedgraDialogScroll(content, this);
     scroll->setObjectName(u"shopSourceScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
     const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
     if (window) {
         scroll->setMaximumHeight(qMax(160, int(window->height() * kMaxHeightShare)));
@@ -155,7 +148,7 @@ void ShopInvoiceSourceDialog::build() {
 
     m_actions = new ShopPreparationActions([this] { prepare(false, false); }, [this] { prepare(false, true); },
                                            [this] { reject(); }, this);
-    actions()->addWidget(m_actions, 1);
+    body()->addWidget(m_actions);
 }
 
 bool ShopInvoiceSourceDialog::canPrepare() const {

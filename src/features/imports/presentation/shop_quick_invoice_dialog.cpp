@@ -8,6 +8,7 @@
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/keyed_slot.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_dialog_scroll.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_labels.h"
 #include "core/widgets/ledgra_select_field.h"
@@ -16,10 +17,12 @@
 #include "features/imports/data/shop_invoice_source_repository.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,6 +59,53 @@ QCoro::Task<QString> readOrEmpty(ShopQuickInvoiceDialog::ClipboardRead read) {
     QCoro::Task<QString> reading = read();
     co_return co_await std::move(reading);
 }
+
+// One order found: its number and shop, then its total, as a flat row the
+// user clicks (or presses Enter on) to prepare it.
+class ShopOrderTile final : public QPushButton {
+public:
+    ShopOrderTile(const QString &title, const QString &amount, QWidget *parent) : QPushButton(parent) {
+        setObjectName(u"shopQuickOrder"_s);
+        setFlat(true);
+        setAutoDefault(false);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        ledgraSetRole(this, LedgraRole::choiceRow);
+        setAccessibleName(title + u", "_s + amount);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(12);
+        auto *badge = new LedgraIconBadge(u"receipt_long"_s, 36, 8, -1, this);
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(badge, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(0);
+        QFont bold = font();
+        bold.setBold(true);
+        for (const auto &[text, first] : {std::pair{title, true}, std::pair{amount, false}}) {
+            QLabel *label = ledgraPlainLabel(text, this,
+                                             first ? LedgraLabelOptions{.objectName = u"shopQuickOrderTitle"_s, .font = bold}
+                                                   : LedgraLabelOptions{.objectName = u"shopQuickOrderAmount"_s,
+                                                                        .role = LedgraRole::note});
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(label);
+        }
+        row->addLayout(texts, 1);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isEnabled()) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 } // namespace
 
@@ -271,14 +321,8 @@ void ShopQuickInvoiceDialog::build() {
     column->addWidget(m_results);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new LedgraDialogScroll(content, this);
     scroll->setObjectName(u"shopQuickScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
     body()->addWidget(scroll, 1);
 
     m_close = new LedgraActionButton(QIcon(), u"Fermer"_s, LedgraActionStyle::text, this);
@@ -318,17 +362,15 @@ void ShopQuickInvoiceDialog::refresh() {
         const ShopOrderLookupController &controller = *m_controller;
         for (const Json &item : controller.items()) {
             const bool done = invoiced(item);
-            QString label = textOf(item, "reference") + u" · "_s + textOf(item, "store_name") + u'\n' +
-                            textOf(item, "total") + u' ' + textOf(item, "currency");
+            QString amount = textOf(item, "total") + u' ' + textOf(item, "currency");
             if (done) {
-                label += u" · Déjà facturée"_s;
+                amount += u" · Déjà facturée"_s;
             }
-            auto *button = new LedgraActionButton(ledgraIcon(u"receipt_long"_s), label, LedgraActionStyle::outlined,
-                                                  box);
-            button->setObjectName(u"shopQuickOrder"_s);
+            auto *button = new ShopOrderTile(textOf(item, "reference") + u" · "_s + textOf(item, "store_name"),
+                                             amount, box);
             button->setEnabled(!m_preparing && !controller.isLoading() && !done);
             const QString reference = textOf(item, "source_reference");
-            button->setOnPressed([this, reference] {
+            connect(button, &QPushButton::clicked, this, [this, reference] {
                 if (m_controller->target() && !m_preparing) {
                     spawnGuarded(m_alive.token(), prepareOrder(*m_controller->target(), reference),
                                  ErrorSink([this](const QString &message) { m_message->setText(message); }));
