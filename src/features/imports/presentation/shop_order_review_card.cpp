@@ -1,6 +1,7 @@
 #include "features/imports/presentation/shop_order_review_card.h"
 
 #include "core/formatters/currency_amount_formatter.h"
+#include "core/formatters/orvane_currencies.h"
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_labels.h"
 #include "features/imports/presentation/shop_invoice_preparation.h"
@@ -107,10 +108,12 @@ ShopOrderReviewCard::ShopOrderReviewCard(const Json &snapshot, QWidget *parent) 
     }
 
     const std::optional<qint64> total = totalMinor(snapshot);
-    const QString currency = textOf(snapshot, "currency");
-    const QString totalText = total && !currency.isEmpty()
-                                  ? u"Total source : "_s + formatCurrencyMinor(*total, currency)
-                                  : u"Total source à vérifier"_s;
+    // Shops write the franc CFA in several ways ("FCFA", "XAF").
+    const auto found = snapshot.find("currency");
+    const std::optional<QString> currency =
+        found != snapshot.end() ? OrvaneCurrencies::normalize(*found) : std::nullopt;
+    const QString totalText = total && currency ? u"Total source : "_s + formatCurrencyMinor(*total, *currency)
+                                                : u"Total source à vérifier"_s;
     QLabel *totalLabel = ledgraPlainLabel(totalText, this, {.objectName = u"shopOrderReviewTotal"_s});
     QFont strong = totalLabel->font();
     strong.setWeight(QFont::Bold);

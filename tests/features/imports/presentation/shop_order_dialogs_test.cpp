@@ -246,6 +246,8 @@ TEST(ShopOrderReviewCard, SummarisesTheOrder) {
     EXPECT_EQ(card.texts(), (QStringList{u"Commande à vérifier"_s, u"Vantro · Kora Vantro"_s, u"1 × Article 1"_s,
                                          u"2 × Article 2"_s, u"3 × Article 3"_s, u"+ 2 autres lignes"_s,
                                          u"Total source : 9 300 FCFA"_s, u"NON ÉMIS · aucun numéro réservé"_s}));
+    const ShopOrderReviewCard francs(snapshotWith({{"currency", "FCFA"}}));
+    EXPECT_TRUE(francs.texts().contains(u"Total source : 9 300 FCFA"_s)) << "the shop's own spelling of the franc";
     const ShopOrderReviewCard unknown(snapshotWith({{"source", "etsy"}, {"store_name", nullptr},
                                                     {"catalog_complete", false}, {"total_minor", nullptr}}));
     EXPECT_TRUE(unknown.texts().contains(u"Shop · Boutique à vérifier"_s));
