@@ -101,10 +101,18 @@ QString LedgraRouteMap::shopPreparationRoute(const InvoiceDraft &draft) {
     if (!isShopWorkspaceValue(workspace) || !isShopSourceValue(source)) {
         return plain;
     }
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("shop_workspace"), workspace);
-    query.addQueryItem(QStringLiteral("shop_source"), source);
-    return plain + u'?' + query.toString(QUrl::FullyEncoded);
+    return shopRoute(workspace, source);
+}
+
+QString LedgraRouteMap::shopRoute(const QString &workspace, const std::optional<QString> &source) {
+    // QUrlQuery leaves a colon bare; a query component written by a form has it encoded.
+    const auto component = [](const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    QString route = ledgraDestinationRoute(LedgraDestination::invoices) + QStringLiteral("?shop_workspace=") +
+                    component(workspace);
+    if (source) {
+        route += QStringLiteral("&shop_source=") + component(*source);
+    }
+    return route;
 }
 
 std::optional<LedgraShopHandOff> LedgraRouteMap::shopHandOff(const QString &rawRoute) {

@@ -84,6 +84,10 @@ public:
     // The route of a shop draft: "/invoices" with its workspace and shop source
     // as hand-off values, or plain "/invoices" when either is missing or invalid.
     static QString shopPreparationRoute(const InvoiceDraft &draft);
+    // "/invoices?shop_workspace=…[&shop_source=…]", each value form-encoded
+    // as a query component (a colon is written %3A). The values are not
+    // checked here.
+    static QString shopRoute(const QString &workspace, const std::optional<QString> &source);
     // The patterns of the hand-off values, shared with the start address check.
     static bool isShopWorkspaceValue(const QString &value);
     static bool isShopSourceValue(const QString &value);

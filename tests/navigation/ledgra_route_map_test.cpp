@@ -166,6 +166,8 @@ TEST(LedgraRouteMapTest, ShopPreparationRouteCarriesOnlyValidHandOffValues) {
     };
     const QString order = u"shop_order:youcan:%1:%2"_s.arg(kWorkspace, kUuidB);
     const QString route = LedgraRouteMap::shopPreparationRoute(draftOf(target, order));
+    EXPECT_EQ(route, u"/invoices?shop_workspace=%1&shop_source=%2"_s.arg(kWorkspace, QString(order).replace(u':', u"%3A"_s)))
+        << "the colons form-encoded";
     EXPECT_EQ(LedgraRouteMap::resolve(route), LedgraDestination::invoices);
     EXPECT_EQ(LedgraRouteMap::shopHandOff(route), (LedgraShopHandOff{WorkspaceId(kWorkspace), order}));
 

@@ -94,7 +94,7 @@ TEST(CompositionRootTest, ShopHandOffValuesAreCheckedBeforeUse) {
     const std::vector<Case> cases{
         {QStringLiteral("file:///work/"), std::nullopt, std::nullopt},
         {QStringLiteral("https://app.example/#/invoices?") + workspace + u'&' + source,
-         handOff + QStringLiteral("&shop_source=vantro:1b2c3d4e-5f60-4718-9a0b-1c2d3e4f5a6b"), std::nullopt},
+         handOff + QStringLiteral("&shop_source=vantro%3A1b2c3d4e-5f60-4718-9a0b-1c2d3e4f5a6b"), std::nullopt},
         {QStringLiteral("https://app.example/invoices?") + workspace + u'&' + source + QStringLiteral("&x=1"),
          std::nullopt, std::nullopt},
         {QStringLiteral("https://app.example/?from_shop=1&") + workspace, std::nullopt, handOff},
@@ -123,7 +123,7 @@ TEST(CompositionRootTest, StartRouteFollowsTheStartAddress) {
         {QStringLiteral("file:///work/?from_shop=1&shop_workspace=") + kWorkspace, handOff},
         {QStringLiteral("file:///work/?from_shop=1&shop_workspace=nope"), QStringLiteral("/")},
         {QStringLiteral("file:///work/#/invoices?shop_workspace=") + kWorkspace + QStringLiteral("&shop_source=") + kSource,
-         handOff + QStringLiteral("&shop_source=") + kSource},
+         handOff + QStringLiteral("&shop_source=") + QString(kSource).replace(u':', QStringLiteral("%3A"))},
     };
     for (const auto &[address, route] : cases) {
         SCOPED_TRACE(address.toStdString());

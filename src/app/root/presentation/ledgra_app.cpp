@@ -15,6 +15,8 @@
 #include "features/customers/data/supabase_customer_administration_repository.h"
 #include "features/imports/application/quorel_fast_invoice_bootstrap.h"
 #include "features/imports/presentation/quorel_fast_invoice_dialog.h"
+#include "features/imports/presentation/shop_invoice_source_dialog.h"
+#include "features/imports/presentation/shop_quick_invoice_dialog.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -69,6 +71,22 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     }
     if (!m_platform.showQuorelFastInvoice) {
         m_platform.showQuorelFastInvoice = &QuorelFastInvoiceDialog::show;
+    }
+    // The shop order dialogs; the product links page is not offered from them yet.
+    const ShopOrderDialogHooks shopOrderHooks{};
+    if (!m_platform.showShopQuickInvoice) {
+        m_platform.showShopQuickInvoice = [read = m_platform.readClipboardIdentifier, shopOrderHooks](
+                                              QWidget *context, const ImportPageComposition &imports,
+                                              WorkspaceId workspace) {
+            return ShopQuickInvoiceDialog::show(context, imports, std::move(workspace), read, shopOrderHooks);
+        };
+    }
+    if (!m_platform.openShopSource) {
+        m_platform.openShopSource = [shopOrderHooks](QWidget *context, const ImportPageComposition &imports,
+                                                     WorkspaceId workspace, QString source) {
+            return ShopInvoiceSourceDialog::show(context, imports, std::move(source), std::move(workspace),
+                                                 std::nullopt, shopOrderHooks);
+        };
     }
     if (!m_platform.documents.printDialog) {
         m_platform.documents.printDialog = std::make_shared<LedgraDesktopPrintDialog>();

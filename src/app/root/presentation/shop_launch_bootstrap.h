@@ -42,6 +42,8 @@ public:
     ShopLaunchBootstrap(QWidget *shell, Options options, QWidget *parent = nullptr);
 
     QWidget *shell() const noexcept { return m_shell; }
+    // The route this page was opened on, query included.
+    const QString &rawRoute() const noexcept { return m_options.rawRoute; }
     // The message shown over the page (empty when none is shown).
     QString message() const;
     // Shows `text` over the page for a few seconds.

@@ -53,15 +53,6 @@ std::optional<QString> singleValue(const QUrlQuery &query, const QString &key) {
 }
 
 // "/invoices" with the two hand-off values, written as the route map reads them.
-QString invoicesRoute(const QString &workspace, const std::optional<QString> &source) {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("shop_workspace"), workspace);
-    if (source) {
-        query.addQueryItem(QStringLiteral("shop_source"), *source);
-    }
-    return QStringLiteral("/invoices?") + query.toString(QUrl::FullyEncoded);
-}
-
 std::unique_ptr<SupabaseBackendClient> defaultBackendClient(const QUrl &address, const QString &publicKey,
                                                             LedgraClock &clock) {
     auto store = std::make_shared<KeychainSessionStore>(QStringLiteral("Ledgra"),
@@ -149,7 +140,7 @@ std::optional<QString> LedgraSupabaseRuntime::resumedShopPreparationRoute(const 
         !LedgraRouteMap::isShopSourceValue(*source)) {
         return std::nullopt;
     }
-    return invoicesRoute(*workspace, *source);
+    return LedgraRouteMap::shopRoute(*workspace, *source);
 }
 
 std::optional<QString> LedgraSupabaseRuntime::shopHandOffRoute(const QUrl &startAddress) {
@@ -169,7 +160,7 @@ std::optional<QString> LedgraSupabaseRuntime::shopHandOffRoute(const QUrl &start
             return std::nullopt;
         }
     }
-    return invoicesRoute(*workspace, source);
+    return LedgraRouteMap::shopRoute(*workspace, source);
 }
 
 LedgraSupabaseRuntimeBuild LedgraSupabaseRuntime::builder(LedgraCompositionRootOptions options) {

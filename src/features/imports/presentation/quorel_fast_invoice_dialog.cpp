@@ -8,6 +8,7 @@
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/keyed_slot.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_dialog_scroll.h"
 #include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_labels.h"
@@ -39,49 +40,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kFormTitleWidth = 300;
-
-// The dialog's content, as tall as it needs up to the window's height, then
-// scrolling: it reports its content's height for a width, and tells the
-// dialog when that changes.
-class ContentScroll final : public QScrollArea {
-public:
-    ContentScroll(QWidget *content, QWidget *parent) : QScrollArea(parent) {
-        setObjectName(u"quorelFastInvoiceScroll"_s);
-        setWidgetResizable(true);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFocusPolicy(Qt::NoFocus);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        setWidget(content);
-        viewport()->setAutoFillBackground(false);
-        content->setAutoFillBackground(false);
-        content->installEventFilter(this);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    // Measured as if the scroll bar were shown: a content that fits never
-    // gets one, and one that is shown does not stay for want of width.
-    int heightForWidth(int width) const override {
-        const QWidget *content = widget();
-        const int inner = qMax(0, width - verticalScrollBar()->sizeHint().width());
-        return content->hasHeightForWidth() ? content->heightForWidth(inner) : content->sizeHint().height();
-    }
-    QSize sizeHint() const override {
-        const QSize content = widget()->sizeHint();
-        return {content.width(), heightForWidth(content.width())};
-    }
-    QSize minimumSizeHint() const override { return {120, 120}; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-        }
-        return QScrollArea::eventFilter(watched, event);
-    }
-};
 
 QLabel *caption(const QString &text, QWidget *parent) {
     return ledgraPlainLabel(text, parent, {.role = LedgraRole::fieldLabel});
@@ -257,7 +215,9 @@ void QuorelFastInvoiceDialog::build() {
     column->addWidget(m_moreButton, 0, Qt::AlignLeft);
     column->addStretch(1);
 
-    body()->addWidget(new ContentScroll(content, this), 1);
+    auto *scroll = new LedgraDialogScroll(content, this);
+    scroll->setObjectName(u"quorelFastInvoiceScroll"_s);
+    body()->addWidget(scroll, 1);
 
     m_cancelButton = new LedgraActionButton(QIcon(), u"Annuler"_s, LedgraActionStyle::text, this);
     m_cancelButton->setObjectName(u"quorelCancel"_s);

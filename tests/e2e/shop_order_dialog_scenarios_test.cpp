@@ -1,0 +1,80 @@
+// A shop order turned into a draft through the widgets of the whole program:
+// the dashboard's "Créer depuis un shop" finds the order whose number is on
+// the clipboard in the sample backend's shops, the one clean match opens its
+// source dialog by itself, and the prepared draft opens on its shop route.
+#include "app/root/presentation/ledgra_app.h"
+#include "await_task.h"
+#include "e2e_program.h"
+#include "sample_backend_fixture.h"
+
+#include "features/imports/application/shop_order_lookup_controller.h"
+#include "features/imports/presentation/shop_invoice_source_dialog.h"
+#include "features/imports/presentation/shop_quick_invoice_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace ledgra::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(ShopOrderDialogScenarios, AClipboardOrderNumberBecomesADraftOnItsShopRoute) {
+    QGuiApplication::clipboard()->setText(u"YC-1042"_s);
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(u"awa.mballa@example.com"_s, QString::fromLatin1(kOwnerPassword)));
+    ASSERT_TRUE(program.waitForShell());
+    auto *app = qobject_cast<LedgraApp *>(program.screen());
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(program.click(u"dashboardCreateFromShopButton"_s));
+
+    ShopQuickInvoiceDialog *quick = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (quick = program.visible<ShopQuickInvoiceDialog>(u"shopQuickInvoiceDialog"_s)); }));
+    QPointer<ShopQuickInvoiceDialog> open(quick);
+    // With several shops of the workspace, the user picks the destination first.
+    if (!quick->controller().target()) {
+        const QList<InvoiceDraftTarget> targets = quick->controller().targets();
+        ASSERT_FALSE(targets.isEmpty());
+        for (const InvoiceDraftTarget &target : targets) {
+            if (target.storeName() == u"Kora Akwa"_s) {
+                quick->controller().selectTarget(target);
+            }
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return open.isNull() || !quick->controller().isLoading(); }));
+    if (open && !quick->controller().store()) {
+        for (const ShopMappingSource &source : quick->controller().sources()) {
+            if (source.source() == u"youcan"_s) {
+                quick->controller().selectProvider(source.source());
+                quick->controller().selectStore(source);
+            }
+        }
+    }
+    program.clock.advance(ShopOrderLookupController::kSearchPause);
+    // The one clean match opens the source dialog, which prepares at once and
+    // closes both dialogs with the draft.
+    ASSERT_TRUE(waitUntil([&] {
+        program.clock.advance(std::chrono::milliseconds(1));
+        return open.isNull() || !open->isVisible();
+    })) << (open ? open->messageText().toStdString() : std::string()) << " / "
+        << [&] {
+               auto *source = program.visible<ShopInvoiceSourceDialog>(u"shopInvoiceSourceDialog"_s);
+               return source ? (source->errorText() + u" busy="_s + QString::number(source->isBusy()) +
+                                u" snapshot="_s + QString::fromStdString(source->snapshot() ? source->snapshot()->dump() : std::string()))
+                                   .toStdString()
+                             : std::string("no source dialog");
+           }();
+
+    ASSERT_TRUE(waitUntil([&] { return app->currentRoute()->rawRoute().contains(u"shop_source="_s); }));
+    const QString route = app->currentRoute()->rawRoute();
+    EXPECT_TRUE(route.startsWith(u"/invoices?shop_workspace="_s)) << route.toStdString();
+    EXPECT_TRUE(route.contains(u"&shop_source=shop_order%3Ayoucan%3A"_s)) << route.toStdString();
+    EXPECT_TRUE(app->currentRoute()->findChild<QWidget *>(u"invoiceManagementPage"_s));
+    EXPECT_FALSE(program.exchanges("/rest/v1/rpc/search_shop_invoice_sources_v1").isEmpty());
+    EXPECT_FALSE(program.exchanges("/rest/v1/rpc/shop_invoice_customer_preview_v1").isEmpty());
+}
+
+} // namespace
+} // namespace ledgra::test
