@@ -137,6 +137,8 @@ TEST_F(StockScreensScenario, TheShopBindingBlockWatchesTheShopsAndRetriesTheBind
     ASSERT_TRUE(waitUntil([&] { return !status.retrying(); }));
     EXPECT_EQ(status.message(), StockShopBindingStatus::kStillUnbound);
     EXPECT_EQ(handed.size(), 2);
+}
+
 TEST_F(StockScreensScenario, TheOwnerCountsAShelfThroughItsPreviewAndFindsTheCountInTheList) {
     signIn();
     SupabaseStockRetailCompositionLoader loader(*transport, *probe, program.clock);
