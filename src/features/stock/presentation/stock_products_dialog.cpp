@@ -10,6 +10,8 @@
 #include "core/widgets/ledgra_overlay.h"
 #include "features/stock/application/stock_retail_controller.h"
 #include "features/stock/application/stock_retail_errors.h"
+#include "features/stock/presentation/stock_inventory_entries_panel.h"
+#include "features/stock/presentation/stock_inventory_entry_dialog.h"
 #include "features/stock/presentation/stock_products_table.h"
 #include "features/stock/presentation/stock_products_tracking_bar.h"
 #include "features/stock/presentation/stock_retail_history.h"
@@ -24,6 +26,32 @@
 namespace ledgra {
 
 using namespace Qt::Literals::StringLiterals;
+
+StockProductsDialogHooks StockProductsDialogHooks::standard(StockRetailController &controller,
+                                                            SecureRandomSource &random, LedgraPickers &pickers,
+                                                            LedgraClock &clock) {
+    StockProductsDialogHooks hooks;
+    hooks.openInventoryEntry = [&controller, &random, &pickers, &clock](QWidget *parent,
+                                                                         const StockRetailProduct &product,
+                                                                         bool hasBase) {
+        auto *dialog = new StockInventoryEntryDialog(controller, product, hasBase, random, pickers, clock, parent);
+        QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+        dialog->open();
+    };
+    hooks.makeInventoriesPanel = [&controller, &clock](QWidget *parent,
+                                                       std::function<void(const StockInventoryReference &)> select) {
+        try {
+            return static_cast<QWidget *>(new StockInventoryEntriesPanel(
+                StockInventoryEntriesPanel::from(controller, [select](StockInventoryReference reference) {
+                    select(reference);
+                }),
+                clock, parent));
+        } catch (const LedgraException &failure) {
+            return static_cast<QWidget *>(ledgraPlainLabel(failure.message(), parent, {.role = LedgraRole::error}));
+        }
+    };
+    return hooks;
+}
 
 namespace {
 

@@ -17,6 +17,10 @@ class QTabBar;
 
 namespace ledgra {
 
+class LedgraClock;
+class LedgraPickers;
+class SecureRandomSource;
+
 class LedgraActionButton;
 class StockProductsTable;
 class StockRetailController;
@@ -30,6 +34,11 @@ struct StockProductsDialogHooks {
     // `selectReference`. None: the tab stays empty.
     std::function<QWidget *(QWidget *parent, std::function<void(const StockInventoryReference &)> selectReference)>
         makeInventoriesPanel;
+
+    // The program's own: the inventory entry dialog and the inventories
+    // panel over the controller. Everything given must outlive the dialogs.
+    static StockProductsDialogHooks standard(StockRetailController &controller, SecureRandomSource &random,
+                                             LedgraPickers &pickers, LedgraClock &clock);
 };
 
 // "Produits et stock": the shop's products, where tracking is switched on and

@@ -7,6 +7,10 @@
 #include "core/widgets/ledgra_resizable_columns.h"
 #include "core/widgets/ledgra_select_field.h"
 #include "features/stock/application/stock_retail_controller.h"
+#include "core/domain/secure_random.h"
+#include "fake_pickers.h"
+#include "features/stock/presentation/stock_inventory_entries_panel.h"
+#include "features/stock/presentation/stock_inventory_entry_dialog.h"
 #include "features/stock/presentation/stock_product_filter.h"
 #include "features/stock/presentation/stock_product_quantity_cell.h"
 #include "features/stock/presentation/stock_product_status_badge.h"
@@ -349,6 +353,25 @@ TEST(StockProductsDialogTest, AKnownQuantityOpensARecountAndOnlyTrackedActivePro
         << "no location to count in";
     EXPECT_TRUE(StockProductsDialog::hasBase(RetailBackend::shop(1, stockId('c', 1)),
                                              StockRetailContext{two.capabilities, {}, {}, {}}, history, stockId('e', 1)));
+}
+
+TEST(StockProductsDialogTest, TheProgramsHooksOpenTheInventoryDialogAndPanel) {
+    ProductsFixture f;
+    SystemSecureRandom random;
+    test::FakePickers pickers;
+    f.dialog = new StockProductsDialog(f.controller, &f.window,
+                                       StockProductsDialogHooks::standard(f.controller, random, pickers, f.b.clock));
+    f.dialog->open();
+    f.settle();
+    f.inRow<StockProductQuantityCell>(1)->click();
+    f.settle();
+    auto *entry = f.window.findChild<StockInventoryEntryDialog *>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->mode(), StockInventoryEntryMode::recount) << "a known quantity is counted again";
+    entry->reject();
+    f.settle();
+    f.dialog->tabBar()->setCurrentIndex(2);
+    EXPECT_TRUE(f.dialog->inventoriesPage()->findChild<StockInventoryEntriesPanel *>());
 }
 
 TEST(StockProductsDialogTest, AReferenceOfAnotherShopIsRefusedInPlace) {
