@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -291,6 +292,10 @@ TEST(InvoiceComposerSections, TheSettingsDetailsSelectorAndShopCardsFillTheirSlo
     EXPECT_FALSE(body.targetSelector()->field()->comboBox()->isEnabled()) << "a shop order stays on its shop";
     EXPECT_TRUE(body.shopComparison()->isVisible());
     EXPECT_TRUE(body.shopAddressMapping()->isHidden());
+    ASSERT_TRUE(body.provenanceRow()->isVisible()) << "the draft carries source answers";
+    EXPECT_FALSE(body.provenanceRow()->isExpanded());
+    body.provenanceRow()->header()->click();
+    EXPECT_TRUE(body.provenanceRow()->content()->isVisible());
     sections.select(InvoiceSection::settings);
     EXPECT_TRUE(body.settingsCard()->isVisible());
     sections.select(InvoiceSection::quorel);

@@ -9,6 +9,7 @@
 #include "features/invoice_screens/presentation/invoice_summary_card.h"
 #include "features/invoices/presentation/document_presentation_card.h"
 #include "core/widgets/keyed_slot.h"
+#include "core/widgets/ledgra_expandable_row.h"
 #include "features/invoice_screens/presentation/invoice_author_editors.h"
 #include "features/invoices/application/invoice_issue_composition.h"
 
@@ -377,6 +378,14 @@ InvoiceComposerSections::InvoiceComposerSections(InvoiceComposerSectionsInputs i
             targetSlot);
         targetSlot->layout()->addWidget(m_targetSelector);
     }
+    // Where the draft came from, closed until asked for.
+    QWidget *provenanceSlot = slot(u"invoiceProvenanceSlot"_s);
+    m_provenance = new LedgraExpandableRow(ledgraIcon(u"info_outline"_s), u"Informations de provenance"_s, {}, provenanceSlot);
+    m_provenance->setObjectName(u"invoiceProvenanceRow"_s);
+    m_provenanceCard = new InvoiceQuorelDetailsCard(m_provenance->content());
+    m_provenanceCard->setObjectName(u"invoiceProvenanceDetails"_s);
+    m_provenance->body()->addWidget(m_provenanceCard);
+    provenanceSlot->layout()->addWidget(m_provenance);
     QWidget *shopSlot = slot(u"invoiceShopCardsSlot"_s);
     static_cast<QVBoxLayout *>(shopSlot->layout())->setSpacing(10);
     m_shopComparison = new InvoiceShopProductComparison(shopSlot);
@@ -526,14 +535,17 @@ void InvoiceComposerSections::sync() {
     m_noQuorel->setVisible(section == InvoiceSection::quorel && !hasAnswers);
 
     // A slot that nothing fills yet takes no room (nor its spacing).
+    const QWidget *provenance = slot(u"invoiceProvenanceSlot"_s);
     for (QWidget *slot : std::as_const(m_slots)) {
         if (slot != m_referenceSlot && slot != m_customerSection && slot != m_settingsSection &&
-            slot != m_quorelSection) {
+            slot != m_quorelSection && slot != provenance) {
             slot->setVisible(slot->layout()->count() > 0);
         }
     }
     m_settingsCard->sync();
     m_detailsCard->sync(draft.sourceAnswers());
+    m_provenanceCard->sync(draft.sourceAnswers());
+    slot(u"invoiceProvenanceSlot"_s)->setVisible(hasAnswers);
     if (m_targetSelector) {
         // A shop order's draft stays on its shop.
         m_targetSelector->sync(draft, draft.sourceAnswers().contains("shop_product_comparison"));

@@ -17,6 +17,8 @@ class QScrollArea;
 
 namespace ledgra {
 
+class LedgraExpandableRow;
+
 class DocumentExactPreview;
 class InvoiceCustomerCard;
 class InvoiceDraftController;
@@ -153,6 +155,7 @@ public:
     bool isSplit() const;
     InvoiceSettingsCard *settingsCard() const { return m_settingsCard; }
     InvoiceQuorelDetailsCard *detailsCard() const { return m_detailsCard; }
+    LedgraExpandableRow *provenanceRow() const { return m_provenance; }
     InvoiceTargetSelector *targetSelector() const { return m_targetSelector; }
     InvoiceShopProductComparison *shopComparison() const { return m_shopComparison; }
     InvoiceShopAddressMapping *shopAddressMapping() const { return m_shopAddressMapping; }
@@ -200,6 +203,8 @@ private:
     LedgraBreakpointSwitch *m_workspace = nullptr;
     InvoiceSettingsCard *m_settingsCard = nullptr;
     InvoiceQuorelDetailsCard *m_detailsCard = nullptr;
+    LedgraExpandableRow *m_provenance = nullptr;
+    InvoiceQuorelDetailsCard *m_provenanceCard = nullptr;
     InvoiceTargetSelector *m_targetSelector = nullptr;
     InvoiceShopProductComparison *m_shopComparison = nullptr;
     InvoiceShopAddressMapping *m_shopAddressMapping = nullptr;
