@@ -337,6 +337,7 @@ void InvoiceComposerPage::mountReferenceCard() {
     m_reference = new InvoiceCreationReferenceCard(
         std::move(numbering), [this](std::optional<InvoiceCreationContext> context) { receiveNumberContext(context); },
         std::move(read), slot);
+    m_reference->setHistoryOutput({.printing = composition ? composition->printing : nullptr});
     slot->layout()->addWidget(m_reference);
 }
 
