@@ -298,7 +298,18 @@ QCoro::Task<void> VeyraInvoiceHistoryDialog::runRead(quint64 request, std::optio
 
 void VeyraInvoiceHistoryDialog::presentContent() {
     const QString state = m_reading ? u"reading"_s : m_page ? u"page"_s : u"failed"_s;
-    m_content->present(state + u':' + QString::number(m_request), [this](QWidget *parent) -> QWidget * {
+    const QString key = state + u':' + QString::number(m_request);
+    if (key != m_content->key()) {
+        // The page's parts go with it; the old ones are only deleted later.
+        m_restoringBar = nullptr;
+        m_messageLabel = nullptr;
+        m_restoredSlot = nullptr;
+        m_browser = nullptr;
+        m_lineage = nullptr;
+        m_earlierButton = nullptr;
+        m_tiles.clear();
+    }
+    m_content->present(key, [this](QWidget *parent) -> QWidget * {
         if (m_reading) {
             auto *busy = new QWidget(parent);
             busy->setObjectName(u"veyra-history-loading"_s);
@@ -318,9 +329,6 @@ void VeyraInvoiceHistoryDialog::presentContent() {
         }
         return buildPage(parent);
     });
-    if (!m_page) {
-        m_tiles.clear();
-    }
 }
 
 QWidget *VeyraInvoiceHistoryDialog::buildPage(QWidget *parent) {
