@@ -508,28 +508,31 @@ TEST(VeyraInvoiceHistoryDialog, Screenshots) {
     h.transport.answer(kLineage, text(Json::array({link("copy"), link("restore", "Doublon client")})));
     h.transport.answer(kList, text(Json::array({summary("arc-1", "FA1B3", "legacy_net_summary")})));
     h.transport.answer(kRead, text(copyReply("arc-1", "FA1B3", "legacy_net_summary")));
-    const auto build = [&h](int width) {
-        auto *frame = new QWidget;
-        frame->resize(width, 820);
-        QTimer::singleShot(0, frame, [&h, frame] {
-            auto *dialog = showVeyraInvoiceHistory(frame, {.history = h.history,
-                                                           .workspace = WorkspaceId(test::kWorkspaceA),
-                                                           .billReference = u"FA1B2"_s,
-                                                           .target = target(),
-                                                           .restorationAllowed = true,
-                                                           .output = {.printing = h.gateway}});
-            QTimer::singleShot(20, dialog, [dialog] {
-                if (!dialog->tiles().isEmpty()) {
-                    dialog->tiles().first()->setExpanded(true);
-                }
-                if (dialog->browser() && !dialog->browser()->openButtons().isEmpty()) {
-                    dialog->browser()->openButtons().first()->click();
-                }
+    for (const bool openCopy : {true, false}) {
+        const auto build = [&h, openCopy](int width) {
+            auto *frame = new QWidget;
+            frame->resize(width, 820);
+            QTimer::singleShot(0, frame, [&h, frame, openCopy] {
+                auto *dialog = showVeyraInvoiceHistory(frame, {.history = h.history,
+                                                               .workspace = WorkspaceId(test::kWorkspaceA),
+                                                               .billReference = u"FA1B2"_s,
+                                                               .target = target(),
+                                                               .restorationAllowed = true,
+                                                               .output = {.printing = h.gateway}});
+                QTimer::singleShot(20, dialog, [dialog, openCopy] {
+                    if (!dialog->tiles().isEmpty()) {
+                        dialog->tiles().first()->setExpanded(true);
+                    }
+                    if (openCopy && dialog->browser() && !dialog->browser()->openButtons().isEmpty()) {
+                        dialog->browser()->openButtons().first()->click();
+                    }
+                });
             });
-        });
-        return frame;
-    };
-    EXPECT_EQ(test::saveScreenshots(u"veyra-invoice-history"_s, build, 820).size(), 4);
+            return frame;
+        };
+        const QString name = openCopy ? u"veyra-invoice-history-copy"_s : u"veyra-invoice-history-versions"_s;
+        EXPECT_EQ(test::saveScreenshots(name, build, 820).size(), 4);
+    }
 }
 
 } // namespace

@@ -64,7 +64,7 @@ VeyraHistoricalCopyCard::VeyraHistoricalCopyCard(const VeyraHistoricalCopy &copy
     setObjectName(u"veyraHistoricalCopyCard"_s);
     titleLabel()->setTextFormat(Qt::PlainText);
     body()->addWidget(ledgraPlainLabel(kNonPayable, this,
-                                       {.objectName = u"veyra-copy-non-payable"_s, .role = LedgraRole::warningNotice}));
+                                       {.objectName = u"veyra-copy-non-payable"_s, .role = LedgraRole::statusDanger}));
     body()->addWidget(ledgraPlainLabel(u"Obligation d’origine : "_s + copy.sourceBill, this,
                                        {.objectName = u"veyra-copy-source"_s}));
     const Json &snapshot = copy.documentSnapshot;

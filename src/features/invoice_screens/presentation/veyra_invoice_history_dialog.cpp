@@ -16,10 +16,13 @@
 #include "features/invoices/domain/veyra_invoice_action_failure.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ledgra {
 
@@ -87,6 +90,8 @@ VeyraInvoiceVersionTile::VeyraInvoiceVersionTile(const VeyraInvoiceVersion &vers
       m_version(version) {
     setObjectName(u"veyra-version-"_s + QString::number(version.revision));
     header()->setObjectName(u"veyra-version-toggle-"_s + QString::number(version.revision));
+    // A push button does not grow with its layout: room for the two subtitle lines.
+    header()->setMinimumHeight(std::max(header()->minimumHeight(), header()->layout()->sizeHint().height()));
     const auto line = [this](const QString &text, const QString &name, std::optional<LedgraRole> role = std::nullopt) {
         body()->addWidget(ledgraPlainLabel(text, content(), {.objectName = name, .role = role}));
     };
