@@ -4,6 +4,7 @@
 #include "core/async/resume_in.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/persistence/repository_errors.h"
+#include "core/platform/ledgra_remote_images.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
@@ -83,6 +84,14 @@ std::optional<QUrl> invoiceAvatarAddress(const std::optional<QString> &text) {
     }
     url.setHost(host);
     return url;
+}
+
+InvoiceAvatarSource invoiceAvatarSource(LedgraRemoteImages *images) {
+    if (!images) {
+        return {};
+    }
+    // The fetcher keeps each address once; every member's photo has one version.
+    return [images](QUrl address) { return images->image(std::move(address), QString()); };
 }
 
 QString invoiceAuthorLabel(const InvoiceAuthorOption &author) {

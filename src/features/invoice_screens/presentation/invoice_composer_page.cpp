@@ -207,7 +207,8 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
                                           .clock = &clock,
                                           .previewPdf = m_inputs.documents.previewPdf,
                                           .pickers = m_inputs.pickers,
-                                          .clipboard = m_inputs.clipboard},
+                                          .clipboard = m_inputs.clipboard,
+                                          .avatars = invoiceAvatarSource(m_inputs.images)},
                                          column);
     m_body->measureWidthOf(this);
     rows->addWidget(m_body);

@@ -157,6 +157,7 @@ QWidget *InvoiceManagementPage::buildComposer(QWidget *parent) {
     inputs.context = m_inputs.context;
     inputs.pickers = m_inputs.pickers;
     inputs.clipboard = m_inputs.clipboard;
+    inputs.images = m_inputs.images;
     auto *composer = new InvoiceComposerPage(std::move(inputs), parent);
     m_composer = composer;
     // The composer's start (its target and author) belongs to the draft too.
