@@ -294,6 +294,27 @@ TEST(InvoiceAuthorSelector, TakesItsPhotosFromTheProgramsImagePortAndFallsBackTo
     EXPECT_FALSE(selector->photo(kM3)->hasImage());
 }
 
+TEST(InvoiceAuthorSelector, TheKeyboardMovesAlongThePhotosAndChoosesWithEnter) {
+    Row row({author(kM1, u"Awa"_s), author(kM2, u"Bio"_s), author(kM3, u"Chantal"_s)}, std::nullopt);
+    QList<QString> chosen;
+    QObject::connect(row.section->selector(), &InvoiceAuthorSelector::chosen,
+                     [&chosen](const InvoiceAuthorOption &a) { chosen.append(a.membershipId()); });
+    row.window.activateWindow();
+    row.photo(kM1)->setFocus();
+    QTest::keyClick(row.photo(kM1), Qt::Key_Left);
+    EXPECT_TRUE(row.photo(kM1)->hasFocus());
+    QTest::keyClick(row.photo(kM1), Qt::Key_Right);
+    ASSERT_TRUE(row.photo(kM2)->hasFocus());
+    QTest::keyClick(row.photo(kM2), Qt::Key_Return);
+    QTest::keyClick(row.photo(kM2), Qt::Key_Right);
+    QTest::keyClick(row.photo(kM3), Qt::Key_Space);
+    EXPECT_EQ(chosen, (QList<QString>{kM2, kM3}));
+    // Locked, the keys choose nothing either.
+    row.section->selector()->setTakesInput(false);
+    QTest::keyClick(row.photo(kM3), Qt::Key_Enter);
+    EXPECT_EQ(chosen.size(), 2);
+}
+
 TEST(InvoiceAuthorSection, Screenshots) {
     static test::FakeClock clock;
     static SystemSecureRandom random;

@@ -62,6 +62,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &position) const override;
+    // Enter chooses like Space; the arrows go to the neighbouring photo.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QImage m_image;
