@@ -70,6 +70,7 @@ TEST(InvoiceCreationReferenceCard, WithoutATargetItCallsNothingAndCannotRefresh)
     EXPECT_EQ(c.reads.callCount(), 0);
     EXPECT_EQ(c.text(u"invoice-number-missing"_s), InvoiceCreationReferenceCard::kNoTarget);
     EXPECT_FALSE(c.card->refreshButton()->isEnabled());
+    EXPECT_EQ(c.card->refreshButton()->accessibleName(), u"Actualiser le prochain numéro"_s);
     ASSERT_EQ(c.published.size(), 1);
     EXPECT_EQ(c.published.last(), std::nullopt);
 }

@@ -62,7 +62,6 @@ VeyraHistoricalCopyCard::VeyraHistoricalCopyCard(const VeyraHistoricalCopy &copy
                                                  QWidget *parent)
     : LedgraCard(u"Copie historique "_s + copy.number, parent) {
     setObjectName(u"veyraHistoricalCopyCard"_s);
-    titleLabel()->setTextFormat(Qt::PlainText);
     body()->addWidget(ledgraPlainLabel(kNonPayable, this,
                                        {.objectName = u"veyra-copy-non-payable"_s, .role = LedgraRole::statusDanger}));
     body()->addWidget(ledgraPlainLabel(u"Obligation d’origine : "_s + copy.sourceBill, this,
