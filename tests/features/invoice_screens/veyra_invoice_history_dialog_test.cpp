@@ -519,14 +519,21 @@ TEST(VeyraInvoiceHistoryDialog, Screenshots) {
                                                                .target = target(),
                                                                .restorationAllowed = true,
                                                                .output = {.printing = h.gateway}});
-                QTimer::singleShot(20, dialog, [dialog, openCopy] {
-                    if (!dialog->tiles().isEmpty()) {
-                        dialog->tiles().first()->setExpanded(true);
+                // Once the page and the copies are in.
+                auto *poll = new QTimer(dialog);
+                poll->setInterval(5);
+                QObject::connect(poll, &QTimer::timeout, dialog, [dialog, openCopy, poll] {
+                    if (dialog->tiles().isEmpty() || !dialog->browser() ||
+                        dialog->browser()->openButtons().isEmpty()) {
+                        return;
                     }
-                    if (openCopy && dialog->browser() && !dialog->browser()->openButtons().isEmpty()) {
+                    poll->stop();
+                    dialog->tiles().first()->setExpanded(true);
+                    if (openCopy) {
                         dialog->browser()->openButtons().first()->click();
                     }
                 });
+                poll->start();
             });
             return frame;
         };

@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -341,6 +342,15 @@ QWidget *VeyraInvoiceHistoryDialog::buildPage(QWidget *parent) {
     page->setObjectName(u"veyra-history-page"_s);
     QVBoxLayout *column = ledgraScrollingColumn(page, {0, 0, 8, 0}, 12);
     QWidget *area = column->parentWidget();
+    // On the dialog's own surface, not the window's.
+    if (auto *scroll = page->findChild<QScrollArea *>()) {
+        scroll->setObjectName(u"veyra-history-scroll"_s);
+        area->setObjectName(u"veyra-history-rows"_s);
+        scroll->viewport()->setAutoFillBackground(false);
+        area->setAutoFillBackground(false);
+        scroll->setStyleSheet(
+            u"QScrollArea#veyra-history-scroll, QWidget#veyra-history-rows { background: transparent; }"_s);
+    }
     column->addWidget(ledgraPlainLabel(kRetention, area, {.objectName = u"veyra-history-retention"_s,
                                                           .role = LedgraRole::information}));
     m_restoringBar = new LedgraThinBar(area);
