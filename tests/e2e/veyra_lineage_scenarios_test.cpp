@@ -14,6 +14,18 @@
 #include "features/invoices/domain/veyra_invoice_action_failure.h"
 #include "features/invoices/domain/veyra_invoice_replacement_shape.h"
 #include "integrations/supabase/supabase_ledgra_transport.h"
+#include "app/root/presentation/ledgra_app.h"
+#include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_field_row.h"
+#include "dialog_answerer.h"
+#include "features/invoice_screens/presentation/invoice_composer_page.h"
+#include "features/invoice_screens/presentation/invoice_creation_reference_card.h"
+#include "features/invoice_screens/presentation/invoice_management_page.h"
+#include "features/invoice_screens/presentation/invoice_price_adjustment_reason_dialog.h"
+#include "features/invoice_screens/presentation/veyra_invoice_history_dialog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +171,68 @@ TEST(VeyraLineageScenarios, ACashierReadsTheLineageButNeitherReplacesNorRestores
               u"Chargez une version autorisée avec sa justification."_s);
     EXPECT_EQ(lineage.versions().versions.size(), 2);
     EXPECT_EQ(awaitTask(lineage.restoration.list(WorkspaceId(QString::fromLatin1(kKora)), kBill)).size(), 1);
+}
+
+TEST(VeyraLineageScenarios, TheOwnerOpensTheHistoryFromTheNumberCardSavesACopyAndRestoresAnother) {
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
+    ASSERT_TRUE(program.waitForShell());
+    auto *app = qobject_cast<LedgraApp *>(program.screen());
+    ASSERT_NE(app, nullptr);
+    app->workspaceController().select(WorkspaceId(QString::fromLatin1(kKora)));
+    app->replaceRoute({u"/invoices"_s, reopened(u"93f7b65d5b64e02ff1582a1f6648e2f11e522d8a998eda258c8c0467eea4948d"_s)});
+    processEvents();
+    auto *page = app->currentRoute()->findChild<InvoiceManagementPage *>(u"invoiceManagementPage"_s);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([page] { return page->composer() && page->composer()->numberContext(); }));
+    auto *card = page->composer()->findChild<InvoiceCreationReferenceCard *>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->context()->sourceBill, kBill);
+
+    QPointer<VeyraInvoiceHistoryDialog> dialog = card->openHistory();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([dialog] {
+        return dialog && dialog->tiles().size() == 2 && dialog->browser() && dialog->browser()->copies() &&
+               dialog->lineage() && dialog->lineage()->links();
+    }));
+    EXPECT_EQ(dialog->lineage()->links()->size(), 2);
+    ASSERT_EQ(dialog->browser()->openButtons().size(), 1);
+
+    // The saved copy opens and goes to the file the user chooses.
+    QTemporaryDir folder;
+    program.saveDialog->path = folder.filePath(u"copie.pdf"_s);
+    dialog->browser()->openButtons().first()->click();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->browser()->viewer(); }));
+    EXPECT_EQ(dialog->browser()->viewer()->copy().number, u"FA0K7-C1"_s);
+    dialog->browser()->viewer()->card()->exportButton()->click();
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->browser()->viewer()->isExporting(); }));
+    EXPECT_EQ(dialog->browser()->viewer()->error(), std::nullopt);
+    EXPECT_EQ(program.saveDialog->suggested.value(0), u"Ledgra-Historique-FA0K7-C1.pdf"_s);
+    QFile saved(folder.filePath(u"copie.pdf"_s));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("%PDF"));
+
+    // A new copy of the first revision; the card reads its number again.
+    const QByteArray contextRead = "/rest/v1/rpc/read_veyra_invoice_creation_context_v1";
+    const qsizetype contextReads = program.exchanges(contextRead).size();
+    DialogAnswerer<InvoicePriceAdjustmentReasonDialog> answer([](InvoicePriceAdjustmentReasonDialog &d) {
+        d.field()->setText(u"Copie pour la cliente"_s);
+        d.apply();
+    });
+    VeyraInvoiceVersionTile *first = dialog->tiles().last();
+    ASSERT_EQ(first->version().revision, 1);
+    first->restoreButton()->click();
+    ASSERT_TRUE(answer.wait());
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->restoredCopy() && !dialog->isRestoring(); }));
+    EXPECT_EQ(dialog->restoredCopy()->number, u"FA0K7-C2"_s);
+    ASSERT_TRUE(waitUntil([dialog] {
+        return dialog->browser()->copies() && dialog->browser()->copies()->size() == 2 && dialog->lineage()->links() &&
+               dialog->lineage()->links()->size() == 3;
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        return program.exchanges(contextRead).size() == contextReads + 1 && page->composer()->numberContext();
+    }));
+    dialog->reject();
 }
 
 } // namespace

@@ -84,7 +84,8 @@ void LedgraActionButton::setTooltipText(std::optional<QString> text) {
 void LedgraActionButton::refresh() {
     setEnabled(bool(m_action));
     setText(m_content->label());
-    setAccessibleName(m_content->label());
+    // An icon-only button is named by its own tooltip.
+    setAccessibleName(m_content->label().isEmpty() && m_tooltip ? *m_tooltip : m_content->label());
     setAccessibleDescription(!isEnabled() && m_disabledReason ? *m_disabledReason : QString());
     setToolTip(tooltipText());
     m_content->setForeground(foreground());

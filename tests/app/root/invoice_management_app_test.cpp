@@ -12,6 +12,7 @@
 #include "app/root/presentation/ledgra_app.h"
 #include "core/platform/ledgra_url_launcher.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "features/catalog/data/supabase_catalog_administration_repository.h"
 #include "features/invoice_screens/presentation/invoice_composer_page.h"
@@ -26,6 +27,7 @@
 #include "features/invoice_screens/presentation/document_exact_preview.h"
 
 #include "features/invoice_screens/presentation/invoice_author_editors.h"
+#include "features/invoice_screens/presentation/veyra_invoice_history_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -400,6 +402,87 @@ TEST(InvoiceManagementApp, TheNumberCardAndTheAuthorRowAreReachedFromTheComposer
     ASSERT_NE(number, nullptr);
     EXPECT_TRUE(number->isVisible());
     EXPECT_EQ(number->text(), u"FA1B2"_s);
+}
+
+// A training draft reopened from an earlier bill, whose history the numbering card opens.
+InvoiceDraft historicalDraft() {
+    InvoiceDraftFields fields = routeDraft().fields();
+    fields.templateType = InvoiceTemplateType::training;
+    fields.sourceReference = u"tellura:T-118"_s;
+    return InvoiceDraft(fields);
+}
+
+void answerHistory(test::FakeLedgraTransport &wire) {
+    wire.answer(u"ledgra.read_veyra_invoice_creation_context_v1"_s,
+                R"({"next_number":"FA1B2","can_change_price":true,"source_bill":"T-118","legacy_next_number":"T-119",)"
+                R"("source_total_minor":"90000","source_sha256":")" +
+                    QByteArray(64, 'b') + R"("})");
+    wire.answer(u"ledgra.read_veyra_invoice_history_v1"_s,
+                R"({"bill_ref":"T-118","retention":"indefinite","available_before_revision":null,"versions":[)"
+                R"({"revision":2,"operation":"replace","field_transfers":{"total_minor":{"before":90000,"after":75000}},)"
+                R"("paid_delta_minor":0,"remaining_delta_minor":-15000,"total_before_minor":90000,"total_after_minor":75000,)"
+                R"("reason":"Remise de fidélité","captured_at":"2026-01-12T10:05:00Z","owner_approved":true,"can_restore":true},)"
+                R"({"revision":1,"operation":"tellura_import","field_transfers":{},"paid_delta_minor":null,)"
+                R"("remaining_delta_minor":null,"total_before_minor":null,"total_after_minor":90000,"reason":null,)"
+                R"("captured_at":"2025-11-04T08:30:00Z","owner_approved":false,"can_restore":true,)"
+                R"("financial_quality_before":"unverified","financial_quality_after":"unverified"}]})");
+    wire.answer(u"ledgra.read_veyra_invoice_lineage_v1"_s,
+                R"([{"workspace_id":")" + kWorkspaceA.toUtf8() +
+                    R"(","source_bill":"T-118","destination_bill":"T-118-C1","source_revision":1,)"
+                    R"("operation":"restore","reason":"Copie demandée par la cliente"}])");
+    wire.answer(u"ledgra.list_veyra_historical_copies_v1"_s, "[]");
+}
+
+TEST(InvoiceManagementApp, TheNumberingSectionOpensTheHistoryOfAHistoricalDraft) {
+    AppFixture f;
+    answerHistory(*f.fake.transport);
+    InvoiceManagementPage *page = f.open(historicalDraft());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->composer(), nullptr);
+    f.app->currentShell()->sections().select(InvoiceSection::numbering);
+    ASSERT_TRUE(test::waitUntil([page] { return page->composer()->numberContext().has_value(); }));
+    auto *history = page->findChild<LedgraActionButton *>(u"open-veyra-invoice-history"_s);
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(history->isVisible());
+    QTest::mouseClick(history, Qt::LeftButton);
+    VeyraInvoiceHistoryDialog *dialog = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        dialog = f.app->findChild<VeyraInvoiceHistoryDialog *>();
+        return dialog && dialog->isVisible() && dialog->tiles().size() == 2;
+    }));
+    EXPECT_EQ(dialog->titleRow()->title(), u"Historique · T-118"_s);
+    EXPECT_TRUE(dialog->tiles().first()->restoreButton()->isEnabled());
+    dialog->reject();
+}
+
+TEST(InvoiceManagementApp, TheHistoryDialogLooksRightInTheShell) {
+    if (test::screenshotFolder().isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_SCREENSHOT_DIR names no folder";
+    }
+    std::vector<std::unique_ptr<AppFixture>> kept;
+    test::saveScreenshots(u"invoices-composer-history"_s, [&](int width) -> QWidget * {
+        const bool dark = qApp->palette().color(QPalette::Window).lightness() < 128;
+        auto fixture = std::make_unique<AppFixture>(dark ? LedgraBrightness::dark : LedgraBrightness::light, width);
+        answerHistory(*fixture->fake.transport);
+        InvoiceManagementPage *page = fixture->open(historicalDraft());
+        if (page && page->composer()) {
+            fixture->app->currentShell()->sections().select(InvoiceSection::numbering);
+            test::waitUntil([page] { return page->composer()->numberContext().has_value(); });
+            if (auto *history = page->findChild<LedgraActionButton *>(u"open-veyra-invoice-history"_s)) {
+                history->click();
+            }
+            test::waitUntil([&fixture] {
+                auto *dialog = fixture->app->findChild<VeyraInvoiceHistoryDialog *>();
+                return dialog && dialog->tiles().size() == 2;
+            });
+            if (auto *dialog = fixture->app->findChild<VeyraInvoiceHistoryDialog *>()) {
+                dialog->tiles().first()->setExpanded(true);
+            }
+            test::processEvents(5);
+        }
+        kept.push_back(std::move(fixture));
+        return kept.back()->app.release();
+    }, 860);
 }
 
 TEST(InvoiceManagementApp, TheNumberingSectionLooksRightInTheShell) {

@@ -11,6 +11,7 @@
 
 #include "core/domain/secure_random.h"
 #include "core/persistence/repository_errors.h"
+#include "core/platform/ledgra_remote_images.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_message_area.h"
@@ -255,6 +256,63 @@ TEST(InvoiceAuthorSelector, FetchesOnlyPublicHttpsAvatars) {
         EXPECT_EQ(row.fetched.size(), c.fetched ? 1 : 0) << c.address.toStdString();
         EXPECT_EQ(row.photo(kM1)->hasImage(), c.fetched) << c.address.toStdString();
     }
+}
+
+// The program's image port in place of the fetcher: what reaches it, and what it gives back.
+class FakeRemoteImages final : public LedgraRemoteImages {
+public:
+    QCoro::Task<std::optional<QImage>> image(QUrl address, QString) override {
+        asked.append(address);
+        if (address.path().contains(u"broken"_s)) {
+            co_return std::nullopt;
+        }
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        co_return image;
+    }
+    std::optional<QImage> keptImage(const QUrl &, const QString &) const override { return std::nullopt; }
+    QList<QUrl> asked;
+};
+
+TEST(InvoiceAuthorSelector, TakesItsPhotosFromTheProgramsImagePortAndFallsBackToTheIcon) {
+    EXPECT_FALSE(invoiceAvatarSource(nullptr));
+    FakeRemoteImages images;
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *selector = new InvoiceAuthorSelector(invoiceAvatarSource(&images), &window);
+    column->addWidget(selector);
+    window.show();
+    selector->present({author(kM1, u"Awa"_s, {}, u"https://cdn.example.com/awa.png"_s),
+                       author(kM2, u"Bio"_s, {}, u"https://cdn.example.com/broken.png"_s),
+                       author(kM3, u"Chantal"_s, {}, u"http://cdn.example.com/c.png"_s)},
+                      std::nullopt);
+    test::processEvents();
+    EXPECT_EQ(images.asked, (QList<QUrl>{QUrl(u"https://cdn.example.com/awa.png"_s),
+                                         QUrl(u"https://cdn.example.com/broken.png"_s)}));
+    EXPECT_TRUE(selector->photo(kM1)->hasImage());
+    EXPECT_FALSE(selector->photo(kM2)->hasImage());
+    EXPECT_FALSE(selector->photo(kM3)->hasImage());
+}
+
+TEST(InvoiceAuthorSelector, TheKeyboardMovesAlongThePhotosAndChoosesWithEnter) {
+    Row row({author(kM1, u"Awa"_s), author(kM2, u"Bio"_s), author(kM3, u"Chantal"_s)}, std::nullopt);
+    QList<QString> chosen;
+    QObject::connect(row.section->selector(), &InvoiceAuthorSelector::chosen,
+                     [&chosen](const InvoiceAuthorOption &a) { chosen.append(a.membershipId()); });
+    row.window.activateWindow();
+    row.photo(kM1)->setFocus();
+    QTest::keyClick(row.photo(kM1), Qt::Key_Left);
+    EXPECT_TRUE(row.photo(kM1)->hasFocus());
+    QTest::keyClick(row.photo(kM1), Qt::Key_Right);
+    ASSERT_TRUE(row.photo(kM2)->hasFocus());
+    QTest::keyClick(row.photo(kM2), Qt::Key_Return);
+    QTest::keyClick(row.photo(kM2), Qt::Key_Right);
+    QTest::keyClick(row.photo(kM3), Qt::Key_Space);
+    EXPECT_EQ(chosen, (QList<QString>{kM2, kM3}));
+    // Locked, the keys choose nothing either.
+    row.section->selector()->setTakesInput(false);
+    QTest::keyClick(row.photo(kM3), Qt::Key_Enter);
+    EXPECT_EQ(chosen.size(), 2);
 }
 
 TEST(InvoiceAuthorSection, Screenshots) {

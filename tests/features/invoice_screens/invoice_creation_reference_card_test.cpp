@@ -8,6 +8,12 @@
 
 #include "core/persistence/repository_errors.h"
 #include "core/widgets/ledgra_action_button.h"
+#include "core/widgets/ledgra_field_row.h"
+#include "dialog_answerer.h"
+#include "fake_ledgra_transport.h"
+#include "features/invoice_screens/presentation/invoice_price_adjustment_reason_dialog.h"
+#include "features/invoice_screens/presentation/veyra_invoice_history_dialog.h"
+#include "features/invoices/data/supabase_invoice_numbering_repository.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,7 @@ TEST(InvoiceCreationReferenceCard, WithoutATargetItCallsNothingAndCannotRefresh)
     EXPECT_EQ(c.reads.callCount(), 0);
     EXPECT_EQ(c.text(u"invoice-number-missing"_s), InvoiceCreationReferenceCard::kNoTarget);
     EXPECT_FALSE(c.card->refreshButton()->isEnabled());
+    EXPECT_EQ(c.card->refreshButton()->accessibleName(), u"Actualiser le prochain numéro"_s);
     ASSERT_EQ(c.published.size(), 1);
     EXPECT_EQ(c.published.last(), std::nullopt);
 }
@@ -152,13 +159,110 @@ TEST(InvoiceCreationReferenceCard, AFailedReadShowsOneTextAndRefreshTriesAgain) 
     EXPECT_EQ(c.published.last(), contextOf(u"FA0001"_s));
 }
 
+// The history of a known number, and the number read again once a copy was restored.
+struct CardWithHistory {
+    CardWithHistory() {
+        window.resize(1280, 800);
+        auto *column = new QVBoxLayout(&window);
+        card = new InvoiceCreationReferenceCard(
+            std::make_shared<SupabaseInvoiceNumberingRepository>(transport),
+            [](std::optional<InvoiceCreationContext>) {}, reads.operation(), &window);
+        column->addWidget(card);
+        column->addStretch(1);
+        transport.answer(u"ledgra.read_veyra_invoice_history_v1"_s,
+                         R"({"bill_ref":"B-77","retention":"indefinite","available_before_revision":null,
+                             "versions":[{"revision":2,"operation":"import","field_transfers":{},
+                             "paid_delta_minor":0,"remaining_delta_minor":0,"total_before_minor":null,
+                             "total_after_minor":45000,"reason":null,"captured_at":"2026-02-03T09:15:00Z",
+                             "owner_approved":false,"can_restore":true}]})");
+        transport.answer(u"ledgra.read_veyra_invoice_lineage_v1"_s, "[]");
+        transport.answer(u"ledgra.list_veyra_historical_copies_v1"_s, "[]");
+        window.show();
+        test::processEvents();
+    }
+    test::Deferred<InvoiceCreationContext, InvoiceDraftTarget, std::optional<QString>, bool> reads;
+    test::FakeLedgraTransport transport;
+    QWidget window;
+    InvoiceCreationReferenceCard *card;
+};
+
+TEST(InvoiceCreationReferenceCard, OpensTheHistoryOfTheKnownNumberOnly) {
+    const struct {
+        std::optional<QString> issued;
+        std::optional<QString> sourceBill;
+        std::optional<QString> opened;
+    } cases[] = {{std::nullopt, std::nullopt, std::nullopt},
+                 {std::nullopt, u"B-77"_s, u"B-77"_s},
+                 {u"FA0009"_s, u"B-77"_s, u"FA0009"_s}};
+    for (const auto &k : cases) {
+        CardWithHistory c;
+        c.card->setInputs({.target = target(1), .issuedNumber = k.issued});
+        c.reads.resolve(contextOf(u"FA0009"_s, false, k.sourceBill));
+        test::processEvents();
+        EXPECT_EQ(c.card->historyButton()->isVisible(), k.opened.has_value());
+        if (!k.opened) {
+            EXPECT_EQ(c.card->openHistory(), nullptr);
+            continue;
+        }
+        c.card->historyButton()->click();
+        test::processEvents();
+        auto *dialog = c.window.findChild<VeyraInvoiceHistoryDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        const auto read = c.transport.callsTo(u"ledgra.read_veyra_invoice_history_v1"_s);
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(read[0].parameters.value("p_bill_ref", ""), k.opened->toStdString());
+        if (k.opened == u"B-77"_s) {
+            // A member who may not change prices sees the restoration refused.
+            ASSERT_EQ(dialog->tiles().size(), 1);
+            EXPECT_FALSE(dialog->tiles()[0]->restoreButton()->isEnabled());
+        }
+    }
+}
+
+TEST(InvoiceCreationReferenceCard, ARestorationInTheHistoryReadsTheNumberAgain) {
+    CardWithHistory c;
+    c.card->setInputs({.target = target(1), .sourceReference = u"tellura:B-77"_s, .historicalSource = true});
+    c.reads.resolve(contextOf(u"FA0009"_s, true, u"B-77"_s));
+    test::processEvents();
+    c.transport.answer(u"ledgra.read_veyra_invoice_version_v1"_s,
+                       R"({"bill_ref":"B-77","revision":2,"can_change_price":true,
+                           "restores_confirmed_payments":false,"current_source_sha256":")" +
+                           QByteArray(64, 'a') + R"("})");
+    c.transport.answer(u"ledgra.restore_veyra_invoice_version_v1"_s,
+                       R"({"archive_id":"arc-9","number":"FA1B9","historical_copy":true,"payable":false,
+                           "obligation_created":false,"obligation_bill":"B-77"})");
+    c.transport.answer(u"ledgra.read_veyra_historical_copy_v1"_s,
+                       R"({"workspace_id":")" + test::kWorkspaceA.toUtf8() + R"(","id":"arc-9",
+                           "source_bill":"B-77","obligation_bill":"B-77","number":"FA1B9","payable":false,
+                           "obligation_created":false,"document_snapshot":{"historical_copy":true,
+                           "payable":false,"number":"FA1B9","source_bill":"B-77",
+                           "render_kind":"legacy_net_summary","lines":[]}})");
+    VeyraInvoiceHistoryDialog *dialog = c.card->openHistory();
+    ASSERT_NE(dialog, nullptr);
+    test::processEvents();
+    ASSERT_EQ(dialog->tiles().size(), 1);
+    test::DialogAnswerer<InvoicePriceAdjustmentReasonDialog> answer([](InvoicePriceAdjustmentReasonDialog &d) {
+        d.field()->setText(u"Copie pour le client"_s);
+        d.apply();
+    });
+    dialog->tiles()[0]->restoreButton()->click();
+    ASSERT_TRUE(answer.wait());
+    test::processEvents();
+    ASSERT_TRUE(dialog->restoredCopy());
+    EXPECT_EQ(c.reads.callCount(), 2);
+    EXPECT_TRUE(c.card->isLoading());
+    EXPECT_EQ(c.card->context(), std::nullopt);
+}
+
 TEST(InvoiceCreationReferenceCard, Screenshots) {
+    static test::FakeLedgraTransport transport;
     test::saveScreenshots(u"invoice-number-card"_s, [](int width) {
         auto *holder = new QWidget();
         holder->resize(width, 300);
         auto *column = new QVBoxLayout(holder);
         auto *card = new InvoiceCreationReferenceCard(
-            nullptr, [](std::optional<InvoiceCreationContext>) {},
+            std::make_shared<SupabaseInvoiceNumberingRepository>(transport), [](std::optional<InvoiceCreationContext>) {},
             [](InvoiceDraftTarget, std::optional<QString>, bool) -> QCoro::Task<InvoiceCreationContext> {
                 co_return contextOf(u"FA0009"_s, true, u"B-77"_s, u"B-78"_s);
             },

@@ -44,6 +44,7 @@ LedgraBuiltPage LedgraFeatureDestinationPages::invoiceManagement(const LedgraInv
     page.unconfirmedIssues = inputs.unconfirmedIssues;
     page.pickers = screenPorts().pickers;
     page.clipboard = screenPorts().clipboard;
+    page.images = screenPorts().images;
     page.documents.previewPdf = inputs.documents.previewPdf;
     page.documents.printDraft = inputs.documents.printDraft;
     page.documents.exportPdf = inputs.documents.exportPdf;

@@ -4,6 +4,7 @@
 #include "core/async/resume_in.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/persistence/repository_errors.h"
+#include "core/platform/ledgra_remote_images.h"
 #include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_theme.h"
 #include "core/widgets/ledgra_action_button.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHostAddress>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -83,6 +85,14 @@ std::optional<QUrl> invoiceAvatarAddress(const std::optional<QString> &text) {
     }
     url.setHost(host);
     return url;
+}
+
+InvoiceAvatarSource invoiceAvatarSource(LedgraRemoteImages *images) {
+    if (!images) {
+        return {};
+    }
+    // The fetcher keeps each address once; every member's photo has one version.
+    return [images](QUrl address) { return images->image(std::move(address), QString()); };
 }
 
 QString invoiceAuthorLabel(const InvoiceAuthorOption &author) {
@@ -155,6 +165,35 @@ void InvoiceAuthorPhoto::paintEvent(QPaintEvent *) {
         QPen focus(themeColor(this, &LedgraThemeColors::focusBorder), 1, Qt::DotLine);
         painter.setPen(focus);
         painter.drawEllipse(centre, ringRadius + 2, ringRadius + 2);
+    }
+}
+
+void InvoiceAuthorPhoto::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const QList<InvoiceAuthorPhoto *> row =
+            parentWidget()->findChildren<InvoiceAuthorPhoto *>(Qt::FindDirectChildrenOnly);
+        const qsizetype next = row.indexOf(this) + (event->key() == Qt::Key_Right ? 1 : -1);
+        if (next >= 0 && next < row.size()) {
+            row[next]->setFocus(Qt::OtherFocusReason);
+            for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+                if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+                    scroll->ensureWidgetVisible(row[next]);
+                    break;
+                }
+            }
+        }
+        return;
+    }
+    default:
+        QAbstractButton::keyPressEvent(event);
     }
 }
 

@@ -23,6 +23,7 @@ class QLabel;
 namespace ledgra {
 
 class InvoiceDraftController;
+class LedgraRemoteImages;
 class LedgraActionButton;
 class LedgraBusySpinner;
 class LedgraFieldRow;
@@ -30,6 +31,10 @@ struct InvoiceIssueComposition;
 
 // Fetches the picture at a checked address; none when it cannot be had.
 using InvoiceAvatarSource = std::function<QCoro::Task<std::optional<QImage>>(QUrl)>;
+
+// The authors' photos through the program's fetcher of outside images; none
+// without one.
+InvoiceAvatarSource invoiceAvatarSource(LedgraRemoteImages *images);
 
 // The address of an avatar that may be fetched: https with a public host name
 // (no IP literal, no local or internal name); none otherwise.
@@ -57,6 +62,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &position) const override;
+    // Enter chooses like Space; the arrows go to the neighbouring photo.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QImage m_image;

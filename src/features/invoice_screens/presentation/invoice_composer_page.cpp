@@ -214,7 +214,8 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
                                           .clock = &clock,
                                           .previewPdf = m_inputs.documents.previewPdf,
                                           .pickers = m_inputs.pickers,
-                                          .clipboard = m_inputs.clipboard},
+                                          .clipboard = m_inputs.clipboard,
+                                          .avatars = invoiceAvatarSource(m_inputs.images)},
                                          column);
     m_body->measureWidthOf(this);
     rows->addWidget(m_body);
@@ -344,6 +345,7 @@ void InvoiceComposerPage::mountReferenceCard() {
     m_reference = new InvoiceCreationReferenceCard(
         std::move(numbering), [this](std::optional<InvoiceCreationContext> context) { receiveNumberContext(context); },
         std::move(read), slot);
+    m_reference->setHistoryOutput({.printing = composition ? composition->printing : nullptr});
     slot->layout()->addWidget(m_reference);
 }
 

@@ -32,6 +32,7 @@ class InvoiceSectionController;
 class LedgraActionButton;
 class LedgraClipboard;
 class LedgraPickers;
+class LedgraRemoteImages;
 class LedgraStatusLine;
 
 // Preview, print and export of an unissued draft; a print or save the user
@@ -86,6 +87,7 @@ struct InvoiceComposerInputs {
     LedgraPickers *pickers = nullptr;     // none: the date buttons do nothing
     LedgraClipboard *clipboard = nullptr; // none: no e-mail copy button
     InvoiceShopDraftBarFactory shopDraftBar; // none: shop drafts show no persistence bar
+    LedgraRemoteImages *images = nullptr; // none: the person icon for every author
 };
 
 // Composes one unissued draft and issues it: the header with the issue button,

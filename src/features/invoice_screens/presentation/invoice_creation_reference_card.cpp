@@ -7,10 +7,13 @@
 #include "core/widgets/ledgra_labels.h"
 #include "core/widgets/ledgra_thin_bar.h"
 #include "features/invoices/data/supabase_invoice_numbering_repository.h"
+#include "features/invoice_screens/presentation/veyra_invoice_history_dialog.h"
 #include "features/invoices/data/supabase_veyra_invoice_creation_repository.h"
+#include "features/invoices/data/supabase_veyra_invoice_history_repository.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,16 +49,16 @@ InvoiceCreationReferenceCard::InvoiceCreationReferenceCard(
     std::shared_ptr<SupabaseInvoiceNumberingRepository> numbering,
     std::function<void(std::optional<InvoiceCreationContext>)> onContext, InvoiceCreationContextRead read,
     QWidget *parent)
-    : QWidget(parent), m_numbering(std::move(numbering)), m_onContext(std::move(onContext)), m_read(std::move(read)) {
+    : LedgraCard({}, parent), m_numbering(std::move(numbering)), m_onContext(std::move(onContext)),
+      m_read(std::move(read)) {
     setObjectName(u"invoiceCreationReferenceCard"_s);
-    ledgraSetRole(this, LedgraRole::card);
-    setAttribute(Qt::WA_StyledBackground);
     if (m_numbering && !m_read) {
         // One repository per card, over the numbering's transport.
         m_creation = std::make_unique<SupabaseVeyraInvoiceCreationRepository>(m_numbering->transport());
     }
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 14, 12, 14);
+    auto *row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    body()->addLayout(row);
     row->setSpacing(12);
     auto *icon = new QLabel(this);
     icon->setPixmap(ledgraIcon(u"tag"_s).pixmap(24, 24));
@@ -80,6 +83,11 @@ InvoiceCreationReferenceCard::InvoiceCreationReferenceCard(
     column->addWidget(m_legacy);
     m_server = ledgraPlainLabel(kServerNote, this, {.objectName = u"invoice-number-server"_s, .role = LedgraRole::note});
     column->addWidget(m_server);
+    m_history = new LedgraActionButton(ledgraIcon(u"history"_s), u"Historique des modifications"_s,
+                                       LedgraActionStyle::text, this);
+    m_history->setObjectName(u"open-veyra-invoice-history"_s);
+    m_history->setOnPressed([this] { openHistory(); });
+    column->addWidget(m_history, 0, Qt::AlignLeft);
     m_replace = new LedgraActionButton(ledgraIcon(u"swap_horiz"_s), u"Remplacer cette facture · Propriétaire"_s,
                                        LedgraActionStyle::outlined, this);
     m_replace->setObjectName(u"replace-historical-invoice"_s);
@@ -106,6 +114,38 @@ InvoiceCreationReferenceCard::~InvoiceCreationReferenceCard() {
 
 bool InvoiceCreationReferenceCard::canRead() const {
     return m_inputs && m_inputs->target && (m_creation || m_read);
+}
+
+std::optional<QString> InvoiceCreationReferenceCard::historyReference() const {
+    if (!m_inputs || !m_inputs->target || !m_numbering) {
+        return std::nullopt;
+    }
+    if (m_inputs->issuedNumber) {
+        return m_inputs->issuedNumber;
+    }
+    return m_context ? m_context->sourceBill : std::nullopt;
+}
+
+VeyraInvoiceHistoryDialog *InvoiceCreationReferenceCard::openHistory() {
+    const std::optional<QString> reference = historyReference();
+    if (!reference) {
+        return nullptr;
+    }
+    const InvoiceDraftTarget target = *m_inputs->target;
+    QPointer<InvoiceCreationReferenceCard> card(this);
+    return showVeyraInvoiceHistory(
+        this, {.history = std::make_shared<SupabaseVeyraInvoiceHistoryRepository>(m_numbering->transport()),
+               .workspace = target.workspaceId(),
+               .billReference = *reference,
+               .target = target,
+               .restorationAllowed = m_context && m_context->canChangePrice,
+               .onRestored =
+                   [card] {
+                       if (card) {
+                           card->reload();
+                       }
+                   },
+               .output = m_historyOutput});
 }
 
 void InvoiceCreationReferenceCard::setInputs(InvoiceCreationReferenceInputs inputs) {
@@ -175,6 +215,7 @@ void InvoiceCreationReferenceCard::present() {
     m_missing->setText(m_failed ? kUnavailable : kNoTarget);
     m_legacy->setVisible(!issued && inputs.historicalSource && m_context && m_context->legacyNextNumber);
     m_server->setVisible(!issued);
+    m_history->setVisible(historyReference().has_value());
     const bool canReplace = m_context && m_context->canChangePrice && inputs.replace;
     m_replace->setVisible(!issued && inputs.historicalSource && m_context && m_context->sourceBill);
     m_replace->setEnabled(canReplace);

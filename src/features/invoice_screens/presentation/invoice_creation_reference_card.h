@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/async/alive_guard.h"
+#include "core/widgets/ledgra_card.h"
+#include "features/invoice_screens/presentation/veyra_historical_copy_browser.h"
 #include "features/invoices/domain/invoice_creation_context.h"
 #include "features/invoices/domain/invoice_draft_target.h"
 
@@ -20,6 +22,7 @@ class LedgraActionButton;
 class LedgraThinBar;
 class SupabaseInvoiceNumberingRepository;
 class SupabaseVeyraInvoiceCreationRepository;
+class VeyraInvoiceHistoryDialog;
 
 // Reads a target's number context: (target, source reference, historical source).
 using InvoiceCreationContextRead =
@@ -36,8 +39,9 @@ struct InvoiceCreationReferenceInputs {
 
 // The composer's number card: the number the server proposes for the target
 // (nothing is reserved), then the issued one. Hands each new context, or its
-// absence, to the composer after the frame.
-class InvoiceCreationReferenceCard final : public QWidget {
+// absence, to the composer after the frame. Opens the kept history of a known
+// number.
+class InvoiceCreationReferenceCard final : public LedgraCard {
     Q_OBJECT
 public:
     static inline const QString kNoTarget = QStringLiteral("Choisissez la destination pour lire son prochain numéro.");
@@ -57,15 +61,22 @@ public:
     // Reads again when the inputs differ from the last ones.
     void setInputs(InvoiceCreationReferenceInputs inputs);
     void reload();
+    // Where the history's copies are saved as PDF.
+    void setHistoryOutput(VeyraHistoricalCopyOutput output) { m_historyOutput = std::move(output); }
+    // The history of the issued number, else of the context's source bill;
+    // none when the card knows neither.
+    VeyraInvoiceHistoryDialog *openHistory();
 
     const std::optional<InvoiceCreationContext> &context() const noexcept { return m_context; }
     bool isLoading() const noexcept { return m_loading; }
     bool hasFailed() const noexcept { return m_failed; }
     LedgraActionButton *refreshButton() const { return m_refresh; }
     LedgraActionButton *replaceButton() const { return m_replace; }
+    LedgraActionButton *historyButton() const { return m_history; }
 
 private:
     bool canRead() const;
+    std::optional<QString> historyReference() const;
     void present();
     void publishLater(std::optional<InvoiceCreationContext> context, quint64 request);
     QCoro::Task<void> read(quint64 request, InvoiceDraftTarget target);
@@ -74,6 +85,7 @@ private:
     std::unique_ptr<SupabaseVeyraInvoiceCreationRepository> m_creation;
     std::function<void(std::optional<InvoiceCreationContext>)> m_onContext;
     InvoiceCreationContextRead m_read;
+    VeyraHistoricalCopyOutput m_historyOutput;
     AliveGuard m_alive;
     std::optional<InvoiceCreationReferenceInputs> m_inputs;
     std::optional<InvoiceCreationContext> m_context;
@@ -88,6 +100,7 @@ private:
     QLabel *m_missing = nullptr;
     QLabel *m_legacy = nullptr;
     QLabel *m_server = nullptr;
+    LedgraActionButton *m_history = nullptr;
     LedgraActionButton *m_replace = nullptr;
     QLabel *m_price = nullptr;
     LedgraActionButton *m_refresh = nullptr;

@@ -158,6 +158,7 @@ QWidget *InvoiceManagementPage::buildComposer(QWidget *parent) {
     inputs.pickers = m_inputs.pickers;
     inputs.clipboard = m_inputs.clipboard;
     inputs.shopDraftBar = m_inputs.shopDraftBar;
+    inputs.images = m_inputs.images;
     auto *composer = new InvoiceComposerPage(std::move(inputs), parent);
     m_composer = composer;
     // The composer's start (its target and author) belongs to the draft too.

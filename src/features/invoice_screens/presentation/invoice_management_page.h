@@ -18,6 +18,7 @@ class InvoiceSectionController;
 class KeyedSlot;
 class LedgraClipboard;
 class LedgraPickers;
+class LedgraRemoteImages;
 class LedgraWorkspaceController;
 
 // The fast form dialog: a draft made from a form submission, none when closed.
@@ -42,6 +43,7 @@ struct InvoiceManagementInputs {
     LedgraPickers *pickers = nullptr; // none: the history offers no period choice
     LedgraClipboard *clipboard = nullptr;
     InvoiceShopDraftBarFactory shopDraftBar; // handed down by the application frame
+    LedgraRemoteImages *images = nullptr; // the authors' photos
 };
 
 // The invoices destination: a historical copy, an issued invoice, the composer

@@ -23,6 +23,9 @@ public:
 
     explicit SupabaseVeyraInvoiceHistoryRepository(LedgraRemoteTransport &transport);
 
+    // Also serves the restoration and the copies of the numbers it reads.
+    LedgraRemoteTransport &transport() const noexcept { return m_transport; }
+
     // One page of the number's revisions, the first without `beforeRevision`.
     // The reference is sent trimmed and in upper case; FormatException
     // "Numéro de facture requis." without a call when that leaves nothing or
