@@ -325,21 +325,35 @@ TEST(VeyraInvoiceCollision, NoNumberIsAFailureAndADraftWithoutHistoricalSourceIs
 }
 
 TEST(VeyraInvoiceScreens, Screenshots) {
-    test::saveScreenshots(u"veyra-collision-dialog"_s, [](int width) -> QWidget * {
-        auto *dialog = new VeyraInvoiceCollisionDialog(false, u"FA0K8"_s, nullptr);
-        dialog->setFixedWidth(std::min(width, 560));
-        return dialog;
-    });
-    test::saveScreenshots(u"veyra-replace-dialog"_s, [](int width) -> QWidget * {
-        InvoiceDraftFields fields = historicalFields();
-        fields.declaredPaidMinor = 15000;
-        fields.declaredRemainingMinor = 15000;
-        auto *dialog = new VeyraInvoiceReplaceDialog(draftFrom(fields), {}, u"F-2023-0042"_s, nullptr);
-        dialog->reasonField()->setText(u"ab"_s);
-        dialog->submit();
-        dialog->setFixedWidth(std::min(width, 568));
-        return dialog;
-    });
+    // Each dialog over a window of the width, as the program shows it.
+    const auto inWindow = [](int width, const std::function<LedgraDialog *(QWidget *)> &make) {
+        auto *host = new QWidget;
+        host->resize(width, 420);
+        host->show();
+        make(host)->open();
+        test::processEvents();
+        return host;
+    };
+    test::saveScreenshots(
+        u"veyra-collision-dialog"_s,
+        [&](int width) {
+            return inWindow(width, [](QWidget *host) { return new VeyraInvoiceCollisionDialog(false, u"FA0K8"_s, host); });
+        },
+        420);
+    test::saveScreenshots(
+        u"veyra-replace-dialog"_s,
+        [&](int width) {
+            return inWindow(width, [](QWidget *host) {
+                InvoiceDraftFields fields = historicalFields();
+                fields.declaredPaidMinor = 15000;
+                fields.declaredRemainingMinor = 15000;
+                auto *dialog = new VeyraInvoiceReplaceDialog(draftFrom(fields), {}, u"F-2023-0042"_s, host);
+                dialog->reasonField()->setText(u"ab"_s);
+                dialog->submit();
+                return dialog;
+            });
+        },
+        420);
 }
 
 } // namespace

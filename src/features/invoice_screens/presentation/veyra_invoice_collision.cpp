@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -25,7 +26,7 @@ const QString kTelluraPrefix = u"tellura:"_s;
 
 VeyraInvoiceCollisionDialog::VeyraInvoiceCollisionDialog(bool replaceOffered, const QString &number,
                                                          QWidget *anchor)
-    : LedgraDialog(u"La facture "_s + number + u" existe déjà"_s, anchor) {
+    : LedgraDialog(u"La facture "_s + number + u" existe déjà"_s, anchor, kContentWidth) {
     setObjectName(u"veyraInvoiceCollisionDialog"_s);
     body()->addWidget(ledgraPlainLabel(
         u"Créez une facture avec le prochain numéro disponible, ou remplacez cette facture avec conservation de son "
@@ -58,6 +59,21 @@ void VeyraInvoiceCollisionDialog::choose(VeyraInvoiceCollisionChoice choice) {
     }
     m_choice = choice;
     accept();
+}
+
+void VeyraInvoiceCollisionDialog::resizeEvent(QResizeEvent *event) {
+    LedgraDialog::resizeEvent(event);
+    // Three labelled choices side by side, or one under the other in a narrow
+    // window: a choice this weighty keeps its words.
+    int needed = 2 * actions()->spacing() + 2 * kPadding;
+    for (const LedgraActionButton *button : {m_cancel, m_replace, m_newNumber}) {
+        needed += button->sizeHint().width();
+    }
+    const QBoxLayout::Direction direction =
+        needed > width() ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight;
+    if (actions()->direction() != direction) {
+        actions()->setDirection(direction);
+    }
 }
 
 QCoro::Task<std::optional<VeyraInvoiceCollisionChoice>> showVeyraInvoiceCollision(QWidget *context,

@@ -24,6 +24,8 @@ using VeyraInvoiceCollisionRecovery = InvoiceCollisionOutcome;
 class VeyraInvoiceCollisionDialog final : public LedgraDialog {
     Q_OBJECT
 public:
+    static constexpr int kContentWidth = 640;
+
     VeyraInvoiceCollisionDialog(bool replaceOffered, const QString &number, QWidget *anchor);
 
     const std::optional<VeyraInvoiceCollisionChoice> &choice() const noexcept { return m_choice; }
@@ -32,6 +34,9 @@ public:
     LedgraActionButton *newNumberButton() const { return m_newNumber; }
 
     void choose(VeyraInvoiceCollisionChoice choice);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     LedgraActionButton *m_cancel;
