@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace ledgra {
@@ -74,6 +75,20 @@ void ShopInvoiceAddressDialog::use() {
 void ShopInvoiceAddressDialog::later() {
     m_completed = m_customer;
     accept();
+}
+
+void ShopInvoiceAddressDialog::resizeEvent(QResizeEvent *event) {
+    LedgraDialog::resizeEvent(event);
+    // At 440 px the three labelled actions go one under the other rather
+    // than down to their icons.
+    int needed = 2 * actions()->spacing() + 2 * kPadding;
+    for (const LedgraActionButton *button : {m_cancel, m_later, m_use}) {
+        needed += button->sizeHint().width();
+    }
+    const QBoxLayout::Direction direction = needed > width() ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight;
+    if (actions()->direction() != direction) {
+        actions()->setDirection(direction);
+    }
 }
 
 QCoro::Task<std::optional<Json>> askShopInvoiceAddress(QWidget *context, Json customer) {

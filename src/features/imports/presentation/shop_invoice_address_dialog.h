@@ -34,6 +34,9 @@ public:
     void use();
     void later();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     Json m_customer;
     LedgraFieldRow *m_city;
