@@ -12,6 +12,7 @@
 #include "features/invoices/data/invoice_issuer_test_support.h"
 #include "screenshots.h"
 
+#include "core/persistence/repository_errors.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_field_row.h"
@@ -196,6 +197,7 @@ struct Colliding {
     InvoiceSectionController sections{InvoiceSection::edit};
     std::optional<InvoiceCreationContext> context = numberContext(true);
     QList<IssueInvoiceResult> issued;
+    QSet<QString> held;
     std::unique_ptr<InvoiceComposerPage> page;
 
     explicit Colliding(InvoiceDraftFields fields = manualFields()) {
@@ -211,6 +213,7 @@ struct Colliding {
         inputs.workspaceId = invoice_testing::target().workspaceId();
         inputs.sections = &sections;
         inputs.onIssued = [this](IssueInvoiceResult result, InvoiceDraft) { issued.append(result); };
+        inputs.unconfirmedIssues = &held;
         InvoiceComposerContextSource source;
         // A copy: the promise moves from what it is given.
         source.readNumberContext = [this](InvoiceDraft) -> QCoro::Task<InvoiceCreationContext> {
@@ -261,6 +264,23 @@ TEST(VeyraInvoiceCollision, ASecondCollisionIsDescribedWithoutASecondDialog) {
     EXPECT_EQ(c.page->issueError(), kUnavailable);
     EXPECT_TRUE(c.issued.isEmpty());
     EXPECT_FALSE(c.page->isHeld());
+}
+
+TEST(VeyraInvoiceCollision, AReissueWithoutAnswerHoldsTheDraftForTheSameIssue) {
+    Colliding c;
+    c.fake.transport->failOnce(kIssueManual, std::make_exception_ptr(RepositoryUnavailable(u"Hors ligne."_s)));
+    test::DialogAnswerer<VeyraInvoiceCollisionDialog> answer(
+        [](VeyraInvoiceCollisionDialog &d) { QTest::mouseClick(d.newNumberButton(), Qt::LeftButton); });
+    c.page->requestIssue();
+    ASSERT_TRUE(answer.wait());
+    ASSERT_TRUE(test::waitUntil([&] { return !c.page->isIssuing(); }));
+    EXPECT_TRUE(c.page->isHeld());
+    EXPECT_EQ(c.page->issueError(), u"Émission non confirmée. Réessayez : la même facture sera reprise sans doublon."_s);
+    // The retry sends the same invoice once more, and it lands.
+    c.page->requestIssue();
+    ASSERT_TRUE(test::waitUntil([&] { return !c.issued.isEmpty(); }));
+    ASSERT_EQ(c.issueCalls(), 3);
+    EXPECT_EQ(c.issueCall(2), c.issueCall(0));
 }
 
 TEST(VeyraInvoiceCollision, AChangedSourceStopsBeforeAnyIssue) {

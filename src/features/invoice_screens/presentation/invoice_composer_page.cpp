@@ -505,6 +505,10 @@ QCoro::Task<void> InvoiceComposerPage::runIssue(InvoiceDraft draft) {
                 outcome = co_await resumeIn(alive, std::move(recovery));
             } catch (const ResumeAbandoned &) {
                 throw;
+            } catch (const VeyraInvoiceReissueUnconfirmed &) {
+                hold(draft, true);
+                m_issueError = t::kUnconfirmed;
+                co_return;
             } catch (...) {
                 m_issueError = VeyraInvoiceActionFailure::describe(std::current_exception());
                 co_return;

@@ -4,6 +4,7 @@
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_labels.h"
 #include "features/invoice_screens/presentation/veyra_invoice_replace_dialog.h"
+#include "features/invoice_screens/application/invoice_issue_flow.h"
 #include "features/invoices/data/supabase_invoice_numbering_repository.h"
 #include "features/invoices/data/supabase_veyra_invoice_creation_repository.h"
 #include "features/invoices/data/supabase_veyra_invoice_replacement_repository.h"
@@ -143,9 +144,21 @@ QCoro::Task<VeyraInvoiceCollisionRecovery> recoverVeyraInvoiceCollision(
         throw VeyraInvoiceActionFailure(u"Action indisponible. Vérifiez vos droits et actualisez la facture."_s);
     }
     // The same draft, so the same invoice id and key: never a second invoice.
-    QCoro::Task<IssueInvoiceResult> issuing = issue(draft);
-    const IssueInvoiceResult result = co_await std::move(issuing);
-    co_return VeyraInvoiceCollisionRecovery{.issued = result};
+    std::optional<IssueInvoiceResult> result;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<IssueInvoiceResult> issuing = issue(draft);
+        result = co_await std::move(issuing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (classifyInvoiceIssueFailure(failure).kind == InvoiceIssueFailure::Kind::unconfirmed) {
+            throw VeyraInvoiceReissueUnconfirmed(invoice_issue_texts::kUnconfirmed);
+        }
+        std::rethrow_exception(failure);
+    }
+    co_return VeyraInvoiceCollisionRecovery{.issued = *result};
 }
 
 QCoro::Task<bool> replaceVeyraSourceInvoice(QWidget *context, const InvoiceIssueComposition *composition,

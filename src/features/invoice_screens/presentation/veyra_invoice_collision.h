@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain/ledgra_errors.h"
 #include "core/widgets/ledgra_dialog.h"
 #include "features/invoice_screens/presentation/invoice_composer_page.h"
 
@@ -14,6 +15,13 @@ namespace ledgra {
 class LedgraActionButton;
 
 enum class VeyraInvoiceCollisionChoice { replace, newNumber };
+
+// The re-issue with a new number went out without a definite answer: the
+// invoice may exist, so the composer holds the draft for the same issue.
+class VeyraInvoiceReissueUnconfirmed : public LedgraException {
+public:
+    using LedgraException::LedgraException;
+};
 
 // How a collision ended: none, a re-issue with the next free number, or the
 // historical invoice replaced.
@@ -53,8 +61,9 @@ QCoro::Task<std::optional<VeyraInvoiceCollisionChoice>> showVeyraInvoiceCollisio
 // The composer's recovery of an issue refused because the number exists.
 // VeyraInvoiceActionFailure "Actualisez le numéro avant de continuer." without
 // a number, "La source a changé. Rechargez-la avant une nouvelle émission."
-// when the source moved; the re-issue's failures pass unchanged. The re-issue
-// sends the same draft: same invoice id and idempotency key.
+// when the source moved; VeyraInvoiceReissueUnconfirmed when the re-issue's
+// outcome is unknown, its other failures unchanged. The re-issue sends the
+// same draft: same invoice id and idempotency key.
 QCoro::Task<VeyraInvoiceCollisionRecovery> recoverVeyraInvoiceCollision(
     QWidget *context, const InvoiceIssueComposition &composition, std::optional<InvoiceCreationContext> numberContext,
     InvoiceDraft draft);
