@@ -19,6 +19,7 @@
 #include "features/invoices/application/invoice_section_controller.h"
 #include "features/invoices/data/supabase_invoice_numbering_repository.h"
 #include "features/invoices/domain/veyra_invoice_action_failure.h"
+#include "features/invoices/domain/veyra_invoice_replacement_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,7 @@ struct Colliding {
     std::optional<InvoiceCreationContext> context = numberContext(true);
     QList<IssueInvoiceResult> issued;
     QSet<QString> held;
+    int contextReads = 0;
     std::unique_ptr<InvoiceComposerPage> page;
 
     explicit Colliding(InvoiceDraftFields fields = manualFields()) {
@@ -217,6 +219,7 @@ struct Colliding {
         InvoiceComposerContextSource source;
         // A copy: the promise moves from what it is given.
         source.readNumberContext = [this](InvoiceDraft) -> QCoro::Task<InvoiceCreationContext> {
+            ++contextReads;
             InvoiceCreationContext copy = *context;
             co_return copy;
         };
@@ -320,6 +323,36 @@ TEST(VeyraInvoiceCollision, ACancelledReplacementLeavesTheDraftAsItWas) {
     EXPECT_EQ(c.fake.transport->callCount(u"ledgra.create_and_issue_veyra_invoice_v6"_s), 1);
     EXPECT_EQ(c.fake.transport->callCount(kContext), 0);
     EXPECT_EQ(c.fake.transport->callCount(u"ledgra.validate_veyra_invoice_projection_v1"_s), 0);
+}
+
+TEST(VeyraInvoiceCollision, TheCardsReplacementOfTheOwnBillReadsTheNumberAgain) {
+    const InvoiceDraft opened = draftFrom(historicalFields());
+    InvoiceDraftFields fields =
+        opened.copyWith({.replacementSourceShape = VeyraInvoiceReplacementShape::fromDraft(opened)}).fields();
+    Colliding c(fields);
+    c.context->sourceBill = u"F-2023-0042"_s;
+    c.page->receiveNumberContext(c.context);
+    test::processEvents();
+    c.fake.transport->answer(u"ledgra.validate_veyra_invoice_projection_v1"_s,
+                             R"({"validation_id":"val-1","validation_only":true,"number_reserved":false,)"
+                             R"("tellura_persisted":false,"payment_confirmed":false,"delivery_enqueued":false})");
+    c.fake.transport->answer(u"ledgra.replace_veyra_invoice_version_v1"_s,
+                             R"({"bill":"F-2023-0042","replacement":true,"payment_confirmed":false})");
+    auto *replace = c.page->findChild<LedgraActionButton *>(u"replace-historical-invoice"_s);
+    ASSERT_NE(replace, nullptr);
+    ASSERT_TRUE(replace->isEnabled());
+    test::DialogAnswerer<VeyraInvoiceReplaceDialog> answer([](VeyraInvoiceReplaceDialog &d) {
+        EXPECT_EQ(d.titleRow()->title(), u"Remplacer la facture F-2023-0042"_s);
+        d.reasonField()->setText(u"Tarif de groupe"_s);
+        QTest::mouseClick(d.replaceButton(), Qt::LeftButton);
+    });
+    const int reads = c.contextReads;
+    QTest::mouseClick(replace, Qt::LeftButton);
+    ASSERT_TRUE(answer.wait());
+    ASSERT_TRUE(test::waitUntil([&] { return c.contextReads > reads; }))
+        << c.page->findChild<QLabel *>(u"invoiceContextStatus"_s)->text().toStdString();
+    EXPECT_EQ(c.fake.transport->callCount(u"ledgra.replace_veyra_invoice_version_v1"_s), 1);
+    EXPECT_EQ(c.page->draft().sourceReference(), u"tellura:F-2023-0042"_s);
 }
 
 TEST(VeyraInvoiceCollision, NoNumberIsAFailureAndADraftWithoutHistoricalSourceIsNotReplaced) {
