@@ -153,6 +153,16 @@ TEST(ShopDraftPersistenceBar, ALowerPriceNeedsTheRightThenAReasonBeforeAnySave) 
         EXPECT_EQ(b.transport.callCount(kSave), 0);
     }
     {
+        // Without the order version it was mapped on, nothing is saved.
+        InvoiceDraftFields unversioned = fresh().fields();
+        unversioned.expectedSourceSha256.reset();
+        Bar b{InvoiceDraft(std::move(unversioned))};
+        b.bar->save();
+        test::processEvents();
+        EXPECT_EQ(b.bar->errorText(), u"Vérifiez les montants et la source avant d’enregistrer."_s);
+        EXPECT_EQ(b.transport.callCount(kSave), 0);
+    }
+    {
         Bar b(fresh(), true);
         b.lowerTheSoap();
         b.bar->save();
@@ -235,6 +245,15 @@ TEST(ShopDraftPersistenceBar, ACleanReloadAsksNothingADirtyOneAsksAndAnEditCance
                   u"De nouvelles saisies ont été faites. La reprise est annulée pour les conserver."_s);
         EXPECT_TRUE(b.restored.isEmpty());
         EXPECT_EQ(b.controller.draft().customerName(), u"Mireille Ngo Bell"_s);
+    }
+    {
+        Bar b(reloaded());
+        b.transport.fail(kRead, FakeLedgraTransport::restError(u"42501"_s, u"permission denied"_s, 403));
+        b.bar->reload();
+        ASSERT_TRUE(test::waitUntil([&] { return !b.bar->isBusy() && !b.bar->errorText().isEmpty(); }));
+        EXPECT_EQ(b.bar->errorText(), u"Reprise refusée ou indisponible. Vos saisies restent affichées."_s);
+        EXPECT_TRUE(b.restored.isEmpty());
+        EXPECT_EQ(b.busyReports, (QList<bool>{true, false}));
     }
     for (const auto &[changes, message] :
          {std::pair{Json{{"stale", true}, {"snapshot", nullptr}, {"draft_edits", Json::object()}},
