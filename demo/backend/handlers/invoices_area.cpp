@@ -19,6 +19,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QString kInvoices = QString::fromLatin1(kInvoicesRelation);
+// Internal: numbers an issue drew and found taken (never read over REST).
+const QString kSkippedNumbers = u"ledgra.invoice_number_skips"_s;
 const QString kStores = u"ledgra.stores"_s;
 
 // Which sources a function accepts.
@@ -61,6 +63,12 @@ QString nextNumber(const SampleState &state, const QString &store) {
     for (const Json &invoice : state.rows(kInvoices)) {
         if (valueText(invoice.value("store_id", Json())) == store &&
             series.match(valueText(invoice.value("invoice_number", Json()))).hasMatch()) {
+            ++issued;
+        }
+    }
+    // Numbers drawn for an attempt that found them taken are not drawn again.
+    for (const Json &skipped : state.rows(kSkippedNumbers)) {
+        if (valueText(skipped.value("store_id", Json())) == store) {
             ++issued;
         }
     }
@@ -138,6 +146,17 @@ Json issue(SampleCall &call, const Json &arguments, IssueFunction function, cons
     }
 
     const QString number = nextNumber(call.state, store);
+    for (const Json &invoice : call.state.rows(kInvoices)) {
+        if (valueText(invoice.value("store_id", Json())) == store &&
+            valueText(invoice.value("invoice_number", Json())) == number) {
+            // Like a sequence, the number stays drawn although the attempt is refused:
+            // the next attempt takes the following one.
+            call.state.rows(kSkippedNumbers).append(Json{{"store_id", store.toStdString()},
+                                                          {"invoice_number", number.toStdString()}});
+            call.console(u"%1 : le numéro %2 existe déjà, émission refusée."_s.arg(name, number));
+            throw SampleError::rest(409, u"23505"_s, u"ledgra_invoice_number_already_exists"_s);
+        }
+    }
     const qint64 total = subtotal - discount;
     call.state.rows(kInvoices)
         .append(Json{{"id", invoiceId.toStdString()},

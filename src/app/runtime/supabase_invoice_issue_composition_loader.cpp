@@ -3,7 +3,10 @@
 #include "core/domain/ledgra_errors.h"
 #include "core/formatters/orvane_currencies.h"
 #include "core/persistence/bounded_async_map.h"
+#include "features/catalog/data/supabase_shop_product_links_repository.h"
 #include "features/documents/data/document_presentation_repository.h"
+#include "features/imports/application/shop_invoice_catalog_reader.h"
+#include "features/imports/data/shop_preparation_repository.h"
 #include "features/documents/infrastructure/printing/printing_bill_document_output_adapter.h"
 #include "features/invoices/application/invoice_draft_sku_validation.h"
 #include "features/invoices/application/issued_invoice_document_actions.h"
@@ -66,6 +69,15 @@ QCoro::Task<InvoiceAuthorOption> updateCodeOf(std::shared_ptr<SupabaseInvoiceAut
                                               InvoiceAuthorOption author, QString code) {
     QCoro::Task<InvoiceAuthorOption> updating = authors->updateCode(std::move(author), std::move(code));
     co_return co_await std::move(updating);
+}
+
+// A shop's linked articles in the shop's own currency; the repository lives
+// as long as the read.
+QCoro::Task<QList<ConnectedImportCatalogItem>> shopCatalogOf(std::shared_ptr<SupabaseShopProductLinksRepository> links,
+                                                             InvoiceDraftTarget target) {
+    const QString currency = target.currencyCode();
+    QCoro::Task<QList<ConnectedImportCatalogItem>> reading = readShopInvoiceCatalog(*links, std::move(target), currency);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<InvoiceIssueComposition>>
@@ -142,6 +154,11 @@ loadComposition(LedgraRemoteTransport &transport, LedgraSessionProbe &probe,
     composition.presentationRepository = std::make_shared<DocumentPresentationRepository>(transport);
     composition.numbering = std::make_shared<SupabaseInvoiceNumberingRepository>(transport);
     composition.loadCatalog = std::move(loadCatalog);
+    composition.shopPreparations = std::make_shared<ShopPreparationRepository>(transport);
+    auto shopLinks = std::make_shared<SupabaseShopProductLinksRepository>(transport);
+    composition.loadShopCatalog = [shopLinks](InvoiceDraftTarget target) {
+        return shopCatalogOf(shopLinks, std::move(target));
+    };
     composition.transport = shared;
     composition.renderer = output.renderer;
     composition.printing = output.gateway;

@@ -13,6 +13,7 @@
 #include "features/invoice_screens/application/invoice_issue_flow.h"
 #include "features/invoice_screens/presentation/invoice_composer_sections.h"
 #include "features/invoice_screens/presentation/invoice_document_actions.h"
+#include "features/invoice_screens/presentation/veyra_invoice_collision.h"
 #include "features/invoices/application/invoice_draft_controller.h"
 #include "features/invoices/application/invoice_section_controller.h"
 #include "features/invoices/data/supabase_veyra_invoice_creation_repository.h"
@@ -88,6 +89,14 @@ InvoiceComposerPage::InvoiceComposerPage(InvoiceComposerInputs inputs, QWidget *
     : QWidget(parent), m_inputs(std::move(inputs)), m_sections(m_inputs.sections) {
     setObjectName(u"invoiceComposerPage"_s);
     const InvoiceIssueComposition *composition = m_inputs.composition;
+    if (!m_inputs.recoverCollision) {
+        m_inputs.recoverCollision = recoverVeyraInvoiceCollision;
+    }
+    if (!m_inputs.replaceSource) {
+        m_inputs.replaceSource = [](QWidget *anchor, const InvoiceIssueComposition &composition, InvoiceDraft draft) {
+            return replaceVeyraSourceInvoice(anchor, &composition, std::move(draft));
+        };
+    }
     if (m_inputs.context) {
         m_context = *m_inputs.context;
     } else if (composition) {
@@ -372,9 +381,9 @@ void InvoiceComposerPage::replaceSourceBill() {
                                      InvoiceDraft draft) -> QCoro::Task<void> {
         QCoro::Task<bool> running = replace(page, *page->m_inputs.composition, draft);
         const bool replaced = co_await resumeIn(page->m_alive.token(), std::move(running));
-        if (replaced) {
-            ++page->m_contextReloads;
-            page->syncReferenceCard();
+        const std::optional<QString> &reference = draft.sourceReference();
+        if (replaced && reference && reference->startsWith(u"tellura:"_s)) {
+            page->refreshAfterReplacement(reference->mid(8));
         }
     }(this, replace, draft), [this](const QString &text) {
         m_contextStatus->showStatus(LedgraStatusLine::Kind::error, text);
@@ -508,6 +517,10 @@ QCoro::Task<void> InvoiceComposerPage::runIssue(InvoiceDraft draft) {
                 outcome = co_await resumeIn(alive, std::move(recovery));
             } catch (const ResumeAbandoned &) {
                 throw;
+            } catch (const VeyraInvoiceReissueUnconfirmed &) {
+                hold(draft, true);
+                m_issueError = t::kUnconfirmed;
+                co_return;
             } catch (...) {
                 m_issueError = VeyraInvoiceActionFailure::describe(std::current_exception());
                 co_return;
