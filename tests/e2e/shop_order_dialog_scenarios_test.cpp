@@ -15,6 +15,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 
 namespace ledgra::test {
 namespace {
@@ -72,6 +73,12 @@ TEST(ShopOrderDialogScenarios, AClipboardOrderNumberBecomesADraftOnItsShopRoute)
     EXPECT_TRUE(route.startsWith(u"/invoices?shop_workspace="_s)) << route.toStdString();
     EXPECT_TRUE(route.contains(u"&shop_source=shop_order%3Ayoucan%3A"_s)) << route.toStdString();
     EXPECT_TRUE(app->currentRoute()->findChild<QWidget *>(u"invoiceManagementPage"_s));
+    // The composer shows the shop draft bar, not the preparation bar.
+    QWidget *bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bar = program.visible<QWidget>(u"shopDraftPersistenceBar"_s)); }));
+    auto *status = bar->findChild<QLabel *>(u"shop-draft-status"_s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), u"Saisies locales à enregistrer"_s);
     EXPECT_FALSE(program.exchanges("/rest/v1/rpc/search_shop_invoice_sources_v1").isEmpty());
     EXPECT_FALSE(program.exchanges("/rest/v1/rpc/shop_invoice_customer_preview_v1").isEmpty());
 }

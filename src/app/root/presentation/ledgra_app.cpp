@@ -15,6 +15,7 @@
 #include "features/customers/data/supabase_customer_administration_repository.h"
 #include "features/imports/application/quorel_fast_invoice_bootstrap.h"
 #include "features/imports/presentation/quorel_fast_invoice_dialog.h"
+#include "features/imports/presentation/shop_invoice_address_dialog.h"
 #include "features/imports/presentation/shop_invoice_source_dialog.h"
 #include "features/imports/presentation/shop_quick_invoice_dialog.h"
 
@@ -73,7 +74,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
         m_platform.showQuorelFastInvoice = &QuorelFastInvoiceDialog::show;
     }
     // The shop order dialogs; the product links page is not offered from them yet.
-    const ShopOrderDialogHooks shopOrderHooks{};
+    const ShopOrderDialogHooks shopOrderHooks{.askAddress = &askShopInvoiceAddress};
     if (!m_platform.showShopQuickInvoice) {
         m_platform.showShopQuickInvoice = [read = m_platform.readClipboardIdentifier, shopOrderHooks](
                                               QWidget *context, const ImportPageComposition &imports,

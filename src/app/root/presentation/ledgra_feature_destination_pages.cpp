@@ -1,6 +1,9 @@
 #include "app/root/presentation/ledgra_feature_destination_pages.h"
 
+#include "features/imports/presentation/shop_draft_persistence_bar.h"
+#include "features/invoice_screens/presentation/invoice_draft_persistence_controls.h"
 #include "features/invoice_screens/presentation/invoice_management_page.h"
+#include "features/invoice_screens/presentation/invoice_price_adjustment_reason_dialog.h"
 #include "features/invoice_screens/presentation/tellura_browser.h"
 #include "features/invoices/presentation/document_brand_page.h"
 #include "core/platform/ledgra_desktop_document_dialogs.h"
@@ -45,6 +48,27 @@ LedgraBuiltPage LedgraFeatureDestinationPages::invoiceManagement(const LedgraInv
     page.pickers = screenPorts().pickers;
     page.clipboard = screenPorts().clipboard;
     page.images = screenPorts().images;
+    page.shopDraftBar = [](const InvoiceShopDraftBarInputs &bar, QWidget *parent) -> QWidget * {
+        ShopDraftPersistenceBarInputs made;
+        made.controller = bar.controller;
+        made.preparations = bar.shopPreparations;
+        made.catalogReader = bar.loadShopCatalog;
+        made.onBusy = bar.reportBusy;
+        made.onRestored = bar.onReplaceDraft;
+        made.disabled = bar.flags && bar.flags->locked();
+        made.mayChangePrice = bar.flags && bar.flags->canChangePrice();
+        made.askPriceReason = [](QWidget *context, QString title, QString help) {
+            return askInvoicePriceAdjustmentReason(context, std::move(title), std::move(help));
+        };
+        auto *widget = new ShopDraftPersistenceBar(std::move(made), parent);
+        if (InvoiceDraftPersistenceFlags *flags = bar.flags) {
+            QObject::connect(flags, &InvoiceDraftPersistenceFlags::changed, widget, [widget, flags] {
+                widget->setDisabled(flags->locked());
+                widget->setMayChangePrice(flags->canChangePrice());
+            });
+        }
+        return widget;
+    };
     page.documents.previewPdf = inputs.documents.previewPdf;
     page.documents.printDraft = inputs.documents.printDraft;
     page.documents.exportPdf = inputs.documents.exportPdf;
