@@ -107,10 +107,11 @@ ShopOperationsPanel::ShopOperationsPanel(QString workspaceId,
                                                }
                                            }},
                                       m_ports.images, this);
-    root->addWidget(m_table, 1);
+    root->addWidget(m_table);
     m_empty = ledgraPlainLabel(QStringLiteral("Aucune boutique dans ce filtre."), this,
                                {.objectName = QStringLiteral("shop-operations-empty"), .alignment = Qt::AlignCenter});
     root->addWidget(m_empty, 1);
+    root->addStretch(1);
 
     m_controller = std::make_unique<ShopOperationsController>(m_workspaceId, m_repository, *m_ports.clock,
                                                               *m_ports.random);

@@ -7,11 +7,14 @@
 #include "features/catalog/presentation/shop_store_logo.h"
 
 #include <QEvent>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace ledgra {
@@ -157,7 +160,7 @@ ShopOperationsTable::ShopOperationsTable(Actions actions, LedgraRemoteImages *im
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_table);
-    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_scroll);
     render();
 }
 
@@ -290,7 +293,12 @@ void ShopOperationsTable::render() {
             }
         }
     }
-    m_table->setMinimumWidth(total + 120);
+    // The widths plus 120, and the outline and the rows' scroll bar beside
+    // them, so that the table never scrolls sideways inside itself.
+    m_table->setMinimumWidth(std::max(total + 120, m_table->sizeHint().width()));
+    // As tall as the table wants, with the always shown scroll bar below it.
+    const int tableHeight = std::max(m_table->sizeHint().height(), m_table->tableStyle().headingHeight + 2);
+    m_scroll->setFixedHeight(tableHeight + m_scroll->horizontalScrollBar()->sizeHint().height());
 }
 
 } // namespace ledgra
