@@ -122,6 +122,24 @@ TEST_F(ShopOperationsScenario, TheJournalOfAShopOpensOnItsMovements) {
 TEST_F(ShopOperationsScenario, TheOwnerCreatesALocalShopAndTheListShowsIt) {
     ShopOperationsPanel *panel = openShops();
     ASSERT_TRUE(panel);
+    {
+        // A code the workspace already uses is refused: the one message, the
+        // form locked.
+        DialogAnswerer<ShopCreationDialog> refused([&](ShopCreationDialog &dialog) {
+            dialog.nameField()->lineEdit()->setText(QStringLiteral("Kora Akwa bis"));
+            dialog.codeField()->lineEdit()->setText(QStringLiteral("DLA-AKWA"));
+            dialog.submitButton()->click();
+            ASSERT_TRUE(waitUntil([&] { return !dialog.isSaving(); }));
+            EXPECT_EQ(dialog.errorMessage(), ShopCreationDialog::kUnconfirmedMessage);
+            EXPECT_TRUE(dialog.codeField()->isReadOnly());
+            shoot(program, QStringLiteral("shops-creation-failed"));
+            dialog.reject();
+        }, std::chrono::seconds(10));
+        control(panel, QStringLiteral("shop-operations-create"))->click();
+        ASSERT_TRUE(refused.wait());
+    }
+    ASSERT_TRUE(waitUntil([&] { return !panel->controller().isBusy(); }));
+    EXPECT_EQ(panel->controller().shops().size(), 3);
     const qsizetype reads = program.exchanges(kList).size();
     {
         DialogAnswerer<ShopCreationDialog> create([](ShopCreationDialog &dialog) {
@@ -133,7 +151,7 @@ TEST_F(ShopOperationsScenario, TheOwnerCreatesALocalShopAndTheListShowsIt) {
         ASSERT_TRUE(create.wait());
     }
     ASSERT_TRUE(waitUntil([&] { return program.exchanges(kList).size() > reads && !panel->controller().isBusy(); }));
-    ASSERT_EQ(program.exchanges(kCreate).size(), 1);
+    ASSERT_EQ(program.exchanges(kCreate).size(), 2);
     EXPECT_EQ(program.exchanges(kCreate).last().status, 200);
     ASSERT_EQ(panel->controller().shops().size(), 4);
     EXPECT_EQ(panel->controller().shops().last().name, QStringLiteral("Kora Bonapriso"));

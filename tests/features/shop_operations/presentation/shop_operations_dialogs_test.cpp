@@ -263,9 +263,12 @@ TEST(ShopOperationHistoryDialogTest, APeriodIsAtMost366CalendarDays) {
     EXPECT_EQ(dialog->errorMessage(), ShopOperationHistoryDialog::kPeriodMessage);
     EXPECT_EQ(f.inner.callCount(kHistory), 2);
     EXPECT_EQ(dialog->periodLabel(), QStringLiteral("01/01/2024 – 31/12/2024 · Période"));
-    dialog->choosePeriod(QDate(2025, 3, 1), QDate(2026, 2, 28));
+    // 366 days from summer into winter time are 366 days and one hour long.
+    dialog->choosePeriod(QDate(2023, 10, 28), QDate(2024, 10, 27));
     ASSERT_TRUE(waitUntil([&] { return f.inner.callCount(kHistory) == 3 && !dialog->isLoading(); }));
     EXPECT_FALSE(dialog->errorMessage());
+    EXPECT_EQ(f.inner.callsTo(kHistory)[2].parameters["p_from"], "2023-10-27T22:00:00.000Z");
+    EXPECT_EQ(f.inner.callsTo(kHistory)[2].parameters["p_to"], "2024-10-27T23:00:00.000Z");
     dialog->deleteLater();
 }
 
