@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace ledgra {
@@ -148,20 +149,27 @@ ShopOperationsTable::ShopOperationsTable(Actions actions, LedgraRemoteImages *im
     setObjectName(QStringLiteral("shop-operations-table"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_table = new LedgraPinnedDataTable({.headingHeight = 42,
-                                         .rowMinHeight = 44,
-                                         .rowMaxHeight = 44,
-                                         .headingColor = withAlpha(container(this, colorsOf(this).primary), 0.35)},
-                                        QStringLiteral("pinned-table-body"), nullptr);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("shop-operations-table-scroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_table);
     layout->addWidget(m_scroll);
+    makeTable();
     render();
+}
+
+void ShopOperationsTable::makeTable() {
+    // The heading's tint is part of the table's fixed style: a new theme
+    // makes a new table.
+    m_table = new LedgraPinnedDataTable({.headingHeight = 42,
+                                         .rowMinHeight = 44,
+                                         .rowMaxHeight = 44,
+                                         .headingColor = withAlpha(container(this, colorsOf(this).primary), 0.35)},
+                                        QStringLiteral("pinned-table-body"), nullptr);
+    m_scroll->setWidget(m_table); // deletes the table it held
+    m_table->show();
 }
 
 QString ShopOperationsTable::rowKey(const ShopOperation &shop) {
@@ -181,8 +189,18 @@ void ShopOperationsTable::resizeColumn(int index, int delta) {
 
 void ShopOperationsTable::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        render();
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) && m_table &&
+        !m_restyling) {
+        // After the turn: a theme change is still walking every widget, and
+        // the old table must not go while it does.
+        m_restyling = true;
+        QTimer::singleShot(0, this, [this] {
+            m_restyling = false;
+            if (m_table->tableStyle().headingColor != withAlpha(container(this, colorsOf(this).primary), 0.35)) {
+                makeTable();
+            }
+            render();
+        });
     }
 }
 

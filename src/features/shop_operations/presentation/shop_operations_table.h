@@ -70,6 +70,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void makeTable();
     void render();
     QWidget *actionsCell(const ShopOperation &shop);
 
@@ -77,9 +78,10 @@ private:
     LedgraRemoteImages *m_images;
     QList<ShopOperation> m_shops;
     bool m_actionsDisabled = false;
+    bool m_restyling = false;
     LedgraColumnWidths m_widths;
-    LedgraPinnedDataTable *m_table;
-    QScrollArea *m_scroll;
+    LedgraPinnedDataTable *m_table = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };
 
 } // namespace ledgra

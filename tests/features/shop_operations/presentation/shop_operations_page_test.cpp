@@ -10,6 +10,7 @@
 #include "features/shop_operations/presentation/shop_creation_dialog.h"
 #include "features/shop_operations/presentation/shop_operation_history_dialog.h"
 #include "features/shop_operations/presentation/shop_operations_table.h"
+#include "screenshots.h"
 #include "shop_operations_screen_fixture.h"
 
 #include <QComboBox>
@@ -101,6 +102,17 @@ TEST(ShopOperationsPageTest, ColumnsResizeWithinTheirBounds) {
     EXPECT_EQ(table->widths().at(1), 150 + LedgraColumnResizeGrip::kStep);
     EXPECT_EQ(table->table()->tableStyle().headingHeight, 42);
     EXPECT_EQ(table->table()->tableStyle().rowMinHeight, 44);
+
+    // Another theme tints the heading anew and keeps rows and widths.
+    const std::optional<QColor> light = table->table()->tableStyle().headingColor;
+    {
+        ScopedTheme dark(true);
+        processEvents();
+        EXPECT_NE(table->table()->tableStyle().headingColor, light);
+        EXPECT_EQ(table->table()->content().rows.size(), 5);
+        EXPECT_EQ(table->widths().at(0), 650);
+        EXPECT_TRUE(table->findChild<LedgraColumnResizeGrip *>(QStringLiteral("shop-column-resize:4")));
+    }
 }
 
 TEST(ShopOperationsPageTest, ABusyChangeLocksEverythingButTheConsoleLink) {
