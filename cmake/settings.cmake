@@ -14,5 +14,9 @@ set(LEDGRA_APPLICATION_PACKAGE_ID "com.orvane.ledgra" CACHE STRING "Application 
 set(LEDGRA_PREFERRED_WORKSPACE_ID "" CACHE STRING "Workspace selected first when the user may choose it (lower-case UUID; empty: none)")
 set(LEDGRA_PUBLIC_PRODUCT_HOST "www.orvane.com" CACHE STRING "Host of the maker's public product pages")
 set(LEDGRA_MAKER_SHOP_WEB_HOST "vantro.orvane.com" CACHE STRING "Host of the maker's shop web application (shop creation)")
+set(LEDGRA_SHOP_CONSOLE_URL "https://vantro.orvane.com/console/boutiques" CACHE STRING "Web console where outside shops are connected (https)")
+if(NOT LEDGRA_SHOP_CONSOLE_URL MATCHES "^https://[^/]+")
+  message(FATAL_ERROR "LEDGRA_SHOP_CONSOLE_URL must be an https address")
+endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/ledgra_build_settings.h.in"
   "${PROJECT_BINARY_DIR}/generated/ledgra_build_settings.h" @ONLY)

@@ -25,6 +25,7 @@ void registerSampleAreas(SampleRegistry &registry) {
     registerBrandArea(registry);
     registerPellikArea(registry);
     registerPhysicalOffersArea(registry);
+    registerShopOperationsArea(registry);
 }
 
 } // namespace ledgra::sample

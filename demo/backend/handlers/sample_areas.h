@@ -5,6 +5,7 @@
 namespace ledgra::sample {
 
 class SampleRegistry;
+class SampleState;
 struct SampleCall;
 
 // One function per area, each in its own file of this folder. A new area adds
@@ -29,6 +30,12 @@ void registerTrackingArea(SampleRegistry &registry);     // the workspace pixel,
 void registerBrandArea(SampleRegistry &registry);        // brand billing forms, the phone fields' countries
 void registerPellikArea(SampleRegistry &registry);       // the delivery product's view of an issued invoice
 void registerPhysicalOffersArea(SampleRegistry &registry); // physical offer proposals and their decisions
+void registerShopOperationsArea(SampleRegistry &registry); // shop switches and receipts, local shops, a shop's journal
+
+// A shop's status as the shop operations keep it (active, available and
+// revision), for the shop list of the stock area.
+Json shopOperationState(const SampleState &state, const QString &workspace, const QString &source,
+                        const QString &storeId);
 
 // The catalog area's stock tracking switch, also reached through the stock
 // area's shop command.

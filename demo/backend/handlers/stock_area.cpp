@@ -794,13 +794,15 @@ Json shopOperations(SampleCall &call, const Json &arguments) {
         if (text(row, "workspace_id") != workspace) {
             continue;
         }
+        const Json status =
+            shopOperationState(call.state, workspace, text(row, "source"), text(row, "source_store_id"));
         shops.push_back(Json{{"source", row.at("source")},
                              {"source_store_id", row.at("source_store_id")},
                              {"identity_key", nullptr},
                              {"name", row.at("name")},
-                             {"is_active", row.value("is_active", true)},
-                             {"available", row.value("available", true)},
-                             {"revision", row.value("revision", 0)}});
+                             {"is_active", status.at("is_active")},
+                             {"available", status.at("available")},
+                             {"revision", status.at("revision")}});
     }
     return Json{{"workspace_id", utf8(workspace)},
                 {"no_send", true},
@@ -818,6 +820,8 @@ Json shopOperationsVersion(SampleCall &call, const Json &arguments) {
     for (const Json &row : call.state.rows(kStockShops)) {
         if (text(row, "workspace_id") == workspace) {
             digest.addData(QByteArray::fromStdString(row.dump()));
+            digest.addData(QByteArray::fromStdString(
+                shopOperationState(call.state, workspace, text(row, "source"), text(row, "source_store_id")).dump()));
         }
     }
     return Json{{"workspace_id", utf8(workspace)},

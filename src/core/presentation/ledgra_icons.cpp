@@ -59,7 +59,7 @@ const QHash<QString, char16_t> &codepoints() {
         {QStringLiteral("remove_circle_outline"), 0xe15d}, {QStringLiteral("verified_user"), 0xe8e8},
         {QStringLiteral("lock_clock"), 0xef57},
         {QStringLiteral("visibility"), 0xe8f4},     {QStringLiteral("visibility_off"), 0xe8f5},
-        {QStringLiteral("pause"), 0xe034},
+        {QStringLiteral("pause"), 0xe034},         {QStringLiteral("play_arrow"), 0xe037},
         {QStringLiteral("local_shipping"), 0xe558},
         {QStringLiteral("local_offer"), 0xe54e},    {QStringLiteral("history"), 0xe889},
         {QStringLiteral("lock"), 0xe897},           {QStringLiteral("phone"), 0xe0cd},

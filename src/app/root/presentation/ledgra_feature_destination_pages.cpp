@@ -15,6 +15,7 @@
 #include "core/domain/clock.h"
 #include "features/meta_tracking/presentation/meta_tracking_page.h"
 #include "features/meta_tracking/presentation/workspace_pixel_page.h"
+#include "features/shop_operations/presentation/shop_operations_page.h"
 #include "features/stock/presentation/stock_read_only_page.h"
 #include "ledgra_build_settings.h"
 
@@ -194,7 +195,15 @@ LedgraBuiltPage LedgraFeatureDestinationPages::catalogCategories(
 LedgraBuiltPage LedgraFeatureDestinationPages::shopOperations(const StockPageComposition &stock,
                                                               const QList<InvoiceDraftTarget> &scopedTargets,
                                                               QWidget *parent) {
-    return pending().shopOperations(stock, scopedTargets, parent);
+    const LedgraScreenPorts &ports = screenPorts();
+    return {new ShopOperationsPage(stock, scopedTargets,
+                                   {.random = ports.random ? ports.random : &m_random,
+                                    .launcher = ports.urlLauncher,
+                                    .images = ports.images,
+                                    .pickers = ports.pickers,
+                                    .consoleAddress = QUrl(QString::fromLatin1(build::kShopConsoleUrl))},
+                                   parent),
+            {}};
 }
 
 LedgraBuiltPage LedgraFeatureDestinationPages::stock(qint64 revision, bool embedded, const StockPageComposition &stock,
