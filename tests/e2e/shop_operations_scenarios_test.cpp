@@ -52,7 +52,7 @@ struct ShopOperationsScenario : ::testing::Test {
         EXPECT_TRUE(program.click(QStringLiteral("ledgra-nav-shops")));
         ShopOperationsPanel *panel = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            auto *page = program.visible<ShopOperationsPage>(QStringLiteral("shop-operations-page"));
+            auto *page = program.visible<ShopOperationsPage>(QStringLiteral("shopOperationsPage"));
             panel = page ? page->panel() : nullptr;
             return panel && !panel->controller().isBusy() && !panel->controller().shops().isEmpty();
         }));

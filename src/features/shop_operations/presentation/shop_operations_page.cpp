@@ -255,7 +255,7 @@ ShopOperationsPage::ShopOperationsPage(const StockPageComposition &composition,
                                        const QList<InvoiceDraftTarget> &targets, ShopOperationsPagePorts ports,
                                        QWidget *parent)
     : QWidget(parent) {
-    setObjectName(QStringLiteral("shop-operations-page"));
+    setObjectName(QStringLiteral("shopOperationsPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     const std::shared_ptr<SupabaseStockRetailRepository> retail = composition.retailRepository();
