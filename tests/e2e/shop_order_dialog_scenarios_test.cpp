@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -81,6 +82,36 @@ TEST(ShopOrderDialogScenarios, AClipboardOrderNumberBecomesADraftOnItsShopRoute)
     EXPECT_EQ(status->text(), u"Saisies locales à enregistrer"_s);
     EXPECT_FALSE(program.exchanges("/rest/v1/rpc/search_shop_invoice_sources_v1").isEmpty());
     EXPECT_FALSE(program.exchanges("/rest/v1/rpc/shop_invoice_customer_preview_v1").isEmpty());
+}
+
+TEST(ShopOrderDialogScenarios, AHandOffRouteOpensTheOrdersSourceDialogWhichPreparesTheDraft) {
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(u"awa.mballa@example.com"_s, QString::fromLatin1(kOwnerPassword)));
+    ASSERT_TRUE(program.waitForShell());
+    auto *app = qobject_cast<LedgraApp *>(program.screen());
+    ASSERT_TRUE(app);
+    const QString workspace = app->workspaceController().selectedWorkspaceId()->value();
+    const QString order = u"shop_order:youcan:a7d1e2f3-6666-4a7b-9c8d-00000000e001:b9a0c1d2-bbbb-4d3e-8f4a-00000000b301"_s;
+    app->replaceRoute({u"/invoices?shop_workspace=%1&shop_source=%2"_s.arg(workspace, order), {}});
+
+    ShopInvoiceSourceDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = program.visible<ShopInvoiceSourceDialog>(u"shopInvoiceSourceDialog"_s)); }));
+    QPointer<ShopInvoiceSourceDialog> open(dialog);
+    if (!dialog->selectedTarget()) {
+        // Several shops in the workspace: the user picks the one the order is for.
+        auto *targets = program.visible<QComboBox>(u"shopSourceTarget"_s);
+        ASSERT_TRUE(targets);
+        const int akwa = targets->findText(u"Kora Akwa"_s, Qt::MatchContains);
+        ASSERT_GE(akwa, 0);
+        targets->setCurrentIndex(akwa);
+        emit targets->activated(akwa);
+        ASSERT_TRUE(waitUntil([&] { return open && open->snapshot() && !open->isBusy(); }));
+        ASSERT_TRUE(program.click(u"shopSourcePrepare"_s));
+    }
+    ASSERT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }))
+        << (open ? open->errorText().toStdString() : std::string());
+    ASSERT_TRUE(waitUntil([&] { return app->currentRoute()->rawRoute().contains(u"shop_source=shop_order%3Ayoucan%3A"_s); }));
+    EXPECT_TRUE(waitUntil([&] { return program.visible<QWidget>(u"shopDraftPersistenceBar"_s) != nullptr; }));
 }
 
 } // namespace
