@@ -115,6 +115,25 @@ inline Json snapshotWith(const Json &changes) {
     return value;
 }
 
+// The backend's answer to a read or a save: the saved preparation of the order.
+inline Json preparationReply(const Json &edits, const QString &revision, const Json &changes = Json::object()) {
+    const InvoiceDraftTarget target = shop();
+    Json value{{"version", 2},
+               {"no_send", true},
+               {"workspace_id", target.workspaceId().value().toStdString()},
+               {"business_profile_id", target.businessProfileId().value().toStdString()},
+               {"store_id", target.storeId().value().toStdString()},
+               {"source_reference", kReference},
+               {"saved", true},
+               {"stale", false},
+               {"revision", revision.toStdString()},
+               {"snapshot", snapshot()},
+               {"draft_edits", edits},
+               {"author", nullptr}};
+    value.merge_patch(changes);
+    return value;
+}
+
 inline QByteArray text(const Json &value) { return QByteArray::fromStdString(value.dump()); }
 
 } // namespace ledgra::shop_testing

@@ -109,22 +109,6 @@ protected:
 
 } // namespace
 
-QString ShopOrderLookupFields::providerLabel(const QString &provider) {
-    if (provider == u"youcan"_s) {
-        return u"YouCan"_s;
-    }
-    if (provider == u"vantro"_s) {
-        return u"Vantro"_s;
-    }
-    if (provider == u"shopify"_s) {
-        return u"Shopify"_s;
-    }
-    if (provider == u"woocommerce"_s) {
-        return u"WordPress / WooCommerce"_s;
-    }
-    return provider;
-}
-
 ShopOrderLookupFields::ShopOrderLookupFields(ShopOrderLookupController &controller, LedgraFieldRow *numberField,
                                              std::function<void()> onPaste, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_number(numberField) {
@@ -194,7 +178,7 @@ void ShopOrderLookupFields::update(bool locked) {
         auto *provider = new LedgraSelectField({.objectName = u"shopLookupProvider"_s, .label = u"Source"_s}, box);
         QList<LedgraSelectField::Entry> providers;
         for (const QString &p : m_controller.providers()) {
-            providers.append({p, providerLabel(p)});
+            providers.append({p, ShopMappingSource::providerLabel(p)});
         }
         provider->setEntries(providers);
         provider->setCurrentValue(m_controller.provider());

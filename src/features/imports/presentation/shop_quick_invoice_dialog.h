@@ -35,9 +35,6 @@ public:
     LedgraActionButton *searchButton() const { return m_search; }
     QToolButton *pasteButton() const { return m_paste; }
 
-    // "YouCan", "Vantro", "Shopify", "WordPress / WooCommerce", else the key.
-    static QString providerLabel(const QString &provider);
-
 private:
     ShopOrderLookupController &m_controller;
     LedgraFieldRow *m_number;

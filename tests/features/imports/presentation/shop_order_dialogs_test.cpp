@@ -53,21 +53,7 @@ void settle() {
 }
 
 Json savedReply(const Json &changes = Json::object()) {
-    const InvoiceDraftTarget target = shop();
-    Json value{{"version", 2},
-               {"no_send", true},
-               {"workspace_id", target.workspaceId().value().toStdString()},
-               {"business_profile_id", target.businessProfileId().value().toStdString()},
-               {"store_id", target.storeId().value().toStdString()},
-               {"source_reference", kReference},
-               {"saved", true},
-               {"stale", false},
-               {"revision", "3"},
-               {"snapshot", snapshot()},
-               {"draft_edits", Json::object()},
-               {"author", nullptr}};
-    value.merge_patch(changes);
-    return value;
+    return preparationReply(Json::object(), u"3"_s, changes);
 }
 
 Json unsaved() {
