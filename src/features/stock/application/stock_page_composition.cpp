@@ -1,5 +1,7 @@
 #include "features/stock/application/stock_page_composition.h"
 
+#include "features/stock/application/synthetic_stock_page_source.h"
+
 namespace ledgra {
 
 StockPageComposition::StockPageComposition()
@@ -29,7 +31,9 @@ std::unique_ptr<StockPageController> StockPageComposition::createController(QObj
 }
 
 StockPageComposition StockPageComposition::localReadOnly() {
-    return {};
+    SyntheticStockPageComposition local = SyntheticStockPageComposition::local();
+    return StockPageComposition(std::move(local.catalog), std::move(local.loader), std::move(local.policyFor),
+                                StockPageRuntimeMode::localPrototype);
 }
 
 StockPageCompositionLoader::~StockPageCompositionLoader() = default;

@@ -145,6 +145,15 @@ QCoro::Task<void> StockRetailSelection::selectReference(StockInventoryReference 
     co_await reload();
 }
 
+void StockRetailSelection::adoptView(const StockRetailSelection &previous, StockPageSelection selection) {
+    m_selection = std::move(selection);
+    m_from = previous.m_from;
+    m_to = previous.m_to;
+    m_allStores = previous.m_allStores;
+    m_productId = previous.m_productId;
+    m_reference = previous.m_reference;
+}
+
 StockRetailController::StockRetailController(StockContextCatalog catalog,
                                              std::shared_ptr<SupabaseStockRetailRepository> repository,
                                              std::shared_ptr<StockSalesLocationCommands> salesCommands,
