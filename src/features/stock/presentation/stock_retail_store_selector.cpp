@@ -1,6 +1,7 @@
 #include "features/stock/presentation/stock_retail_store_selector.h"
 
 #include "features/catalog/presentation/catalog_shop_selector.h"
+#include "features/catalog/presentation/shop_picker.h"
 #include "features/stock/application/stock_retail_controller.h"
 
 #include <QVBoxLayout>

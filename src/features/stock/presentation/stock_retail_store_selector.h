@@ -3,6 +3,8 @@
 #include "features/catalog/domain/catalog_shop.h"
 #include "features/stock/application/stock_context_catalog.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QWidget>
 
 #include <functional>
