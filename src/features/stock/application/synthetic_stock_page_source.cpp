@@ -18,7 +18,8 @@ QCoro::Task<void> wait(LedgraClock &clock, std::chrono::milliseconds delay) {
 } // namespace
 
 QCoro::Task<StockPageData> SyntheticStockPageLoader::load(StockPageSelection selection) {
-    co_await wait(m_clock, kDelay);
+    QCoro::Task<void> waiting = wait(m_clock, kDelay);
+    co_await std::move(waiting);
     if (!selection.locationId) {
         throw StateException(u"Un emplacement est requis pour charger le stock."_s);
     }

@@ -178,7 +178,8 @@ QCoro::Task<std::optional<StockStoreOption>> pickStockActionStore(QWidget *page,
 QCoro::Task<std::optional<StockStoreOption>> pickStockActionStore(QWidget *page, const StockContextCatalog &catalog,
                                                                    LedgraRemoteImages *images) {
     QPointer<StockActionStorePicker> picker = new StockActionStorePicker(catalog, page, images);
-    const std::optional<int> result = co_await LedgraDialog::ask(picker);
+    QCoro::Task<std::optional<int>> asking = LedgraDialog::ask(picker);
+    const std::optional<int> result = co_await std::move(asking);
     // ask() deletes the dialog on the next turn: it is still there now.
     if (result != QDialog::Accepted || !picker) {
         co_return std::nullopt;

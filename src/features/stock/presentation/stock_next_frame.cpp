@@ -16,7 +16,13 @@ void StockNextFrame::request(std::function<void()> callback) {
     }
     m_waiting.push_back(std::move(callback));
     if (m_widget) {
+        // Covered by opaque children, the widget alone would paint nothing.
         m_widget->update();
+        for (QWidget *child : m_widget->findChildren<QWidget *>()) {
+            if (child->isVisible()) {
+                child->update();
+            }
+        }
     }
 }
 

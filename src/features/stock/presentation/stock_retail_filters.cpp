@@ -50,17 +50,19 @@ QCoro::Task<void> askPeriod(QPointer<QWidget> anchor, QPointer<StockRetailContro
     if (controller->from() && controller->to()) {
         initial = LedgraDateRange{*controller->from(), *controller->to()};
     }
-    const std::optional<LedgraDateRange> range = co_await StockPickers::period(
+    QCoro::Task<std::optional<LedgraDateRange>> asking = StockPickers::period(
         *pickers, anchor, StockPickers::Period{.first = QDate(2000, 1, 1),
                                                .last = today,
                                                .initial = initial,
                                                .help = u"Période du stock (365 jours maximum)"_s});
+    const std::optional<LedgraDateRange> range = co_await std::move(asking);
     if (!range || !controller) {
         co_return;
     }
     // Calendar days from start to end: 364 of them make a period of 365 days.
     if (range->first.daysTo(range->last) <= 364) {
-        co_await controller->selectPeriod(range->first, range->last);
+        QCoro::Task<void> selecting = controller->selectPeriod(range->first, range->last);
+        co_await std::move(selecting);
     } else if (anchor) {
         ledgraShowMessage(anchor, kTooLong, std::chrono::seconds(4));
     }

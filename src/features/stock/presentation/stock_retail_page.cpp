@@ -130,9 +130,12 @@ QCoro::Task<void> StockRetailPage::openAction(StockStoreAction action) {
     binding->beginInteraction();
     std::exception_ptr failure;
     try {
-        co_await openStockStoreAction(this, *taken, action,
-                                      [binding, taken] { return binding && taken && &binding->controller() == taken; },
-                                      actionPorts());
+        // Made before it is awaited: g++ 12 may destroy temporaries of a
+        // co_await expression twice.
+        QCoro::Task<void> running = openStockStoreAction(
+            this, *taken, action, [binding, taken] { return binding && taken && &binding->controller() == taken; },
+            actionPorts());
+        co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
     }

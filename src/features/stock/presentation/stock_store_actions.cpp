@@ -49,17 +49,20 @@ QCoro::Task<void> showDialog(QWidget *page, StockRetailController &target, Stock
     switch (action) {
     case StockStoreAction::products:
         if (ports.openProducts) {
-            co_await ports.openProducts(target, page);
+            QCoro::Task<void> opening = ports.openProducts(target, page);
+            co_await std::move(opening);
         }
         co_return;
     case StockStoreAction::salesLocation:
         if (ports.openSalesLocation) {
-            co_await ports.openSalesLocation(target, page);
+            QCoro::Task<void> opening = ports.openSalesLocation(target, page);
+            co_await std::move(opening);
         }
         co_return;
     case StockStoreAction::location: {
         auto *dialog = new StockLocationDialog(StockLocationDialog::through(target), random, page);
-        co_await LedgraDialog::ask(dialog);
+        QCoro::Task<std::optional<int>> asking = LedgraDialog::ask(dialog);
+        co_await std::move(asking);
         co_return;
     }
     case StockStoreAction::receipt: {
@@ -74,7 +77,8 @@ QCoro::Task<void> showDialog(QWidget *page, StockRetailController &target, Stock
                                        .costReader = StockReceiptDialog::catalogCost(target),
                                        .save = StockReceiptDialog::through(target)},
             random, *ports.pickers, clock, page);
-        co_await LedgraDialog::ask(dialog);
+        QCoro::Task<std::optional<int>> asking = LedgraDialog::ask(dialog);
+        co_await std::move(asking);
         co_return;
     }
     }
@@ -113,7 +117,8 @@ QCoro::Task<void> openStockStoreAction(QWidget *pageWidget, StockRetailControlle
             ports.pickStore ? ports.pickStore : StockStorePick([images](QWidget *anchor, const StockContextCatalog &c) {
                 return pickStockActionStore(anchor, c, images);
             });
-        const std::optional<StockStoreOption> chosen = co_await pick(page, catalog);
+        QCoro::Task<std::optional<StockStoreOption>> asking = pick(page, catalog);
+        const std::optional<StockStoreOption> chosen = co_await std::move(asking);
         if (!chosen || !stillCurrent()) {
             co_return;
         }
@@ -122,9 +127,10 @@ QCoro::Task<void> openStockStoreAction(QWidget *pageWidget, StockRetailControlle
                                                             ports.clock ? *ports.clock : systemClock());
         target = temporary.get();
         try {
-            co_await temporary->selectStore(chosen->workspaceId, chosen->id,
-                                            chosen->shop ? std::optional<QString>(chosen->shop->key())
-                                                         : std::nullopt);
+            QCoro::Task<void> selecting = temporary->selectStore(
+                chosen->workspaceId, chosen->id,
+                chosen->shop ? std::optional<QString>(chosen->shop->key()) : std::nullopt);
+            co_await std::move(selecting);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -147,7 +153,8 @@ QCoro::Task<void> openStockStoreAction(QWidget *pageWidget, StockRetailControlle
                 refuse(*refusal);
             } else if (proceed) {
                 opened = true;
-                co_await showDialog(page, *target, action, ports);
+                QCoro::Task<void> showing = showDialog(page, *target, action, ports);
+                co_await std::move(showing);
             }
         } catch (...) {
             failure = std::current_exception();
@@ -170,7 +177,8 @@ QCoro::Task<void> openStockStoreAction(QWidget *pageWidget, StockRetailControlle
         std::rethrow_exception(failure);
     }
     if (opened && stillCurrent()) {
-        co_await controller->reload();
+        QCoro::Task<void> reloading = controller->reload();
+        co_await std::move(reloading);
     }
 }
 
