@@ -2,6 +2,7 @@
 
 #include "core/async/alive_guard.h"
 #include "features/stock/application/stock_page_composition.h"
+#include "features/stock/presentation/stock_read_only_page.h"
 #include "features/stock/presentation/stock_retail_page.h"
 
 #include <QPointer>
@@ -12,7 +13,6 @@
 namespace ledgra {
 
 class StockNextFrame;
-class StockReadOnlyPage;
 
 // The stock destination: the retail page when the composition carries a
 // retail repository, else the read-only page over the page's own controller,

@@ -229,7 +229,6 @@ void StockRetailPage::rebuild() {
         auto *workflow = new StockQuantityWorkflow(busy ? std::function<void()>() : action(StockStoreAction::products),
                                                    busy ? std::function<void()>() : action(StockStoreAction::receipt),
                                                    content);
-        workflow->setObjectName(u"stockQuantityWorkflow"_s);
         column->addWidget(workflow);
         if (m_ports.parts.settings && current.selection()) {
             m_settingsSlot->present(current.selection()->storeId,
