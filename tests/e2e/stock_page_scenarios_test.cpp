@@ -19,6 +19,7 @@
 #include "features/stock/presentation/stock_read_only_page.h"
 #include "features/stock/presentation/stock_receipt_dialog.h"
 #include "features/stock/presentation/stock_retail_page.h"
+#include "features/stock/presentation/stock_retail_store_selector.h"
 #include "sample_backend_fixture.h"
 #include "screenshots.h"
 
@@ -97,9 +98,14 @@ TEST_F(StockPageScenario, TheOwnerChoosesAShopAndReceivesGoodsFromTheRetailPage)
     EXPECT_EQ(page->filters()->locationField(), nullptr);
     shoot(u"stock-retail-all-shops"_s);
 
-    // The chooser of the all-shops view lists the one bound shop.
+    // The chooser of the all-shops view lists the bound shops: the point of
+    // sale and the online shop the directory bound at start-up, not Vantro.
     DialogAnswerer<StockActionStorePicker> chooser([&](StockActionStorePicker &picker) {
-        EXPECT_EQ(picker.candidates().size(), 1);
+        QStringList names;
+        for (const StockStoreOption &option : picker.candidates()) {
+            names << option.name;
+        }
+        EXPECT_EQ(names, (QStringList{u"Kora Akwa"_s, u"Kora en ligne"_s}));
         shoot(u"stock-retail-shop-chooser"_s);
         picker.reject();
     });
@@ -143,7 +149,7 @@ TEST_F(StockPageScenario, TheOwnerChoosesAShopAndReceivesGoodsFromTheRetailPage)
     ASSERT_TRUE(receipt.wait());
     ASSERT_TRUE(waitUntil([&] { return !receipt.dialog() && idle(page); }))
         << (receipt.dialog() ? receipt.dialog()->errorLabel()->text().toStdString() : std::string());
-    EXPECT_EQ(program.exchanges("/rest/v1/rpc/record_stock_movement_v1").size(), 1);
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/shop_operation_stock_command_v1").size(), 1);
     ASSERT_TRUE(page->controller().history());
     EXPECT_EQ(page->controller().history()->movements().size(), movements + 1) << "the journal shows the receipt";
 }

@@ -182,6 +182,7 @@ LedgraBuiltPage LedgraFeatureDestinationPages::stock(qint64 revision, bool embed
     auto *page = new StockPage(revision, stock,
                                StockRetailPagePorts{.pickers = ports.pickers,
                                                     .images = ports.images,
+                                                    .clock = ports.clock,
                                                     .random = ports.random,
                                                     .parts = m_stockParts},
                                parent);
