@@ -2,6 +2,7 @@
 
 #include "core/presentation/ledgra_icons.h"
 #include "core/theme/ledgra_theme.h"
+#include "core/widgets/ledgra_choice_row.h"
 #include "core/widgets/ledgra_labels.h"
 #include "features/catalog/presentation/shop_store_logo.h"
 
@@ -139,7 +140,14 @@ StockActionStorePicker::StockActionStorePicker(const StockContextCatalog &catalo
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setObjectName(u"stockActionStoreList"_s);
+        scroll->viewport()->setAutoFillBackground(false);
         auto *list = new QWidget(scroll);
+        list->setObjectName(u"stockActionStoreRows"_s);
+        list->setAutoFillBackground(false);
+        // The glass shows through the list as through the rest of the dialog.
+        scroll->setStyleSheet(u"QScrollArea#stockActionStoreList, QWidget#stockActionStoreRows "
+                              u"{ background: transparent; }"_s);
         auto *rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);

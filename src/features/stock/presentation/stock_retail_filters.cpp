@@ -14,6 +14,7 @@
 #include "features/stock/presentation/stock_retail_store_selector.h"
 #include "features/stock/presentation/stock_store_actions.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -70,6 +71,26 @@ QCoro::Task<void> askPeriod(QPointer<QWidget> anchor, QPointer<StockRetailContro
 
 } // namespace
 
+namespace {
+
+// A field of a fixed width in the row: the bar places children by their hint.
+class FixedWidthSlot final : public QWidget {
+public:
+    FixedWidthSlot(QWidget *child, int width, QWidget *parent) : QWidget(parent), m_width(width) {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(child);
+        setFixedWidth(width);
+    }
+    QSize sizeHint() const override { return {m_width, layout()->sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    int m_width;
+};
+
+} // namespace
+
 bool stockRetailRowBusy(StockRetailController &controller, bool actionOpen) {
     return actionOpen || controller.loading() || controller.writing() || controller.tracking().running();
 }
@@ -100,7 +121,11 @@ StockRetailFilters::StockRetailFilters(StockRetailController &controller, Inputs
         m_location->setProperty("key", QStringList{selection->workspaceId, selection->storeId,
                                                    selection->locationId.value_or(QString())}
                                            .join(u':'));
-        m_location->setFixedWidth(kLocationWidth);
+        // Long location names are cut rather than widening the field.
+        m_location->comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_location->comboBox()->setMinimumContentsLength(8);
+        m_location->comboBox()->setMinimumWidth(0);
+        m_location->comboBox()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         QList<LedgraSelectField::Entry> entries{{QString(), u"Toute la boutique"_s}};
         bool known = false;
         if (context) {
@@ -119,7 +144,7 @@ StockRetailFilters::StockRetailFilters(StockRetailController &controller, Inputs
                 run(target->selectLocation(value.isEmpty() ? std::nullopt : std::optional<QString>(value)));
             }
         });
-        m_bar->addWidget(m_location);
+        m_bar->addWidget(new FixedWidthSlot(m_location, kLocationWidth, m_bar));
     }
 
     if (m_inputs.productFilter) {
@@ -139,7 +164,7 @@ StockRetailFilters::StockRetailFilters(StockRetailController &controller, Inputs
                                     ? StockRetailDates::day(*controller.from()) + u" → "_s +
                                           StockRetailDates::day(*controller.to())
                                     : u"Période"_s;
-    m_period = new LedgraActionButton(ledgraIcon(u"calendar_month"_s), periodLabel, LedgraActionStyle::outlined, m_bar);
+    m_period = new LedgraActionButton(ledgraIcon(u"calendar_today"_s), periodLabel, LedgraActionStyle::outlined, m_bar);
     m_period->setObjectName(u"stockPeriodButton"_s);
     if (!busy && context && m_inputs.pickers) {
         m_period->setOnPressed([this] { pickPeriod(); });

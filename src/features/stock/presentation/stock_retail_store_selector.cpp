@@ -59,6 +59,10 @@ StockRetailStoreSelector::StockRetailStoreSelector(StockRetailController &contro
     connect(m_field, &CatalogShopSelector::shopChosen, this, &StockRetailStoreSelector::choose);
 }
 
+QSize StockRetailStoreSelector::sizeHint() const {
+    return {kWidth, m_field->sizeHint().height()};
+}
+
 void StockRetailStoreSelector::choose(const std::optional<CatalogShop> &shop) {
     if (!m_run) {
         return;

@@ -35,6 +35,8 @@ public:
                              QWidget *parent = nullptr);
 
     CatalogShopSelector *field() const { return m_field; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
     // Applies a choice as the picker gives it (none: all shops).
     void choose(const std::optional<CatalogShop> &shop);
 
