@@ -161,6 +161,11 @@ std::function<void()> StockRetailPage::action(StockStoreAction action) {
 
 void StockRetailPage::rebuild() {
     StockRetailController &current = controller();
+    if (m_shownController != &current) {
+        m_shownController = &current;
+        ++m_controllerGeneration;
+    }
+    const QString generation = QString::number(m_controllerGeneration);
     const int scrolled = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget(m_scroll);
     content->setObjectName(u"stockRetailContent"_s);
@@ -178,7 +183,7 @@ void StockRetailPage::rebuild() {
     column->addWidget(heading);
 
     if (m_ports.parts.bindingStatus) {
-        m_statusSlot->present(QString::number(quintptr(&current), 16),
+        m_statusSlot->present(generation,
                               [this](QWidget *parent) { return m_ports.parts.bindingStatus(*this, parent); });
         column->addWidget(m_statusSlot);
     } else {
@@ -231,7 +236,7 @@ void StockRetailPage::rebuild() {
                                                    content);
         column->addWidget(workflow);
         if (m_ports.parts.settings && current.selection()) {
-            m_settingsSlot->present(current.selection()->storeId,
+            m_settingsSlot->present(generation + u':' + current.selection()->storeId,
                                     [this](QWidget *parent) { return m_ports.parts.settings(*this, parent); });
             m_settingsSlot->show();
             column->addWidget(m_settingsSlot);

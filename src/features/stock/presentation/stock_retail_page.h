@@ -111,6 +111,9 @@ private:
     QScrollArea *m_scroll;
     QPointer<QWidget> m_content;
     QPointer<StockRetailFilters> m_filters;
+    // Counts the controllers shown, so that a block made for one is never kept for the next.
+    QPointer<StockRetailController> m_shownController;
+    quint64 m_controllerGeneration = 0;
     KeyedSlot *m_statusSlot;
     KeyedSlot *m_settingsSlot;
     AliveGuard m_alive;

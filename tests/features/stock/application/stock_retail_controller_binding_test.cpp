@@ -75,6 +75,14 @@ TEST(StockRetailControllerBindingTest, ACatalogHandedOverDuringAnActionWaitsForI
     f.binding->endInteraction();
     ASSERT_EQ(f.frames.size(), 1u);
     EXPECT_EQ(&f.binding->controller(), first.data()); // not before the frame
+
+    // An action that opens between the request and the frame holds it again.
+    f.binding->beginInteraction();
+    f.frame();
+    EXPECT_EQ(&f.binding->controller(), first.data());
+    EXPECT_TRUE(f.binding->hasPendingSources());
+    f.binding->endInteraction();
+    ASSERT_EQ(f.frames.size(), 1u);
     const int before = f.loads();
     f.frame();
     EXPECT_NE(&f.binding->controller(), first.data());

@@ -2,6 +2,7 @@
 
 #include "await_task.h"
 #include "core/async/guarded_boundary.h"
+#include "core/domain/ledgra_errors.h"
 #include "core/widgets/ledgra_action_bar.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_message_area.h"
@@ -219,6 +220,47 @@ TEST(StockRetailFiltersTest, ALocationGoneFromTheContextShowsTheWholeShop) {
     EXPECT_EQ(f.page->content()->findChild<QLabel *>(u"stockRetailError"_s)->text(), *f.controller().error());
 }
 
+TEST(StockRetailPageTest, TheBlocksOfOtherScreensAreKeptPerControllerAndShop) {
+    RetailPageFixture f;
+    int statuses = 0;
+    int settings = 0;
+    int figures = 0;
+    QPointer<StockRetailPage> seen;
+    f.ports.parts.bindingStatus = [&](StockRetailPage &page, QWidget *parent) {
+        ++statuses;
+        seen = &page;
+        return new QWidget(parent);
+    };
+    f.ports.parts.settings = [&](StockRetailPage &, QWidget *parent) {
+        ++settings;
+        return new QWidget(parent);
+    };
+    f.ports.parts.metricsAndTables = [&](StockRetailPage &page, QWidget *parent) {
+        ++figures;
+        EXPECT_TRUE(page.controller().history() && page.controller().context());
+        return new QWidget(parent);
+    };
+    f.make(catalogOf({plain(1), plain(2)}));
+    ASSERT_TRUE(waitUntil([&] { return figures > 0; }));
+    EXPECT_EQ(statuses, 1);
+    EXPECT_EQ(settings, 1);
+    f.filters()->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !f.controller().loading() && f.controller().history(); }));
+    EXPECT_EQ(statuses, 1);
+    EXPECT_EQ(settings, 1) << "the same shop keeps its settings block";
+
+    f.run(f.controller().selectStore(kStockWorkspace, RetailBackend::store(2), std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return f.controller().context().has_value(); }));
+    EXPECT_EQ(settings, 2);
+
+    // A catalog from the binding status replaces the controller after the next frame.
+    StockRetailController *first = &f.controller();
+    seen->catalogChanged(catalogOf({plain(2), plain(3)}));
+    ASSERT_TRUE(waitUntil([&] { return &f.controller() != first && !f.controller().loading(); }));
+    EXPECT_EQ(f.controller().selection(), RetailBackend::shop(2));
+    EXPECT_EQ(statuses, 2);
+}
+
 TEST(StockStoreActionsTest, AReadOnlyShopOpensOnlyItsProducts) {
     RetailPageFixture f;
     f.b.at(1).canManage = false;
@@ -311,6 +353,7 @@ TEST(StockStoreActionsTest, TheAllShopsViewWorksOnATemporaryControllerDisposedAf
     ASSERT_TRUE(f.productsTarget);
     EXPECT_NE(f.productsTarget.data(), &f.controller());
     EXPECT_EQ(f.productsTarget->selection(), RetailBackend::shop(2));
+    EXPECT_EQ(f.productsTarget->salesCommands(), f.controller().salesCommands());
     const int loads = f.b.inner.callCount(kHistory);
     processEvents();
     EXPECT_FALSE(action.isDone());
@@ -326,6 +369,25 @@ TEST(StockStoreActionsTest, TheAllShopsViewWorksOnATemporaryControllerDisposedAf
     EXPECT_TRUE(f.controller().allStores());
     EXPECT_GT(f.b.inner.callCount(kHistory), loads) << "the consolidated view reloads";
     EXPECT_FALSE(f.page->actionOpen());
+}
+
+TEST(StockStoreActionsTest, AFailureInsideTheDialogShowsAfterTheTemporaryControllerWent) {
+    RetailPageFixture f;
+    f.make(catalogOf({plain(1), plain(2)}));
+    f.run(f.controller().selectAllStores());
+    f.chosen = plain(2);
+    f.onProducts = [](StockRetailController &) -> QCoro::Task<void> {
+        throw StateException(u"Produits illisibles."_s);
+        co_return;
+    };
+    const int loads = f.b.inner.callCount(kHistory);
+    f.page->run(f.page->openAction(StockStoreAction::products));
+    ASSERT_TRUE(waitUntil([&] { return !f.message().isEmpty(); }));
+    EXPECT_EQ(f.message(), u"Produits illisibles."_s);
+    EXPECT_TRUE(f.productsTarget.isNull());
+    EXPECT_FALSE(f.page->actionOpen());
+    EXPECT_EQ(f.page->binding().interactions(), 0);
+    EXPECT_EQ(f.b.inner.callCount(kHistory), loads + 1) << "the chosen shop only: no reload after a failure";
 }
 
 TEST(StockStoreActionsTest, OneStoreActionAtATime) {
