@@ -10,6 +10,7 @@
 #include "core/widgets/ledgra_select_field.h"
 #include "dialog_answerer.h"
 #include "e2e_program.h"
+#include "fake_clock.h"
 #include "features/catalog/presentation/catalog_shop_selector.h"
 #include "features/catalog/presentation/shop_picker.h"
 #include "features/stock/application/stock_retail_controller.h"
@@ -168,7 +169,9 @@ TEST_F(StockPageScenario, ACashierSeesHerShopReadOnly) {
 }
 
 TEST(StockPageLocalScenario, TheLocalPrototypeShowsTheDemonstrationStock) {
+    FakeClock clock;
     LedgraApp::Platform platform;
+    platform.documents.clock = &clock;
     platform.releases = []() -> QCoro::Task<QList<LedgraAndroidRelease>> { co_return QList<LedgraAndroidRelease>{}; };
     auto app = LedgraApp::local(std::move(platform));
     app->resize(1280, 860);
@@ -178,8 +181,12 @@ TEST(StockPageLocalScenario, TheLocalPrototypeShowsTheDemonstrationStock) {
     StockReadOnlyPage *page = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         page = app->findChild<StockReadOnlyPage *>();
-        return page && page->isVisible() && page->controller().state().data();
+        return page && page->isVisible() && page->controller().state().selection();
     }));
+    processEvents();
+    EXPECT_FALSE(page->controller().state().data()) << "the demonstration answers after its delay";
+    clock.advance(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitUntil([&] { return page->controller().state().data().has_value(); }));
     const StockPageState &state = page->controller().state();
     EXPECT_EQ(state.selection()->locationId, u"location-douala-main"_s);
     EXPECT_EQ(state.data()->onHandMilliunits(), Int128(57000));
@@ -188,7 +195,11 @@ TEST(StockPageLocalScenario, TheLocalPrototypeShowsTheDemonstrationStock) {
     EXPECT_EQ(state.data()->alerts().size(), 1);
     EXPECT_FALSE(state.policy().isReadOnly());
 
-    awaitTask(page->controller().selectLocation(u"location-douala-empty"_s));
+    SharedResult<void> choosing =
+        SharedResult<void>::start(page->controller().selectLocation(u"location-douala-empty"_s));
+    processEvents();
+    clock.advance(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitUntil([&] { return choosing.isDone(); }));
     ASSERT_TRUE(waitUntil([&] { return page->content()->findChild<QWidget *>(u"stock-empty"_s) != nullptr; }));
 }
 

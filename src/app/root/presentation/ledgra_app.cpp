@@ -33,7 +33,8 @@ std::unique_ptr<LedgraApp> LedgraApp::authenticatedReadOnly(Compositions composi
 
 std::unique_ptr<LedgraApp> LedgraApp::local(Platform platform) {
     Compositions compositions;
-    compositions.stock = StockPageComposition::localReadOnly();
+    compositions.stock =
+        StockPageComposition::localReadOnly(platform.documents.clock ? *platform.documents.clock : systemClock());
     compositions.imports = ImportPageComposition::localPreview();
     compositions.tracking = MetaTrackingPageComposition::local();
     return std::make_unique<LedgraApp>(std::move(compositions), std::move(platform));

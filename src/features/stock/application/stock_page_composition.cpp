@@ -30,8 +30,8 @@ std::unique_ptr<StockPageController> StockPageComposition::createController(QObj
     return std::make_unique<StockPageController>(m_catalog, m_loader, m_policyFor, parent);
 }
 
-StockPageComposition StockPageComposition::localReadOnly() {
-    SyntheticStockPageComposition local = SyntheticStockPageComposition::local();
+StockPageComposition StockPageComposition::localReadOnly(LedgraClock &clock) {
+    SyntheticStockPageComposition local = SyntheticStockPageComposition::local(clock);
     return StockPageComposition(std::move(local.catalog), std::move(local.loader), std::move(local.policyFor),
                                 StockPageRuntimeMode::localPrototype);
 }
