@@ -253,9 +253,18 @@ void StockRetailPage::rebuild() {
     } else {
         m_settingsSlot->hide();
     }
-    if (context && current.history() && m_ports.parts.metricsAndTables) {
-        if (QWidget *figures = m_ports.parts.metricsAndTables(*this, content)) {
-            column->addWidget(figures);
+    if (context && current.history()) {
+        if (m_ports.parts.metricsAndTables) {
+            if (QWidget *figures = m_ports.parts.metricsAndTables(*this, content)) {
+                column->addWidget(figures);
+            }
+        }
+        if (current.allStores()) {
+            QLabel *consolidated = ledgraPlainLabel(
+                u"Vue consolidée par boutique canonique. Choisissez une boutique pour consulter son journal détaillé."_s,
+                content, {.objectName = u"stockRetailConsolidated"_s, .role = LedgraRole::note});
+            consolidated->setWordWrap(true);
+            column->addWidget(consolidated);
         }
     }
     column->addStretch(1);

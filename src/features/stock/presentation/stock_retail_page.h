@@ -32,8 +32,8 @@ class SupabaseStockRetailRepository;
 // absent block is not placed; an absent dialog leaves its action doing nothing.
 struct StockRetailPageParts {
     using Block = std::function<QWidget *(StockRetailPage &page, QWidget *parent)>;
-    // The period metrics and tables, made at every change while a history and
-    // a context are loaded.
+    // The period metrics and tables (the journal outside the all-shops view),
+    // made at every change while a history and a context are loaded.
     Block metricsAndTables;
     // The sales-location settings, one per selected shop; its product and
     // sales-location buttons call page.openAction.

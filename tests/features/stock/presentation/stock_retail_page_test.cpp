@@ -259,6 +259,10 @@ TEST(StockRetailPageTest, TheBlocksOfOtherScreensAreKeptPerControllerAndShop) {
     ASSERT_TRUE(waitUntil([&] { return &f.controller() != first && !f.controller().loading(); }));
     EXPECT_EQ(f.controller().selection(), RetailBackend::shop(2));
     EXPECT_EQ(statuses, 2);
+    EXPECT_EQ(f.page->content()->findChild<QLabel *>(u"stockRetailConsolidated"_s), nullptr);
+    f.run(f.controller().selectAllStores());
+    ASSERT_TRUE(waitUntil([&] { return f.controller().history().has_value(); }));
+    EXPECT_NE(f.page->content()->findChild<QLabel *>(u"stockRetailConsolidated"_s), nullptr);
 }
 
 TEST(StockStoreActionsTest, AReadOnlyShopOpensOnlyItsProducts) {
