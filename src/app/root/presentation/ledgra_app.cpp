@@ -36,7 +36,8 @@ std::unique_ptr<LedgraApp> LedgraApp::authenticatedReadOnly(Compositions composi
 
 std::unique_ptr<LedgraApp> LedgraApp::local(Platform platform) {
     Compositions compositions;
-    compositions.stock = StockPageComposition::localReadOnly();
+    compositions.stock =
+        StockPageComposition::localReadOnly(platform.documents.clock ? *platform.documents.clock : systemClock());
     compositions.imports = ImportPageComposition::localPreview();
     compositions.tracking = MetaTrackingPageComposition::local();
     return std::make_unique<LedgraApp>(std::move(compositions), std::move(platform));
@@ -97,7 +98,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     }
     m_platform.pages->setScreenPorts({m_platform.pickers.get(), m_platform.clipboard.get(), m_platform.images.get(),
                                       m_platform.urlLauncher.get(), m_platform.documents.saveDialog.get(),
-                                      m_platform.documents.random.get()});
+                                      m_platform.documents.random.get(), m_platform.documents.clock});
 
     const auto &invoices = m_compositions.invoices;
     m_workspaces = std::make_unique<LedgraWorkspaceController>(invoices ? invoices->targets : QList<InvoiceDraftTarget>{},

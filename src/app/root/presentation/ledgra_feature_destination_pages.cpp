@@ -16,7 +16,7 @@
 #include "features/meta_tracking/presentation/meta_tracking_page.h"
 #include "features/meta_tracking/presentation/workspace_pixel_page.h"
 #include "features/shop_operations/presentation/shop_operations_page.h"
-#include "features/stock/presentation/stock_read_only_page.h"
+#include "features/stock/presentation/stock_page.h"
 #include "ledgra_build_settings.h"
 
 #include <QPointer>
@@ -208,12 +208,24 @@ LedgraBuiltPage LedgraFeatureDestinationPages::shopOperations(const StockPageCom
 
 LedgraBuiltPage LedgraFeatureDestinationPages::stock(qint64 revision, bool embedded, const StockPageComposition &stock,
                                                      QWidget *parent) {
-    // A composition without writes (the local prototype) shows the read-only
-    // page; the retail page of writable compositions is not placed yet.
-    if (!stock.hasRetailRepository() && stock.loader()) {
-        return {new StockReadOnlyPage(stock.createController(), parent), {}};
+    // An empty composition (nothing loaded yet) keeps the stand-in.
+    if (!stock.hasRetailRepository() && !stock.loader()) {
+        return pending().stock(revision, embedded, stock, parent);
     }
-    return pending().stock(revision, embedded, stock, parent);
+    const LedgraScreenPorts &ports = screenPorts();
+    auto *page = new StockPage(revision, stock,
+                               StockRetailPagePorts{.pickers = ports.pickers,
+                                                    .images = ports.images,
+                                                    .clock = ports.clock,
+                                                    .random = ports.random,
+                                                    .parts = m_stockParts},
+                               parent);
+    QPointer<StockPage> watched(page);
+    return {page, [watched](qint64 next) {
+                if (watched) {
+                    watched->setRevision(next);
+                }
+            }};
 }
 
 LedgraBuiltPage LedgraFeatureDestinationPages::workspacePixel(LedgraWorkspaceController &workspaces,

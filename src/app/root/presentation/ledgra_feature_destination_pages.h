@@ -4,6 +4,7 @@
 #include "core/domain/secure_random.h"
 #include "core/platform/ledgra_desktop_document_dialogs.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
+#include "features/stock/presentation/stock_retail_page.h"
 
 namespace ledgra {
 
@@ -41,6 +42,9 @@ public:
         m_physicalOffers = std::move(physicalOffers);
     }
 
+    // The blocks and dialogs that the retail stock page places.
+    void setStockParts(StockRetailPageParts parts) { m_stockParts = std::move(parts); }
+
 private:
     // The stand-ins, with the same ports.
     LedgraPendingDestinationPages &pending();
@@ -48,6 +52,7 @@ private:
     LedgraPendingDestinationPages m_pending;
     CatalogFullPageBuilder m_shopCorrespondences;
     CatalogFullPageBuilder m_physicalOffers;
+    StockRetailPageParts m_stockParts;
     SystemSecureRandom m_random; // when the screen ports give none
     // The brand images' file dialog.
     std::unique_ptr<LedgraOpenFileDialog> m_openDialog = std::make_unique<LedgraDesktopOpenFileDialog>();

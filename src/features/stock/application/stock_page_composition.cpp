@@ -1,5 +1,7 @@
 #include "features/stock/application/stock_page_composition.h"
 
+#include "features/stock/application/synthetic_stock_page_source.h"
+
 namespace ledgra {
 
 StockPageComposition::StockPageComposition()
@@ -28,8 +30,10 @@ std::unique_ptr<StockPageController> StockPageComposition::createController(QObj
     return std::make_unique<StockPageController>(m_catalog, m_loader, m_policyFor, parent);
 }
 
-StockPageComposition StockPageComposition::localReadOnly() {
-    return {};
+StockPageComposition StockPageComposition::localReadOnly(LedgraClock &clock) {
+    SyntheticStockPageComposition local = SyntheticStockPageComposition::local(clock);
+    return StockPageComposition(std::move(local.catalog), std::move(local.loader), std::move(local.policyFor),
+                                StockPageRuntimeMode::localPrototype);
 }
 
 StockPageCompositionLoader::~StockPageCompositionLoader() = default;

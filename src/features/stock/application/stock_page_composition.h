@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/domain/clock.h"
 #include "features/stock/application/stock_access_policy.h"
 #include "features/stock/application/stock_context_catalog.h"
 #include "features/stock/application/stock_page_action.h"
@@ -48,8 +49,9 @@ public:
     // A new controller over the catalog, loader and policy; its page owns it.
     std::unique_ptr<StockPageController> createController(QObject *parent = nullptr) const;
 
-    // The demonstration composition of the local runtime mode.
-    static StockPageComposition localReadOnly();
+    // The demonstration composition of the local runtime mode; its loader
+    // waits on `clock`.
+    static StockPageComposition localReadOnly(LedgraClock &clock = systemClock());
 
 private:
     std::shared_ptr<const StockContextCatalog> m_catalog;

@@ -145,6 +145,15 @@ QCoro::Task<void> StockRetailSelection::selectReference(StockInventoryReference 
     co_await reload();
 }
 
+void StockRetailSelection::adoptView(const StockRetailSelection &previous, StockPageSelection selection) {
+    m_selection = std::move(selection);
+    m_from = previous.m_from;
+    m_to = previous.m_to;
+    m_allStores = previous.m_allStores;
+    m_productId = previous.m_productId;
+    m_reference = previous.m_reference;
+}
+
 StockRetailController::StockRetailController(StockContextCatalog catalog,
                                              std::shared_ptr<SupabaseStockRetailRepository> repository,
                                              std::shared_ptr<StockSalesLocationCommands> salesCommands,
@@ -262,11 +271,11 @@ QCoro::Task<void> StockRetailController::loadMore() {
         const QString zone = m_context->capabilities.timezone;
         const Instant start = m_reference ? m_reference->from() : StockRetailDates::instant(*m_from, zone);
         const Instant end = StockRetailDates::instant(m_to->addDays(1), zone);
-        QCoro::Task<StockRetailPage> paging = StockRetailPagination::loadNext(
+        QCoro::Task<StockRetailJournalPage> paging = StockRetailPagination::loadNext(
             m_repository, ticket.selection, *m_history, *m_context, start, end, m_clock);
         const ResumeToken alive = m_alive.token();
-        QCoro::Task<StockRetailPage> guarded = resumeIn(alive, std::move(paging));
-        const StockRetailPage page = co_await std::move(guarded);
+        QCoro::Task<StockRetailJournalPage> guarded = resumeIn(alive, std::move(paging));
+        const StockRetailJournalPage page = co_await std::move(guarded);
         if (!current(ticket)) {
             co_return;
         }

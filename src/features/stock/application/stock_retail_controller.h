@@ -54,6 +54,9 @@ public:
     // FormatException when the base's product or location is not in the
     // loaded context.
     QCoro::Task<void> selectReference(StockInventoryReference reference);
+    // Looks at `selection` with the period, all-shops view, product and base
+    // of `previous`, without loading: a replacement keeps what the user saw.
+    void adoptView(const StockRetailSelection &previous, StockPageSelection selection);
 
 signals:
     void changed();

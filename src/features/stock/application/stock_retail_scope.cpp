@@ -317,7 +317,7 @@ QString totalsText(const QList<StockRetailSummary> &rows) {
 
 } // namespace
 
-QCoro::Task<StockRetailPage> StockRetailPagination::loadNext(std::shared_ptr<SupabaseStockRetailRepository> repository,
+QCoro::Task<StockRetailJournalPage> StockRetailPagination::loadNext(std::shared_ptr<SupabaseStockRetailRepository> repository,
                                                              StockPageSelection selection, StockRetailHistory history,
                                                              StockRetailContext context, Instant start, Instant end,
                                                              LedgraClock &clock) {
@@ -327,9 +327,9 @@ QCoro::Task<StockRetailPage> StockRetailPagination::loadNext(std::shared_ptr<Sup
     const bool wasVisible = history.summaryVisible();
     const bool include = wasVisible && page.summaryVisible() && context.capabilities.canViewSummary;
     if (include || !wasVisible) {
-        co_return StockRetailPage{append(history, page, include), false};
+        co_return StockRetailJournalPage{append(history, page, include), false};
     }
-    co_return StockRetailPage{history.discardPrivateHistory(), true};
+    co_return StockRetailJournalPage{history.discardPrivateHistory(), true};
 }
 
 StockRetailHistory StockRetailPagination::append(const StockRetailHistory &history, const StockRetailHistory &next,

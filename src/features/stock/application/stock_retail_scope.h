@@ -37,7 +37,7 @@ struct StockRetailOverview {
 };
 
 // A next journal page, or the order to reload the whole view.
-struct StockRetailPage {
+struct StockRetailJournalPage {
     StockRetailHistory history;
     bool reload = false;
 };
@@ -105,7 +105,7 @@ class StockRetailPagination {
 public:
     StockRetailPagination() = delete;
 
-    static QCoro::Task<StockRetailPage> loadNext(std::shared_ptr<SupabaseStockRetailRepository> repository,
+    static QCoro::Task<StockRetailJournalPage> loadNext(std::shared_ptr<SupabaseStockRetailRepository> repository,
                                                  StockPageSelection selection, StockRetailHistory history,
                                                  StockRetailContext context, Instant start, Instant end,
                                                  LedgraClock &clock = systemClock());

@@ -419,7 +419,17 @@ void StockMetricCards::place() {
 // --- the page ---
 
 StockReadOnlyPage::StockReadOnlyPage(std::unique_ptr<StockPageController> controller, QWidget *parent)
-    : QWidget(parent), m_controller(std::move(controller)) {
+    : QWidget(parent), m_owned(std::move(controller)), m_controller(m_owned.get()) {
+    setUp();
+    run(m_controller->initialize());
+}
+
+StockReadOnlyPage::StockReadOnlyPage(StockPageController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(&controller) {
+    setUp();
+}
+
+void StockReadOnlyPage::setUp() {
     setObjectName(u"stock-read-only-page"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -429,14 +439,15 @@ StockReadOnlyPage::StockReadOnlyPage(std::unique_ptr<StockPageController> contro
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll);
-    connect(m_controller.get(), &StockPageController::changed, this, &StockReadOnlyPage::rebuild);
+    connect(m_controller, &StockPageController::changed, this, &StockReadOnlyPage::rebuild);
     rebuild();
-    run(m_controller->initialize());
 }
 
 StockReadOnlyPage::~StockReadOnlyPage() {
     m_alive.invalidate();
-    m_controller->dispose();
+    if (m_owned) {
+        m_owned->dispose();
+    }
 }
 
 void StockReadOnlyPage::run(QCoro::Task<void> task) {

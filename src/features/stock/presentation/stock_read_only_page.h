@@ -92,6 +92,8 @@ class StockReadOnlyPage final : public QWidget {
 public:
     // The page owns the controller and initialises it.
     explicit StockReadOnlyPage(std::unique_ptr<StockPageController> controller, QWidget *parent = nullptr);
+    // Shows a controller that its owner keeps, initialises and disposes.
+    explicit StockReadOnlyPage(StockPageController &controller, QWidget *parent = nullptr);
     ~StockReadOnlyPage() override;
 
     StockPageController &controller() const { return *m_controller; }
@@ -108,7 +110,10 @@ private:
     QWidget *statePanel(const StockPageState &state, QWidget *parent);
     void run(QCoro::Task<void> task);
 
-    std::unique_ptr<StockPageController> m_controller;
+    void setUp();
+
+    std::unique_ptr<StockPageController> m_owned;
+    StockPageController *m_controller;
     QScrollArea *m_scroll;
     QPointer<QWidget> m_content;
     AliveGuard m_alive;
