@@ -18,7 +18,9 @@
 #include "features/stock/presentation/stock_location_dialog.h"
 #include "features/stock/presentation/stock_page.h"
 #include "features/stock/presentation/stock_read_only_page.h"
+#include "features/stock/presentation/stock_products_dialog.h"
 #include "features/stock/presentation/stock_receipt_dialog.h"
+#include "features/stock/presentation/stock_sales_location_picker.h"
 #include "features/stock/presentation/stock_retail_page.h"
 #include "features/stock/presentation/stock_retail_store_selector.h"
 #include "sample_backend_fixture.h"
@@ -153,6 +155,22 @@ TEST_F(StockPageScenario, TheOwnerChoosesAShopAndReceivesGoodsFromTheRetailPage)
     EXPECT_EQ(program.exchanges("/rest/v1/rpc/shop_operation_stock_command_v1").size(), 1);
     ASSERT_TRUE(page->controller().history());
     EXPECT_EQ(page->controller().history()->movements().size(), movements + 1) << "the journal shows the receipt";
+    EXPECT_NE(page->content()->findChild<QWidget *>(u"stockRetailFigures"_s), nullptr) << "the period's figures";
+
+    // The settings block and the workflow card open the products dialog; the
+    // sales-location action its picker.
+    DialogAnswerer<StockProductsDialog> products([](StockProductsDialog &dialog) { dialog.reject(); });
+    ASSERT_TRUE(program.click(u"stock-settings-products"_s));
+    ASSERT_TRUE(products.wait());
+    ASSERT_TRUE(idle(page));
+    DialogAnswerer<StockProductsDialog> counting([](StockProductsDialog &dialog) { dialog.reject(); });
+    ASSERT_TRUE(program.click(u"stock-workflow-count"_s));
+    ASSERT_TRUE(counting.wait());
+    ASSERT_TRUE(idle(page));
+    DialogAnswerer<StockSalesLocationPicker> sales([](StockSalesLocationPicker &picker) { picker.reject(); });
+    page->run(page->openAction(StockStoreAction::salesLocation));
+    ASSERT_TRUE(sales.wait());
+    ASSERT_TRUE(idle(page));
 }
 
 TEST_F(StockPageScenario, ACashierSeesHerShopReadOnly) {

@@ -17,6 +17,7 @@
 #include "features/meta_tracking/presentation/workspace_pixel_page.h"
 #include "features/shop_operations/presentation/shop_operations_page.h"
 #include "features/stock/presentation/stock_page.h"
+#include "features/stock/presentation/stock_retail_page_parts.h"
 #include "ledgra_build_settings.h"
 
 #include <QPointer>
@@ -218,7 +219,10 @@ LedgraBuiltPage LedgraFeatureDestinationPages::stock(qint64 revision, bool embed
                                                     .images = ports.images,
                                                     .clock = ports.clock,
                                                     .random = ports.random,
-                                                    .parts = m_stockParts},
+                                                    .parts = m_stockParts.metricsAndTables
+                                                                 ? m_stockParts
+                                                                 : standardStockRetailPageParts(
+                                                                       ports.pickers, ports.clock, ports.random)},
                                parent);
     QPointer<StockPage> watched(page);
     return {page, [watched](qint64 next) {
