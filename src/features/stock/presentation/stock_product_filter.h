@@ -54,6 +54,9 @@ public:
     explicit StockProductFilter(StockRetailController &controller, QWidget *parent = nullptr);
 
     QString label() const { return m_label; }
+    // Its fixed width: the filter row places its fields by their hints.
+    QSize sizeHint() const override { return {kWidth, QPushButton::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
     // The picker, opened over the button's window.
     ProductFilterDialog *openPicker();
 
