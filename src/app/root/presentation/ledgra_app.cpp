@@ -74,8 +74,8 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     if (!m_platform.showQuorelFastInvoice) {
         m_platform.showQuorelFastInvoice = &QuorelFastInvoiceDialog::show;
     }
-    // The shop order dialogs; the product links page is not offered from them yet.
-    const ShopOrderDialogHooks shopOrderHooks{.askAddress = &askShopInvoiceAddress};
+    const ShopOrderDialogHooks shopOrderHooks{.askAddress = &askShopInvoiceAddress,
+                                              .openProductLinks = &openShopProductLinksDialog};
     if (!m_platform.showShopQuickInvoice) {
         m_platform.showShopQuickInvoice = [read = m_platform.readClipboardIdentifier, shopOrderHooks](
                                               QWidget *context, const ImportPageComposition &imports,

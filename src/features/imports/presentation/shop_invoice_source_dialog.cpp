@@ -11,6 +11,9 @@
 #include "core/widgets/ledgra_labels.h"
 #include "core/widgets/ledgra_select_field.h"
 #include "core/widgets/ledgra_thin_bar.h"
+#include "core/domain/clock.h"
+#include "core/domain/secure_random.h"
+#include "features/catalog/presentation/shop_product_links_page.h"
 #include "features/imports/data/shop_invoice_source_repository.h"
 #include "features/imports/presentation/shop_order_review_card.h"
 
@@ -51,6 +54,38 @@ void ShopPreparationActions::update(bool canPrepare, bool busy) {
     m_prepare->setEnabled(canPrepare && !busy);
     m_restore->setEnabled(canPrepare && !busy);
     m_close->setEnabled(!busy);
+}
+
+namespace {
+
+// The links page as a dialog filling the window.
+class ShopProductLinksDialog final : public LedgraDialog {
+public:
+    ShopProductLinksDialog(QWidget *anchor, const InvoiceDraftTarget &target,
+                           std::shared_ptr<ShopProductLinksRepository> links)
+        : LedgraDialog(u"Correspondances produits"_s, anchor, 960) {
+        setObjectName(u"shopProductLinksDialog"_s);
+        setFillsWindow(true);
+        static SystemSecureRandom random; // stateless
+        auto *page = new ShopProductLinksPage({.targets = {target},
+                                               .repository = std::move(links),
+                                               .ports = {systemClock(), random},
+                                               .onBack = [this] { reject(); }},
+                                              this);
+        body()->addWidget(page, 1);
+    }
+};
+
+} // namespace
+
+void openShopProductLinksDialog(QWidget *context, const InvoiceDraftTarget &target,
+                                std::shared_ptr<ShopProductLinksRepository> links) {
+    if (!links) {
+        return;
+    }
+    auto *dialog = new ShopProductLinksDialog(context, target, std::move(links));
+    QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->open();
 }
 
 QCoro::Task<std::optional<InvoiceDraft>>
@@ -131,8 +166,8 @@ void ShopInvoiceSourceDialog::build() {
                                        LedgraActionStyle::outlined, content);
     m_resolve->setObjectName(u"shopSourceResolve"_s);
     m_resolve->setOnPressed([this] {
-        if (m_hooks.openProductLinks && m_target) {
-            m_hooks.openProductLinks(this, *m_target);
+        if (m_hooks.openProductLinks && m_target && m_imports.shopSources) {
+            m_hooks.openProductLinks(this, *m_target, m_imports.shopSources->productLinks());
         }
     });
     column->addWidget(m_resolve, 0, Qt::AlignLeft);

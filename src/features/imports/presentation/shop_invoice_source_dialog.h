@@ -18,14 +18,22 @@ class KeyedSlot;
 class LedgraActionButton;
 class LedgraSelectField;
 class LedgraThinBar;
+class ShopProductLinksRepository;
 
 // What the shop order dialogs need from other screens: the address dialog,
-// and the shop product links page for a target ("Résoudre les
-// correspondances" is disabled without it).
+// and the shop product links page for a target over the links repository
+// ("Résoudre les correspondances" is disabled without it).
 struct ShopOrderDialogHooks {
     ShopAddressRequest askAddress;
-    std::function<void(QWidget *context, const InvoiceDraftTarget &target)> openProductLinks;
+    std::function<void(QWidget *context, const InvoiceDraftTarget &target,
+                       std::shared_ptr<ShopProductLinksRepository> links)>
+        openProductLinks;
 };
+
+// The shop product links page over the window, for one target first; it
+// closes with its back button or Esc. Nothing is reloaded when it closes.
+void openShopProductLinksDialog(QWidget *context, const InvoiceDraftTarget &target,
+                                std::shared_ptr<ShopProductLinksRepository> links);
 
 // The order's summary and the three actions under it.
 class ShopPreparationActions final : public QWidget {

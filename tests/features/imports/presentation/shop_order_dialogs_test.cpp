@@ -11,6 +11,7 @@
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_field_row.h"
 #include "features/catalog/data/supabase_shop_product_links_repository.h"
+#include "features/catalog/presentation/shop_product_links_page.h"
 #include "features/imports/application/shop_draft_edits_codec.h"
 #include "features/imports/application/shop_order_lookup_controller.h"
 #include "features/imports/data/shop_invoice_source_repository.h"
@@ -324,7 +325,10 @@ TEST(ShopInvoiceSourceDialog, ReloadWithoutASavedDraftAndAnUnmappedProduct) {
     window.show();
     int linksOpened = 0;
     ShopOrderDialogHooks hooks;
-    hooks.openProductLinks = [&](QWidget *, const InvoiceDraftTarget &) { ++linksOpened; };
+    hooks.openProductLinks = [&](QWidget *, const InvoiceDraftTarget &, std::shared_ptr<ShopProductLinksRepository> links) {
+        EXPECT_TRUE(links);
+        ++linksOpened;
+    };
     ShopInvoiceSourceDialog dialog(&window, s.imports, QString::fromLatin1(kReference), shop().workspaceId(),
                                    std::nullopt, hooks);
     dialog.open();
@@ -360,6 +364,33 @@ TEST(ShopInvoiceSourceDialog, ReloadWithoutASavedDraftAndAnUnmappedProduct) {
         QObject::connect(host, &QObject::destroyed, [u] { delete u; });
         shown->open();
         settle();
+        return host;
+    }, 860);
+}
+
+TEST(ShopInvoiceSourceDialog, ResolvingCorrespondencesOpensTheShopLinksPageOverTheWindow) {
+    Shop s;
+    QWidget window;
+    window.resize(1000, 800);
+    window.show();
+    openShopProductLinksDialog(&window, shop(), s.imports.shopSources->productLinks());
+    settle();
+    auto *page = window.findChild<ShopProductLinksPage *>();
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_GE(s.writing.callCount(kSources), 1) << "the page reads the target's shops";
+    auto *dialog = window.findChild<LedgraDialog *>(u"shopProductLinksDialog"_s);
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.findChild<ShopProductLinksPage *>());
+
+    test::saveScreenshots(u"shop-product-links-dialog"_s, [](int width) {
+        auto *host = new QWidget();
+        host->resize(width, 860);
+        auto *shown = new Shop();
+        QObject::connect(host, &QObject::destroyed, [shown] { delete shown; });
+        openShopProductLinksDialog(host, shop(), shown->imports.shopSources->productLinks());
         return host;
     }, 860);
 }
