@@ -15,6 +15,8 @@
 #include "features/invoice_screens/presentation/invoice_management_page.h"
 #include "features/invoices/presentation/invoice_catalog_dropdown.h"
 #include "features/payments/presentation/financial_choice_field.h"
+#include "features/payments/presentation/financial_input_codec.h"
+#include "features/payments/presentation/financial_money_dialog.h"
 #include "features/payments/presentation/invoice_financial_panel.h"
 #include "features/payments/presentation/record_invoice_payment_dialog.h"
 
@@ -24,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPdfDocument>
@@ -36,6 +39,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
+const QString kOwnerMembership = u"7a10b2c3-0001-4000-8000-00000000a001"_s;
 const QString kIssue = u"ledgra.create_and_issue_invoice_v5"_s;
 const QString kRecordPayment = u"ledgra.record_confirmed_payment_v1"_s;
 const QString kUnconfirmedIssue = u"Émission non confirmée. Réessayez : la même facture sera reprise sans doublon."_s;
@@ -77,6 +81,12 @@ QList<Json> issuedHere(E2eProgram &program) {
     return rows;
 }
 
+// The text of the shown label of that name; pages left behind may keep theirs hidden.
+QString shownText(E2eProgram &program, const QString &objectName) {
+    auto *label = program.visible<QLabel>(objectName);
+    return label ? label->text() : QString();
+}
+
 QList<Json> paymentsOf(E2eProgram &program, const QString &invoiceId) {
     QList<Json> rows;
     for (const Json &row : program.backend->state().rows(u"ledgra.payment_allocations"_s)) {
@@ -93,7 +103,7 @@ bool signInWithCode(E2eProgram &program, const QString &email) {
         !waitUntil([&] { return program.visible(u"loginCodeField"_s) != nullptr; })) {
         return false;
     }
-    EXPECT_EQ(program.labelText(u"loginMessage"_s), u"Si ce compte existe, un code a été envoyé par e-mail."_s);
+    EXPECT_EQ(shownText(program, u"loginMessage"_s), u"Si ce compte existe, un code a été envoyé par e-mail."_s);
     const QString code = lastCodeFor(program.console, email);
     return code.size() == 6 && program.type(u"loginCodeField"_s, code) && program.click(u"loginSubmitButton"_s) &&
            program.waitForShell();
@@ -161,13 +171,15 @@ void composeDraft(E2eProgram &program) {
     ASSERT_NE(quantity, nullptr);
     ASSERT_TRUE(program.type(quantity->objectName(), u"2"_s));
 
+    ASSERT_TRUE(waitUntil([&] { return program.visible(u"invoice-author-"_s + kOwnerMembership) != nullptr; }));
+    ASSERT_TRUE(program.click(u"invoice-author-"_s + kOwnerMembership));
     ASSERT_TRUE(program.click(u"entry-tab-client"_s));
     ASSERT_TRUE(program.type(u"customer-contact-name"_s, u"Mireille Ngo"_s));
     ASSERT_TRUE(program.click(u"entry-tab-discount"_s));
     ASSERT_TRUE(program.type(u"invoice-discount"_s, u"500"_s));
     // 2 × 2 500 + 3 500 + 2 000, less 500.
-    ASSERT_TRUE(waitUntil([&] { return compact(program.labelText(u"summary-total"_s)) == u"10000FCFA"_s; }))
-        << program.labelText(u"summary-total"_s).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return compact(shownText(program, u"summary-total"_s)) == u"10000FCFA"_s; }))
+        << shownText(program, u"summary-total"_s).toStdString();
 }
 
 InvoiceManagementPage *invoicesPage(E2eProgram &program) {
@@ -189,7 +201,7 @@ TEST(MainRoadScenarios, FromACodeSignInToAPaidInvoiceItsStatementAndTheSignOut) 
         program.clock.advance(200ms);
         preview = program.visible<DocumentExactPreview>(u"documentExactPreview"_s);
         return preview && preview->hasPages() && !preview->isLoading();
-    }, 30s)) << program.labelText(u"documentExactPreviewErrorText"_s).toStdString();
+    }, 30s)) << shownText(program, u"documentExactPreviewErrorText"_s).toStdString();
     const QString text = compact(pdfText(preview->bytes()));
     for (const QString &expected : {u"Savonnoir250g"_s, u"Beurredekarité100ml"_s, u"Huiledecoco50ml"_s,
                                     u"MireilleNgo"_s, u"10000"_s}) {
@@ -201,12 +213,12 @@ TEST(MainRoadScenarios, FromACodeSignInToAPaidInvoiceItsStatementAndTheSignOut) 
         auto *issue = program.visible<LedgraActionButton>(u"issue-invoice"_s);
         return issue && issue->isEnabled();
     })) << program.visible<LedgraActionButton>(u"issue-invoice"_s)->tooltipText().toStdString() << " | "
-        << program.labelText(u"invoiceIssueBlockReason"_s).toStdString();
+        << shownText(program, u"invoiceIssueBlockReason"_s).toStdString();
     ASSERT_TRUE(program.click(u"issue-invoice"_s));
     InvoiceManagementPage *page = invoicesPage(program);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return page->view() == InvoiceManagementPage::View::issued; }, 30s))
-        << program.labelText(u"invoiceIssueError"_s).toStdString();
+        << shownText(program, u"invoiceIssueError"_s).toStdString();
     ASSERT_EQ(issuedHere(program).size(), 1);
     const Json stored = issuedHere(program).constFirst();
     const QString invoiceId = sample::valueText(stored.at("id"));
@@ -221,8 +233,9 @@ TEST(MainRoadScenarios, FromACodeSignInToAPaidInvoiceItsStatementAndTheSignOut) 
     const QString listed = program.visible<LedgraActionButton>(row)->label();
     EXPECT_TRUE(listed.startsWith(number + u" · Mireille Ngo"_s)) << listed.toStdString();
     ASSERT_TRUE(program.click(row));
-    ASSERT_TRUE(waitUntil([&] { return program.labelText(u"issuedDocumentTitle"_s) == u"Facture "_s + number; }))
-        << program.labelText(u"issuedDocumentTitle"_s).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return shownText(program, u"issuedDocumentTitle"_s) == u"Facture "_s + number; }))
+        << shownText(program, u"issuedDocumentTitle"_s).toStdString() << " | "
+        << shownText(program, u"issuedDocumentFailure"_s).toStdString();
 
     // A part of the money, then the rest.
     InvoiceFinancialPanel *panel = nullptr;
@@ -230,19 +243,24 @@ TEST(MainRoadScenarios, FromACodeSignInToAPaidInvoiceItsStatementAndTheSignOut) 
         panel = program.visible<InvoiceFinancialPanel>(u"invoiceFinancialPanel"_s);
         return panel && panel->content() && panel->recordPaymentButton()->isEnabled();
     })) << (panel ? panel->messageLine()->text().toStdString() : std::string());
-    const auto balance = [&] { return program.labelText(u"financialBalance"_s); };
+    const auto balance = [&] { return shownText(program, u"financialBalance"_s); };
     EXPECT_EQ(balance(), u"Reste à payer : 10000 XAF"_s);
     for (const auto &[amount, left] : {std::pair{u"4000"_s, u"Reste à payer : 6000 XAF"_s},
                                        std::pair{u"6000"_s, u"Reste à payer : 0 XAF"_s}}) {
-        DialogAnswerer<RecordInvoicePaymentDialog> answer([amount](RecordInvoicePaymentDialog &dialog) {
+        const QString now = FinancialInputCodec::dateText(program.clock.now());
+        DialogAnswerer<RecordInvoicePaymentDialog> answer([amount, now](RecordInvoicePaymentDialog &dialog) {
             QTest::keyClicks(dialog.amountField()->lineEdit(), amount);
+            QTest::keyClicks(dialog.dateField()->lineEdit(), now);
+            dialog.methodField()->box()->setCurrentIndex(0);
             dialog.confirmationBox()->setChecked(true);
             QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
         });
         ASSERT_TRUE(program.click(u"financialRecordPayment"_s));
         ASSERT_TRUE(answer.wait());
         ASSERT_TRUE(waitUntil([&] { return !panel->openDialog() && balance() == left; }))
-            << balance().toStdString() << " / " << panel->messageLine()->text().toStdString();
+            << balance().toStdString() << " / " << panel->messageLine()->text().toStdString() << " / "
+            << (panel->openDialog() ? qobject_cast<FinancialMoneyDialog *>(panel->openDialog())->errorText().toStdString()
+                                    : std::string());
         EXPECT_EQ(panel->messageLine()->text(), u"Opération enregistrée."_s);
     }
     EXPECT_EQ(paymentsOf(program, invoiceId).size(), 2);
@@ -254,10 +272,10 @@ TEST(MainRoadScenarios, FromACodeSignInToAPaidInvoiceItsStatementAndTheSignOut) 
     ASSERT_TRUE(waitUntil([&] {
         auto *download = program.visible<QAbstractButton>(u"download-payment-statement"_s);
         return download && download->isEnabled();
-    }, 30s)) << program.labelText(u"paymentStatementMessage"_s).toStdString();
+    }, 30s)) << shownText(program, u"paymentStatementMessage"_s).toStdString();
     ASSERT_TRUE(program.click(u"download-payment-statement"_s));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(*program.saveDialog->path); }, 30s))
-        << program.labelText(u"paymentStatementMessage"_s).toStdString();
+        << shownText(program, u"paymentStatementMessage"_s).toStdString();
     QFile saved(*program.saveDialog->path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QString statement = compact(pdfText(saved.readAll()));
