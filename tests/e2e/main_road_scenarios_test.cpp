@@ -14,6 +14,7 @@
 #include "features/invoice_screens/presentation/document_exact_preview.h"
 #include "features/invoice_screens/presentation/invoice_management_page.h"
 #include "features/invoices/presentation/invoice_catalog_dropdown.h"
+#include "features/payments/application/invoice_financial_recovery.h"
 #include "features/payments/presentation/financial_choice_field.h"
 #include "features/payments/presentation/financial_input_codec.h"
 #include "features/payments/presentation/financial_money_dialog.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -182,6 +184,55 @@ void composeDraft(E2eProgram &program) {
         << shownText(program, u"summary-total"_s).toStdString();
 }
 
+// Every call to a remote function as the backend got it; while `losing`, the
+// backend acts on each and its answer is lost on the way back.
+struct CallsTo {
+    CallsTo(E2eProgram &program, const char *function) : path(QByteArray("/rest/v1/rpc/") + function) {
+        program.backend->loseAnswers([this](const loopback::HttpRequest &request) {
+            if (request.path != path) {
+                return false;
+            }
+            bodies.append(Json::parse(request.body.toStdString()));
+            return losing;
+        });
+    }
+    QByteArray path;
+    QList<Json> bodies;
+    bool losing = true;
+};
+
+void issueFromTheComposer(E2eProgram &program) {
+    ASSERT_TRUE(waitUntil([&] {
+        auto *issue = program.visible<LedgraActionButton>(u"issue-invoice"_s);
+        return issue && issue->isEnabled();
+    })) << shownText(program, u"invoiceIssueBlockReason"_s).toStdString();
+    ASSERT_TRUE(program.click(u"issue-invoice"_s));
+}
+
+// The payment dialog of the shown panel, answered as a user does.
+void recordPayment(E2eProgram &program, const QString &amount) {
+    const QString now = FinancialInputCodec::dateText(program.clock.now());
+    DialogAnswerer<RecordInvoicePaymentDialog> answer([amount, now](RecordInvoicePaymentDialog &dialog) {
+        QTest::keyClicks(dialog.amountField()->lineEdit(), amount);
+        QTest::keyClicks(dialog.dateField()->lineEdit(), now);
+        dialog.methodField()->box()->setCurrentIndex(0);
+        dialog.confirmationBox()->setChecked(true);
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(program.click(u"financialRecordPayment"_s));
+    ASSERT_TRUE(answer.wait());
+}
+
+InvoiceFinancialPanel *financialPanel(E2eProgram &program) {
+    InvoiceFinancialPanel *panel = nullptr;
+    const bool loaded = waitUntil([&] {
+        panel = program.visible<InvoiceFinancialPanel>(u"invoiceFinancialPanel"_s);
+        return panel && panel->content() && !shownText(program, u"financialBalance"_s).isEmpty();
+    });
+    EXPECT_TRUE(loaded) << (panel ? panel->messageLine()->text().toStdString() : std::string("no panel"));
+    return loaded ? panel : nullptr;
+}
+
 InvoiceManagementPage *invoicesPage(E2eProgram &program) {
     return program.visible<InvoiceManagementPage>(u"invoiceManagementPage"_s);
 }
@@ -247,20 +298,12 @@ TEST(MainRoadScenarios, FromACodeSignInToAPaidInvoiceItsStatementAndTheSignOut) 
     EXPECT_EQ(balance(), u"Reste à payer : 10000 XAF"_s);
     for (const auto &[amount, left] : {std::pair{u"4000"_s, u"Reste à payer : 6000 XAF"_s},
                                        std::pair{u"6000"_s, u"Reste à payer : 0 XAF"_s}}) {
-        const QString now = FinancialInputCodec::dateText(program.clock.now());
-        DialogAnswerer<RecordInvoicePaymentDialog> answer([amount, now](RecordInvoicePaymentDialog &dialog) {
-            QTest::keyClicks(dialog.amountField()->lineEdit(), amount);
-            QTest::keyClicks(dialog.dateField()->lineEdit(), now);
-            dialog.methodField()->box()->setCurrentIndex(0);
-            dialog.confirmationBox()->setChecked(true);
-            QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
-        });
-        ASSERT_TRUE(program.click(u"financialRecordPayment"_s));
-        ASSERT_TRUE(answer.wait());
+        recordPayment(program, amount);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(waitUntil([&] { return !panel->openDialog() && balance() == left; }))
-            << balance().toStdString() << " / " << panel->messageLine()->text().toStdString() << " / "
-            << (panel->openDialog() ? qobject_cast<FinancialMoneyDialog *>(panel->openDialog())->errorText().toStdString()
-                                    : std::string());
+            << balance().toStdString() << " / " << panel->messageLine()->text().toStdString();
         EXPECT_EQ(panel->messageLine()->text(), u"Opération enregistrée."_s);
     }
     EXPECT_EQ(paymentsOf(program, invoiceId).size(), 2);
@@ -285,6 +328,114 @@ TEST(MainRoadScenarios, FromACodeSignInToAPaidInvoiceItsStatementAndTheSignOut) 
     ASSERT_TRUE(program.click(u"ledgra-header-logout"_s));
     ASSERT_TRUE(program.waitForScreen(u"nativeLoginApp"_s));
     EXPECT_EQ(program.client->currentSession(), std::nullopt);
+}
+
+// The backend stores the invoice, the answer never comes: the draft is held
+// with its one way out, which sends the very same issue again.
+TEST(MainRoadScenarios, AnIssueWhoseAnswerIsLostIsHeldAndItsRetryIssuesOneInvoice) {
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
+    ASSERT_TRUE(program.waitForShell());
+    composeDraft(program);
+    if (HasFatalFailure()) {
+        return;
+    }
+    CallsTo issues(program, "create_and_issue_invoice_v5");
+    issueFromTheComposer(program);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return shownText(program, u"invoiceIssueError"_s) == kUnconfirmedIssue; }, 30s))
+        << shownText(program, u"invoiceIssueError"_s).toStdString();
+    EXPECT_EQ(issuedHere(program).size(), 1); // stored all the same
+    auto *retry = program.visible<LedgraActionButton>(u"issue-invoice"_s);
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->label(), u"Réessayer l’émission"_s);
+    // Held: the lines, the customer and the discount no longer change.
+    EXPECT_FALSE(program.visible<QWidget>(u"invoiceComposerForm"_s)->isEnabled() &&
+                 program.visible<QWidget>(u"add-invoice-line"_s) &&
+                 program.visible<QWidget>(u"add-invoice-line"_s)->isEnabled());
+    const qsizetype sentBefore = issues.bodies.size();
+    ASSERT_GE(sentBefore, 1);
+    ASSERT_NE(invoicesPage(program)->composer(), nullptr);
+    const QString operation = invoicesPage(program)->composer()->draft().issueOperationId().value_or(QString());
+
+    issues.losing = false;
+    ASSERT_TRUE(program.click(u"issue-invoice"_s));
+    InvoiceManagementPage *page = invoicesPage(program);
+    ASSERT_TRUE(waitUntil([&] { return page->view() == InvoiceManagementPage::View::issued; }, 30s))
+        << shownText(program, u"invoiceIssueError"_s).toStdString();
+    ASSERT_GT(issues.bodies.size(), sentBefore);
+    for (const Json &body : issues.bodies) {
+        EXPECT_EQ(body, issues.bodies.constFirst()); // one payload, one key
+    }
+    const QString key = QString::fromStdString(issues.bodies.constFirst().at("p_idempotency_key").get<std::string>());
+    EXPECT_EQ(key, u"manual:"_s + operation);
+    EXPECT_EQ(program.backend->idempotentCalls(kIssue, key), issues.bodies.size());
+    ASSERT_EQ(issuedHere(program).size(), 1);
+    EXPECT_EQ(page->openInvoiceId()->value(), sample::valueText(issuedHere(program).constFirst().at("id")));
+}
+
+// The backend records the payment, the answer is lost, the program is stopped
+// before anyone retries. Started again, it finds the call in its journal and
+// sends it once more, with its key: one payment on the invoice.
+TEST(MainRoadScenarios, APaymentLostWithTheProgramStoppedIsSentOnceMoreAtTheNextStartAndChargedOnce) {
+    const QString invoiceId = u"c0ffee01-2026-4a00-8a00-000000000001"_s; // 150 000 XAF, 50 000 paid
+    E2eProgram program;
+    const auto openInvoice = [&] {
+        ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
+        ASSERT_TRUE(program.waitForShell());
+        ASSERT_TRUE(program.click(u"ledgra-nav-invoices"_s));
+        ASSERT_TRUE(waitUntil([&] { return program.visible(u"invoice-history-row-"_s + invoiceId) != nullptr; }));
+        ASSERT_TRUE(program.click(u"invoice-history-row-"_s + invoiceId));
+    };
+    openInvoice();
+    if (HasFatalFailure()) {
+        return;
+    }
+    InvoiceFinancialPanel *panel = financialPanel(program);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(shownText(program, u"financialBalance"_s), u"Reste à payer : 100000 XAF"_s);
+    const qsizetype seeded = paymentsOf(program, invoiceId).size();
+
+    CallsTo payments(program, "record_confirmed_payment_v1");
+    QPointer<FinancialMoneyDialog> dialog;
+    recordPayment(program, u"40000"_s);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = qobject_cast<FinancialMoneyDialog *>(panel->openDialog());
+        return dialog && dialog->errorText() == kUnconfirmedPayment;
+    }, 30s));
+    EXPECT_TRUE(dialog->isLocked());
+    EXPECT_EQ(paymentsOf(program, invoiceId).size(), seeded + 1);
+    ASSERT_GE(payments.bodies.size(), 1);
+    const Json lost = payments.bodies.constFirst();
+
+    program.restart();
+    payments.losing = false;
+    openInvoice();
+    if (HasFatalFailure()) {
+        return;
+    }
+    panel = financialPanel(program);
+    ASSERT_NE(panel, nullptr);
+    const qsizetype sentBefore = payments.bodies.size();
+    EXPECT_EQ(panel->messageLine()->text(), InvoiceFinancialRecovery::pendingMessage());
+    ASSERT_TRUE(panel->retryButton()->isVisible());
+    EXPECT_FALSE(panel->recordPaymentButton()->isEnabled());
+
+    ASSERT_TRUE(program.click(u"financialRetry"_s));
+    ASSERT_TRUE(waitUntil([&] { return panel->messageLine()->text() == u"Opération enregistrée."_s; }, 30s))
+        << panel->messageLine()->text().toStdString();
+    EXPECT_EQ(shownText(program, u"financialBalance"_s), u"Reste à payer : 60000 XAF"_s);
+    EXPECT_FALSE(panel->retryButton()->isVisible());
+    ASSERT_EQ(payments.bodies.size(), sentBefore + 1);
+    EXPECT_EQ(payments.bodies.constLast(), lost);
+    const QString key = QString::fromStdString(lost.at("p_idempotency_key").get<std::string>());
+    EXPECT_EQ(program.backend->idempotentCalls(kRecordPayment, key), payments.bodies.size());
+    EXPECT_EQ(paymentsOf(program, invoiceId).size(), seeded + 1);
 }
 
 } // namespace
