@@ -352,9 +352,8 @@ TEST(MainRoadScenarios, AnIssueWhoseAnswerIsLostIsHeldAndItsRetryIssuesOneInvoic
     ASSERT_NE(retry, nullptr);
     EXPECT_EQ(retry->label(), u"Réessayer l’émission"_s);
     // Held: the lines, the customer and the discount no longer change.
-    EXPECT_FALSE(program.visible<QWidget>(u"invoiceComposerForm"_s)->isEnabled() &&
-                 program.visible<QWidget>(u"add-invoice-line"_s) &&
-                 program.visible<QWidget>(u"add-invoice-line"_s)->isEnabled());
+    EXPECT_FALSE(program.visible<QWidget>(u"invoiceComposerWorkspace"_s)->isEnabled());
+    EXPECT_FALSE(program.visible<QWidget>(u"invoice-discount"_s)->isEnabled());
     const qsizetype sentBefore = issues.bodies.size();
     ASSERT_GE(sentBefore, 1);
     ASSERT_NE(invoicesPage(program)->composer(), nullptr);
