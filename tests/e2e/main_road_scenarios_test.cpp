@@ -29,9 +29,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QListWidget>
 #include <QPdfDocument>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,13 +114,13 @@ bool signInWithCode(E2eProgram &program, const QString &email) {
 // Picks the article of that name for the line, through its catalogue menu.
 bool chooseArticle(E2eProgram &program, InvoiceCatalogDropdown *dropdown, const QString &name) {
     const QString id = dropdown->objectName().section(u'-', 1);
-    if (!program.click(u"line-product-open-"_s + id) || !waitUntil([&] { return !dropdown->isLoading() && dropdown->list()->count() > 0; })) {
+    if (!program.click(u"line-product-open-"_s + id) ||
+        !waitUntil([&] { return !dropdown->isLoading() && dropdown->list()->count() > 0; })) {
         ADD_FAILURE() << "the catalogue of line " << id.toStdString() << " did not open";
         return false;
     }
     auto *search = dropdown->menu()->findChild<QLineEdit *>(u"catalog-search-"_s + id);
-    QTest::keyClicks(search, name.section(u' ', 0, 0)); // typed keys are plain ASCII
-
+    QTest::keyClicks(search, name.section(u' ', 0, 0)); // QTest types plain ASCII only
     QListWidget *list = dropdown->list();
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->text().startsWith(name)) {
@@ -187,8 +187,9 @@ void composeDraft(E2eProgram &program) {
 // Every call to a remote function as the backend got it; while `losing`, the
 // backend acts on each and its answer is lost on the way back.
 struct CallsTo {
-    CallsTo(E2eProgram &program, const char *function) : path(QByteArray("/rest/v1/rpc/") + function) {
-        program.backend->loseAnswers([this](const loopback::HttpRequest &request) {
+    CallsTo(E2eProgram &program, const char *function)
+        : backend(*program.backend), path(QByteArray("/rest/v1/rpc/") + function) {
+        backend.loseAnswers([this](const loopback::HttpRequest &request) {
             if (request.path != path) {
                 return false;
             }
@@ -196,6 +197,12 @@ struct CallsTo {
             return losing;
         });
     }
+    // The backend outlives this: the program's last calls come as it closes.
+    ~CallsTo() { backend.loseAnswers({}); }
+    CallsTo(const CallsTo &) = delete;
+    CallsTo &operator=(const CallsTo &) = delete;
+
+    sample::SampleBackend &backend;
     QByteArray path;
     QList<Json> bodies;
     bool losing = true;
