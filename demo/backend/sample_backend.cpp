@@ -172,6 +172,7 @@ loopback::HttpResponse SampleBackend::dispatch(const loopback::HttpRequest &requ
     m_options.console(QStringLiteral("%1 %2 %3")
                           .arg(QString::fromLatin1(request.method), QString::fromUtf8(request.path))
                           .arg(response.status));
+    response.lost = m_loseAnswers && m_loseAnswers(request);
     return response;
 }
 

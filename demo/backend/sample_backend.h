@@ -64,6 +64,8 @@ public:
     SampleSessions &sessions() { return m_sessions; }
     const QList<SampleExchange> &exchanges() const { return m_exchanges; }
     int idempotentCalls(const QString &function, const QString &key) const { return m_ledger.calls(function, key); }
+    // Tests: the requests it picks are acted on and their answers lost; none: every answer goes out.
+    void loseAnswers(std::function<bool(const loopback::HttpRequest &)> which) { m_loseAnswers = std::move(which); }
 
 private:
     loopback::HttpResponse route(SampleCall &call);
@@ -78,6 +80,7 @@ private:
     SampleIdempotencyLedger m_ledger;
     SampleSettings m_settings;
     QList<SampleExchange> m_exchanges;
+    std::function<bool(const loopback::HttpRequest &)> m_loseAnswers;
     loopback::LoopbackHttpListener m_listener;
 };
 

@@ -34,6 +34,8 @@ struct HttpResponse {
     QByteArray reason = "OK";
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // Acted on, then the connection closes without this answer: a reply lost on the way.
+    bool lost = false;
 
     static HttpResponse json(int status, QByteArray body);
     // Status line, the given headers, Content-Length, then the body.

@@ -54,6 +54,10 @@ void LoopbackHttpListener::onReadyRead(QTcpSocket *socket) {
         if (!alive || !m_readers.contains(socket)) {
             return;
         }
+        if (response.lost) {
+            socket->abort();
+            return;
+        }
         socket->write(response.serialize());
     }
     if (const auto failure = reader->failure()) {

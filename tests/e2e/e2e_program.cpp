@@ -31,7 +31,18 @@ E2eProgram::E2eProgram() {
         ADD_FAILURE() << problem.toStdString();
         return;
     }
+    start();
+}
 
+void E2eProgram::restart() {
+    root.reset();
+    host = nullptr;
+    client = nullptr;
+    processEvents();
+    start();
+}
+
+void E2eProgram::start() {
     LedgraPublicRuntimeConfiguration::Options fetch;
     fetch.endpoint = LedgraRuntimeConfigurationEndpoint::loopbackForTests(backend->port());
     fetch.clock = &clock;

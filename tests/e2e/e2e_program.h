@@ -34,6 +34,10 @@ public:
     E2eProgram();
     ~E2eProgram();
 
+    // The program stopped and started again: a new composition root against the
+    // same backend and pending journal file, on the sign-in screen.
+    void restart();
+
     // The screen the start-up gate shows now.
     QWidget *screen() const;
     QString screenName() const;
@@ -94,6 +98,7 @@ public:
     LedgraAuthenticatedRuntimeHost *host = nullptr;
 
 private:
+    void start();
     static void reportMissing(const QString &objectName);
 };
 
