@@ -3,6 +3,7 @@
 // its shop link and label workbook; a cashier, whose role does not manage the
 // catalog nor the workspace settings, finds those actions closed and is told
 // why.
+#include "app/root/presentation/ledgra_app.h"
 #include "await_task.h"
 #include "core/json/canonical_json.h"
 #include "core/widgets/ledgra_action_button.h"
@@ -17,6 +18,11 @@
 #include "features/catalog/presentation/catalog_resolved_item_editor.h"
 #include "features/catalog/presentation/catalog_shop_selector.h"
 #include "features/catalog/presentation/shop_picker.h"
+#include "features/imports/application/connected_import_controller.h"
+#include "features/imports/application/quorel_auto_draft.h"
+#include "features/imports/presentation/quorel_fast_invoice_dialog.h"
+#include "features/invoice_screens/presentation/invoice_composer_page.h"
+#include "features/invoice_screens/presentation/invoice_management_page.h"
 #include "dialog_answerer.h"
 #include "sample_backend_fixture.h"
 #include "sample_state.h"
@@ -26,6 +32,9 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +50,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QString kOnlineShop = u"youcan:a7d1e2f3-6666-4a7b-9c8d-00000000e001"_s;
+const QString kOwnerMembership = u"7a10b2c3-0001-4000-8000-00000000a001"_s;
+const CatalogItemId kWorkshop(u"e5b1c2d3-4444-4e5f-9a6b-00000000c005"_s);
 const QString kCoconutOil = u"8d2e4b6a0c1f3e578d2e4b6a0c1f3e578d2e4b6a0c1f3e578d2e4b6a0c1f3e57"_s;
 
 // The first row of a sample table whose column holds the text, or null.
@@ -236,6 +247,137 @@ TEST(WholeProgramScenarios, AnArticleIsCreatedCategorisedLinkedToTheShopAndExpor
         }
     }
     EXPECT_TRUE(listed) << books.dump();
+}
+
+// A form's paid request becomes the workspace's draft by itself; the user
+// signs it and binds its line to the catalog's service, which has no code yet:
+// the issue is refused with the way out, the code is given in Produits, and
+// the kept draft is issued.
+TEST(WholeProgramScenarios, AFormSubmissionBecomesADraftThatIsIssued) {
+    QGuiApplication::clipboard()->setText(u"Merci pour votre commande"_s);
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
+    ASSERT_TRUE(program.waitForShell());
+    // The shell is looked up each time: the gate may build it anew.
+    const auto app = [&] { return qobject_cast<LedgraApp *>(program.screen()); };
+    ASSERT_TRUE(app());
+    ASSERT_TRUE(program.click(u"dashboardCreateFromFormButton"_s));
+    QuorelFastInvoiceDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = program.visible<QuorelFastInvoiceDialog>(u"quorelFastInvoiceDialog"_s);
+        return dialog && dialog->controller().selectedTarget() && !dialog->controller().isCatalogLoading() &&
+               !dialog->controller().isSearching();
+    }));
+    QTest::keyClicks(program.visible<QLineEdit>(u"quorelIdentifierField"_s), u"+237 677 45 67 89"_s);
+    program.clock.advance(QuorelFastInvoiceDialog::kDebounce);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->controller().isSearching() && dialog->controller().exactCount() == 1; }));
+    QPointer<QuorelFastInvoiceDialog> open(dialog);
+    program.clock.advance(QuorelAutoDraft::kDelay);
+    ASSERT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }));
+
+    const auto composerReady = [&](InvoiceManagementPage *&page) {
+        return waitUntil([&] {
+            program.clock.advance(std::chrono::milliseconds(200));
+            page = app() ? app()->currentRoute()->findChild<InvoiceManagementPage *>(u"invoiceManagementPage"_s)
+                         : nullptr;
+            return page && page->composer() && page->composer()->numberContext() &&
+                   page->composer()->draft().presentation() &&
+                   page->composer()->draft().sourceReference() == u"quorel:qrl-kora-0002"_s;
+        });
+    };
+    InvoiceManagementPage *page = nullptr;
+    ASSERT_TRUE(composerReady(page));
+    const InvoiceDraft draft = page->composer()->draft();
+    EXPECT_EQ(draft.customerName(), u"Brice Kamga"_s);
+    ASSERT_EQ(draft.lines().size(), 1);
+    const QString line = QString::number(draft.lines().front().id());
+    auto *issue = page->findChild<LedgraActionButton *>(u"issue-invoice"_s);
+    ASSERT_TRUE(issue);
+    EXPECT_FALSE(issue->isEnabled());
+    EXPECT_EQ(issue->tooltipText(), u"Émettre la facture Ledgra · Choisissez un auteur de facture."_s);
+
+    // The owner signs the invoice.
+    QAbstractButton *author = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        author = page->findChild<QAbstractButton *>(u"invoice-author-"_s + kOwnerMembership);
+        return author && author->isVisible() && author->isEnabled();
+    }));
+    QTest::mouseClick(author, Qt::LeftButton, {}, author->rect().center());
+    processEvents();
+
+    // The requested care is the catalog's workshop, at the declared total.
+    auto *choose = page->findChild<QToolButton *>(u"line-product-open-"_s + line);
+    ASSERT_TRUE(choose);
+    choose->click();
+    QListWidget *articles = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        articles = page->findChild<QListWidget *>(u"catalogMenuList-"_s + line);
+        return articles && articles->isVisible() && articles->count() > 0;
+    }));
+    const QList<QListWidgetItem *> care = articles->findItems(u"Atelier soin du visage"_s, Qt::MatchExactly);
+    ASSERT_EQ(care.size(), 1);
+    articles->scrollToItem(care.front());
+    QTest::mouseClick(articles->viewport(), Qt::LeftButton, {}, articles->visualItemRect(care.front()).center());
+    ASSERT_TRUE(waitUntil([&] { return page->composer()->draft().lines().front().catalogItemId() == kWorkshop; }));
+    EXPECT_EQ(page->composer()->draft().totalMinor(), 15000);
+
+    ASSERT_TRUE(waitUntil([&] { return issue->isEnabled(); })) << issue->tooltipText().toStdString();
+    EXPECT_EQ(issue->label(), u"Émettre la facture Ledgra"_s);
+    QTest::mouseClick(issue, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->composer()->issueError().isEmpty(); }));
+    EXPECT_EQ(page->composer()->issueError(),
+              u"Code produit (SKU) obligatoire : Atelier soin du visage. Renseignez le code dans Produits puis "
+              u"sélectionnez l’article du catalogue."_s);
+    EXPECT_EQ(page->view(), InvoiceManagementPage::View::composer);
+
+    // Produits: the workshop gets its code in the article editor.
+    ASSERT_TRUE(waitUntil([&] {
+        auto *catalog = program.visible<QAbstractButton>(u"ledgra-nav-catalog"_s);
+        return catalog && catalog->isEnabled();
+    }));
+    ASSERT_TRUE(program.click(u"ledgra-nav-catalog"_s));
+    CatalogAdministrationPage *catalog = loadedCatalog(program);
+    ASSERT_TRUE(catalog);
+    QToolButton *edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        edit = catalog->findChild<QToolButton *>(u"catalog-edit:"_s + kWorkshop.value());
+        return edit && edit->isEnabled();
+    }));
+    edit->click();
+    CatalogResolvedItemEditor *editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        editor = qobject_cast<CatalogResolvedItemEditor *>(
+            visibleDialog([](QDialog *d) { return qobject_cast<CatalogResolvedItemEditor *>(d) != nullptr; }));
+        return editor && editor->controller()->canSave();
+    }));
+    typeInto(editor, u"catalog-item-sku"_s, u"KC-ATL-VIS"_s);
+    QPointer<CatalogResolvedItemEditor> editing(editor);
+    editor->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return editing.isNull() || !editing->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const Json *row = rowWith(program, u"ledgra.catalog_items"_s, "id", kWorkshop.value());
+        return row && sample::valueText(row->value("sku", Json())) == u"KC-ATL-VIS"_s;
+    }));
+
+    // Back on the invoices: the kept draft, issued this time.
+    ASSERT_TRUE(waitUntil([&] {
+        auto *invoices = program.visible<QAbstractButton>(u"ledgra-nav-invoices"_s);
+        return !catalog->controller()->isLoading() && invoices && invoices->isEnabled();
+    }));
+    ASSERT_TRUE(program.click(u"ledgra-nav-invoices"_s));
+    ASSERT_TRUE(program.click(u"invoice-nav-edit"_s));
+    ASSERT_TRUE(composerReady(page)) << "the draft of the workspace was kept";
+    issue = page->findChild<LedgraActionButton *>(u"issue-invoice"_s);
+    ASSERT_TRUE(waitUntil([&] { return issue->isEnabled(); })) << issue->tooltipText().toStdString();
+    InvoiceComposerPage *composer = page->composer();
+    QTest::mouseClick(issue, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->view() == InvoiceManagementPage::View::issued; }))
+        << composer->issueError().toStdString();
+    const Json *stored = rowWith(program, u"ledgra.invoices"_s, "id", page->openInvoiceId()->value());
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(sample::valueText(stored->value("invoice_number", Json())).isEmpty());
+    EXPECT_EQ(stored->value("total_minor", Json()), 15000);
+    EXPECT_FALSE(app()->rememberedDrafts().contains(draft.target()->workspaceId())) << "the issued draft is gone";
 }
 
 } // namespace
