@@ -10,6 +10,7 @@
 #include "core/widgets/ledgra_message_area.h"
 #include "e2e_program.h"
 #include "features/catalog/presentation/catalog_administration_page.h"
+#include "features/catalog/presentation/catalog_items_list.h"
 #include "features/catalog/presentation/catalog_categories_page.h"
 #include "features/catalog/presentation/catalog_category_products.h"
 #include "features/catalog/presentation/catalog_correspondence_dialog.h"
@@ -378,6 +379,60 @@ TEST(WholeProgramScenarios, AFormSubmissionBecomesADraftThatIsIssued) {
     EXPECT_FALSE(sample::valueText(stored->value("invoice_number", Json())).isEmpty());
     EXPECT_EQ(stored->value("total_minor", Json()), 15000);
     EXPECT_FALSE(app()->rememberedDrafts().contains(draft.target()->workspaceId())) << "the issued draft is gone";
+}
+
+// The cashier of Kora Akwa may invoice but neither manage the catalog nor the
+// workspace's settings: those pages keep their actions closed and say why, and
+// the backend's own refusal of the shops list reaches the page as its message.
+TEST(WholeProgramScenarios, ACashierSeesTheActionsHerRoleLacksClosedWithTheirReasons) {
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kCashierEmail), QString::fromLatin1(kCashierPassword)));
+    ASSERT_TRUE(program.waitForShell());
+
+    // Produits: no catalog is shown to a role that does not manage it.
+    ASSERT_TRUE(program.click(u"ledgra-nav-catalog"_s));
+    CatalogAdministrationPage *catalog = loadedCatalog(program);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(program.labelText(u"catalog-error"_s), CatalogAdministrationController::unavailableMessage());
+    EXPECT_EQ(program.labelText(u"catalog-error"_s),
+              u"Catalogue indisponible ou droit de gestion absent pour cette marque. Aucune donnée d’un autre "
+              u"workspace n’est affichée."_s);
+    EXPECT_TRUE(catalog->itemsList()->displayedRecords().empty());
+    EXPECT_FALSE(catalog->newArticleButton()->isEnabled());
+    EXPECT_FALSE(catalog->labelExport()->canExport());
+    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/save_catalog_item_v3").isEmpty());
+
+    // Catégories: the backend lists nothing to this role; the page tells why.
+    ASSERT_TRUE(program.click(u"ledgra-nav-categories"_s));
+    CatalogCategoriesPage *categories = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        categories = program.visible<CatalogCategoriesPage>(u"catalogCategoriesPage"_s);
+        return categories && !categories->isLoading() && categories->errorMessage();
+    }));
+    EXPECT_EQ(program.labelText(u"categories-error"_s),
+              u"Catégories indisponibles ou droit de gestion absent pour cet espace."_s);
+    EXPECT_TRUE(categories->categories().empty());
+    EXPECT_FALSE(program.find<QAbstractButton>(u"categories-new"_s)->isEnabled());
+    EXPECT_FALSE(program.find<QAbstractButton>(u"categories-assign"_s)->isEnabled());
+
+    // Paramètres: the pixel and the Meta connection are the owner's.
+    ASSERT_TRUE(program.click(u"ledgra-nav-settings"_s));
+    ASSERT_TRUE(waitUntil([&] { return !program.labelText(u"pixel-owner-note"_s).isEmpty(); }));
+    EXPECT_EQ(program.labelText(u"pixel-owner-note"_s), u"Seul le propriétaire du workspace peut modifier ce réglage."_s);
+    EXPECT_FALSE(program.find<QAbstractButton>(u"pixel-save"_s)->isEnabled());
+    EXPECT_FALSE(program.find<QLineEdit>(u"pixel-dataset"_s)->isEnabled());
+    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/ledgra_pixel_save_v2").isEmpty());
+
+    // Boutiques: the shops are the owner's; the backend refuses the list
+    // (42501) and the page says so in French, with nothing to act on.
+    ASSERT_TRUE(program.click(u"ledgra-nav-shops"_s));
+    ASSERT_TRUE(waitUntil([&] { return !program.exchanges("/rest/v1/rpc/list_shop_operations_v1").isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !program.labelText(u"shop-operations-error"_s).isEmpty(); }));
+    EXPECT_EQ(program.exchanges("/rest/v1/rpc/list_shop_operations_v1").last().status, 403);
+    EXPECT_EQ(program.labelText(u"shop-operations-error"_s),
+              u"Boutiques non disponibles. Vérifiez votre connexion et vos droits de propriétaire, puis actualisez."_s);
+    EXPECT_EQ(program.labelText(u"shop-operations-count"_s), u"0 boutique(s) · 0 active(s)"_s);
+    EXPECT_TRUE(program.exchanges("/rest/v1/rpc/set_shop_operation_v1").isEmpty());
 }
 
 } // namespace
