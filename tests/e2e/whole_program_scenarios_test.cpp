@@ -1,8 +1,8 @@
 // The whole program as its users work in it, through the shell's own pages
 // against the sample backend: the owner builds an article from the catalog to
-// its shop link and label workbook; a cashier, whose role does not manage the
-// catalog nor the workspace settings, finds those actions closed and is told
-// why.
+// its shop link and label workbook, and issues a form submission's draft; a
+// cashier, whose role manages neither the catalog, the settings nor the shops,
+// finds those actions closed and is told why.
 #include "app/root/presentation/ledgra_app.h"
 #include "await_task.h"
 #include "core/json/canonical_json.h"
