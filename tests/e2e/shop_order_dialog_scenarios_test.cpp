@@ -1,7 +1,8 @@
 // A shop order turned into a draft through the widgets of the whole program:
 // the dashboard's "Créer depuis un shop" finds the order whose number is on
 // the clipboard in the sample backend's shops, the one clean match opens its
-// source dialog by itself, and the prepared draft opens on its shop route.
+// source dialog by itself, and the prepared draft opens on its shop route with
+// its address mapping and product comparison cards.
 #include "app/root/presentation/ledgra_app.h"
 #include "await_task.h"
 #include "e2e_program.h"
@@ -80,6 +81,38 @@ TEST(ShopOrderDialogScenarios, AClipboardOrderNumberBecomesADraftOnItsShopRoute)
     auto *status = bar->findChild<QLabel *>(u"shop-draft-status"_s);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text(), u"Saisies locales à enregistrer"_s);
+    // Beside the lines: where each customer field came from (the shop's saved
+    // rules), and the order's price against the catalog's.
+    QWidget *addresses = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (addresses = program.visible<QWidget>(u"invoiceShopAddressMapping"_s)); }));
+    ASSERT_TRUE(program.click(u"invoiceShopAddressMappingToggle"_s));
+    const auto rowTexts = [&](const QString &key) {
+        QStringList texts;
+        if (QWidget *row = addresses->findChild<QWidget *>(u"invoice-address-"_s + key)) {
+            for (QLabel *text : row->findChildren<QLabel *>()) {
+                texts << text->text();
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(rowTexts(u"line1"_s),
+              (QStringList{u"Adresse de livraison / quartier"_s,
+                           u"Personnalisée · /payload/extra_fields/Adresse de livraison\nValeur absente → "
+                           u"customer_snapshot.billing_address.line1"_s}));
+    EXPECT_EQ(rowTexts(u"postal_code"_s),
+              (QStringList{u"Code postal"_s, u"Laisser vide · \nValeur absente → customer_snapshot.billing_address.postal_code"_s}));
+    EXPECT_EQ(rowTexts(u"city"_s),
+              (QStringList{u"Ville"_s, u"Automatique · /customer/billing_address/city\nValeur récupérée → "
+                                        u"customer_snapshot.billing_address.city"_s}));
+    QWidget *comparison = program.visible<QWidget>(u"invoiceShopComparisonCard"_s);
+    ASSERT_TRUE(comparison);
+    QStringList compared;
+    for (QLabel *text : comparison->findChild<QWidget *>(u"invoice-comparison-1"_s)->findChildren<QLabel *>()) {
+        compared << text->text();
+    }
+    EXPECT_EQ(compared, (QStringList{u"Savon noir artisanal → Savon noir 250 g"_s,
+                                     u"Commande : 2 × 2 400 FCFA · Catalogue : 2 500 FCFA"_s,
+                                     u"Écart commande / catalogue : -100 FCFA par unité"_s}));
     EXPECT_FALSE(program.exchanges("/rest/v1/rpc/search_shop_invoice_sources_v1").isEmpty());
     EXPECT_FALSE(program.exchanges("/rest/v1/rpc/shop_invoice_customer_preview_v1").isEmpty());
 }

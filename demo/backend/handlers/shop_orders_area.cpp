@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace ledgra::sample {
 
@@ -131,15 +132,50 @@ bool isUsable(const Json &address) {
            !field(address, "city").trimmed().isEmpty();
 }
 
+// How each customer field of the draft was found, as the composer shows it:
+// the shop's saved rule ("ignored", a path of its own, else automatic), the
+// path read and whether the order had a value there.
 Json addressTrace(SampleCall &call, const Target &target, const Json &order) {
+    Json rules = Json::object();
     for (const Json &mapping : call.state.rows(kAddressMappings)) {
         if (field(mapping, "workspace_id") == target.workspace && field(mapping, "store_id") == target.store &&
             field(mapping, "source") == field(order, "source") &&
             field(mapping, "source_store_id") == field(order, "source_store_id")) {
-            return Json{{"rules", mapping.at("fields")}, {"revision", mapping.at("revision")}};
+            rules = mapping.at("fields");
         }
     }
-    return Json{{"rules", Json::object()}, {"revision", nullptr}};
+    static constexpr std::pair<const char *, const char *> kFields[] = {
+        {"display_name", "display_name"}, {"phone", "phone"},
+        {"email", "email"},               {"line1", "billing_address.line1"},
+        {"city", "billing_address.city"}, {"country", "billing_address.country"},
+        {"region", "billing_address.region"}, {"postal_code", "billing_address.postal_code"}};
+    const Json &customer = order.at("customer");
+    Json trace = Json::object();
+    for (const auto &[key, path] : kFields) {
+        const QString rule = rules.is_object() ? valueText(rules.value(key, Json())) : QString();
+        if (rule == u"ignored") {
+            trace[key] = Json{{"mode", "ignored"}, {"source_path", ""}, {"has_value", false}};
+            continue;
+        }
+        if (rule.startsWith(u'/')) {
+            // A path of the shop's own payload, which the sample orders do not carry.
+            trace[key] = Json{{"mode", "custom"}, {"source_path", rule.toStdString()}, {"has_value", false}};
+            continue;
+        }
+        const QString dotted = QString::fromLatin1(path);
+        const Json *value = &customer;
+        for (const QString &part : dotted.split(u'.')) {
+            value = value->is_object() && value->contains(part.toStdString()) ? &value->at(part.toStdString()) : nullptr;
+            if (!value) {
+                break;
+            }
+        }
+        const bool present = value && value->is_string() && !valueText(*value).trimmed().isEmpty();
+        trace[key] = Json{{"mode", "auto"},
+                          {"source_path", (QStringLiteral("/customer/") + QString(dotted).replace(u'.', u'/')).toStdString()},
+                          {"has_value", present}};
+    }
+    return trace;
 }
 
 // The order as the backend prepares it for one target's invoice: every line
