@@ -59,6 +59,10 @@ TEST(SignInScenarios, PasswordSignInOpensEveryDestinationRefreshesAndSignsOutLoc
         const QString page = QString::fromUtf8(destination.page);
         ASSERT_TRUE(program.click(QString::fromUtf8(destination.entry))) << destination.entry;
         EXPECT_TRUE(waitUntil([&] { return program.visible(page) != nullptr; })) << destination.page;
+        // The real page, not the plain stand-in a destination shows until its area is built.
+        if (QWidget *shown = program.visible(page)) {
+            EXPECT_STRNE(shown->metaObject()->className(), "QWidget") << destination.page;
+        }
         if (destination.title) {
             auto *title = program.visible<LedgraElidedLabel>(QStringLiteral("ledgra-app-bar-title"));
             ASSERT_NE(title, nullptr);
