@@ -162,5 +162,47 @@ TEST(DocsPictures, TheComposerWithAFilledDraftAndTheIssuedInvoicesPdf) {
     QTest::qWait(1500);
 }
 
+// Pictures of every destination of the shell, in both workspaces the owner
+// leads, into $LEDGRA_DEMO_SHOTS: a look at the sample data, not a check (the
+// sign-in scenario walks the destinations already).
+TEST(DocsPictures, EveryDestinationWithTheSampleData) {
+    const QString shots = qEnvironmentVariable("LEDGRA_DEMO_SHOTS");
+    if (shots.isEmpty()) {
+        GTEST_SKIP() << "LEDGRA_DEMO_SHOTS is not set";
+    }
+    E2eProgram program;
+    ASSERT_TRUE(program.signInWithPassword(QString::fromLatin1(kOwnerEmail), QString::fromLatin1(kOwnerPassword)));
+    ASSERT_TRUE(program.waitForShell());
+    auto *app = qobject_cast<LedgraApp *>(program.screen());
+    ASSERT_NE(app, nullptr);
+    QWidget *window = program.root.get();
+    window->resize(1280, 860);
+    ASSERT_TRUE(QDir().mkpath(shots));
+    const std::pair<const char *, const char *> destinations[] = {
+        {"overview", "dashboardPage"},         {"invoices", "invoiceManagementPage"},
+        {"brand", "documentBrandPage"},        {"customers", "telluraCustomersPage"},
+        {"catalog", "catalogAdministrationPage"}, {"categories", "catalogCategoriesPage"},
+        {"shops", "shopOperationsPage"},       {"stock", "stockPage"},
+        {"settings", "workspacePixelPage"},    {"downloads", "androidUpdatesPage"},
+    };
+    const std::pair<const char *, const char *> workspaces[] = {{"kora", kKora}, {"bissi", kBissi}};
+    for (const auto &[label, workspace] : workspaces) {
+        app->workspaceController().select(WorkspaceId(QString::fromLatin1(workspace)));
+        processEvents();
+        for (const auto &[entry, page] : destinations) {
+            const QString name = QString::fromLatin1(page);
+            ASSERT_TRUE(program.click(u"ledgra-nav-"_s + QString::fromLatin1(entry))) << entry;
+            ASSERT_TRUE(waitUntil([&] { return program.visible(name) != nullptr; })) << label << " " << page;
+            // Let the page's reads land before the grab.
+            for (int round = 0; round < 15; ++round) {
+                program.clock.advance(std::chrono::milliseconds(200));
+                QTest::qWait(100);
+            }
+            window->grab().save(QDir(shots).filePath(u"%1-%2.png"_s.arg(QString::fromLatin1(label),
+                                                                         QString::fromLatin1(entry))));
+        }
+    }
+}
+
 } // namespace
 } // namespace ledgra::test

@@ -3,6 +3,7 @@
 namespace ledgra {
 
 class LedgraClipboard;
+class LedgraClock;
 class LedgraPickers;
 class LedgraRemoteImages;
 class LedgraSaveFileDialog;
@@ -21,6 +22,8 @@ struct LedgraScreenPorts {
     LedgraSaveFileDialog *saveDialog = nullptr;
     // None: each screen uses the system's.
     SecureRandomSource *random = nullptr;
+    // The program's clock; none: the system's.
+    LedgraClock *clock = nullptr;
 };
 
 } // namespace ledgra

@@ -97,7 +97,7 @@ LedgraApp::LedgraApp(Compositions compositions, Platform platform, QWidget *pare
     }
     m_platform.pages->setScreenPorts({m_platform.pickers.get(), m_platform.clipboard.get(), m_platform.images.get(),
                                       m_platform.urlLauncher.get(), m_platform.documents.saveDialog.get(),
-                                      m_platform.documents.random.get()});
+                                      m_platform.documents.random.get(), m_platform.documents.clock});
 
     const auto &invoices = m_compositions.invoices;
     m_workspaces = std::make_unique<LedgraWorkspaceController>(invoices ? invoices->targets : QList<InvoiceDraftTarget>{},
