@@ -40,17 +40,16 @@ LedgraReadCache::Loader parsingLoader(const QByteArray &text) {
     return [text]() -> QCoro::Task<Json> { co_return parseJson(text, QStringLiteral("bench")); };
 }
 
-const QString kName = QStringLiteral("list_catalog_admin_v1");
-const QString kSchema = QStringLiteral("ledgra");
+const RemoteFunction kFunction{QStringLiteral("ledgra"), QStringLiteral("list_catalog_admin_v1")};
 const QString kScope = QStringLiteral("user-1:token-1");
 const Json kParameters{{"p_workspace_id", "5f0c2d9a-1b3e-4c7d-8e6f-0a1b2c3d4e5f"}, {"p_limit", 200}};
 
 void cacheHit(benchmark::State &state) {
     LedgraReadCache cache;
     const LedgraReadCache::Loader loader = parsingLoader(replyText(static_cast<int>(state.range(0))));
-    take(cache.read(kName, loader, kParameters, kSchema, kScope));
+    take(cache.read(kFunction, loader, kParameters, kScope));
     for (auto _ : state) {
-        take(cache.read(kName, loader, kParameters, kSchema, kScope));
+        take(cache.read(kFunction, loader, kParameters, kScope));
     }
     if (cache.entryCount() != 1) {
         state.SkipWithError("the reply was not kept");
@@ -63,7 +62,7 @@ void cacheMiss(benchmark::State &state) {
     const LedgraReadCache::Loader loader = parsingLoader(replyText(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         LedgraReadCache::invalidateAll(); // the next read starts from an empty cache
-        take(cache.read(kName, loader, kParameters, kSchema, kScope));
+        take(cache.read(kFunction, loader, kParameters, kScope));
     }
 }
 BENCHMARK(cacheMiss)->Name("read cache/miss (parses the reply)")->ArgName("rows")->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -107,6 +109,8 @@ TEST(CatalogEditorScenario, TheOwnerCreatesAnArticleThenEditsOnlyItsSupplierLink
     EXPECT_EQ(shea.item().sku(), QStringLiteral("KAR-100"));
 
     // Only the supplier link changes; the cost stays as stored.
+    // The creation form closed but may wait for the event loop to delete it: gone before the next is looked for.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto edited = s.open(CatalogItemEditor{.target = koraTarget(), .repository = s.catalog, .record = shea});
     form = s.readyForm();
     ASSERT_TRUE(form);

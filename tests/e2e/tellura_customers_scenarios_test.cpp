@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 namespace ledgra::test {
 namespace {
 
@@ -35,6 +37,9 @@ TEST(TelluraCustomersScenarios, TheCustomersDestinationListsTheShopsHistoryAsCar
     EXPECT_EQ(program.exchanges(kList).last().status, 200);
     EXPECT_FALSE(browser->error().has_value()) << browser->error().value_or(QString()).toStdString();
 
+    // The default period counts back from the program's clock, as the seed's payment days do.
+    EXPECT_FALSE(browser->items().isEmpty()) << browser->shownText().toStdString();
+
     // Every date of the history: the seed's records of the shop, as cards.
     auto *preset = browser->findChild<LedgraChoiceBox *>(QStringLiteral("telluraPreset"));
     ASSERT_NE(preset, nullptr);
@@ -44,6 +49,8 @@ TEST(TelluraCustomersScenarios, TheCustomersDestinationListsTheShopsHistoryAsCar
     EXPECT_FALSE(browser->error().has_value());
     ASSERT_FALSE(browser->items().isEmpty());
     EXPECT_TRUE(browser->shownText().contains(QStringLiteral("identités client · espace courant")));
+    // The cards of the 30 days' list go at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(browser->findChildren<TelluraHistoryCard *>().size(), browser->items().size());
     // Customer mode opens nothing.
     EXPECT_EQ(browser->findChild<QWidget *>(QStringLiteral("telluraPreview")), nullptr);

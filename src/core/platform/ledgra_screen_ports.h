@@ -22,7 +22,7 @@ struct LedgraScreenPorts {
     LedgraSaveFileDialog *saveDialog = nullptr;
     // None: each screen uses the system's.
     SecureRandomSource *random = nullptr;
-    // None: the system's.
+    // The program's clock; none: the system's.
     LedgraClock *clock = nullptr;
 };
 

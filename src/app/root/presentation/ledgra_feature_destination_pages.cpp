@@ -115,11 +115,13 @@ LedgraBuiltPage LedgraFeatureDestinationPages::telluraCustomers(const std::optio
     TelluraBrowserInputs inputs;
     inputs.target = target;
     // One repository per page: its request pool and cache key follow the page.
-    inputs.repository = transport ? std::make_shared<SupabaseTelluraRepository>(std::move(transport)) : nullptr;
+    const LedgraScreenPorts &ports = screenPorts();
+    // The period presets count days back from the program's clock.
+    LedgraClock &clock = ports.clock ? *ports.clock : systemClock();
+    inputs.repository = transport ? std::make_shared<SupabaseTelluraRepository>(std::move(transport), clock) : nullptr;
     inputs.customerMode = true;
     inputs.revision = revision;
-    const LedgraScreenPorts &ports = screenPorts();
-    auto *browser = new TelluraBrowser(std::move(inputs), ports.pickers, ports.clipboard, systemClock(), parent);
+    auto *browser = new TelluraBrowser(std::move(inputs), ports.pickers, ports.clipboard, clock, parent);
     browser->setObjectName(u"telluraCustomersPage"_s);
     return {browser, [page = QPointer<TelluraBrowser>(browser)](qint64 next) {
                 if (page) {
