@@ -62,4 +62,27 @@ QCoro::Task<T> resumeIn(ResumeToken owner, QCoro::Task<T> task) {
     }
 }
 
+// Starts the task `start` makes and awaits it as resumeIn does, but gives its
+// failure (none after a success) instead of raising it, for owners that show
+// the failure in place; a failure while starting counts the same. A
+// resumption into a gone or overtaken owner still raises ResumeAbandoned.
+// (A task cannot carry an exception_ptr itself: its promise stores one beside the value.)
+struct AttemptOutcome {
+    std::exception_ptr failure;
+};
+template <typename Start>
+QCoro::Task<AttemptOutcome> failureIn(ResumeToken owner, Start start) {
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> task = start();
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!owner.isLive()) {
+        throw ResumeAbandoned();
+    }
+    co_return AttemptOutcome{failure};
+}
+
 } // namespace ledgra

@@ -333,7 +333,7 @@ void ShopQuickInvoiceDialog::refresh() {
     setBusy(m_preparing);
 
     // One button per order found.
-    QString key = QString::number(quintptr(&c.items())) + u'|' + QString::number(c.items().size());
+    QString key = QString::number(c.items().size());
     for (const Json &item : c.items()) {
         key += u'|' + textOf(item, "source_reference");
     }

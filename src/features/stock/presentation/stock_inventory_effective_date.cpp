@@ -97,4 +97,27 @@ void StockInventoryEffectiveDate::pickTime() {
         [this](const QString &message) { ledgraShowMessage(this, message); });
 }
 
+StockInventoryEffectiveDate *StockInventoryEffectiveDate::forTimestamp(StockEntryTimestamp &timestamp,
+                                                                      const QString &label,
+                                                                      std::function<void()> changed,
+                                                                      LedgraPickers &pickers,
+                                                                      const LedgraClock &clock, QWidget *parent) {
+    return new StockInventoryEffectiveDate(Options{.day = timestamp.day(),
+                                                   .hour = timestamp.hour(),
+                                                   .minute = timestamp.minute(),
+                                                   .zone = timestamp.zoneName(),
+                                                   .label = label,
+                                                   .onDate =
+                                                       [&timestamp, changed](QDate day) {
+                                                           timestamp.changeDay(day);
+                                                           changed();
+                                                       },
+                                                   .onTime =
+                                                       [&timestamp, changed](int hour, int minute) {
+                                                           timestamp.changeTime(hour, minute);
+                                                           changed();
+                                                       }},
+                                           pickers, clock, parent);
+}
+
 } // namespace ledgra

@@ -12,6 +12,8 @@ class QLabel;
 
 namespace ledgra {
 
+class StockEntryTimestamp;
+
 class LedgraActionButton;
 class LedgraPickers;
 
@@ -37,6 +39,11 @@ public:
 
     StockInventoryEffectiveDate(Options options, LedgraPickers &pickers, const LedgraClock &clock,
                                 QWidget *parent = nullptr);
+    // The field over an entry's timestamp: a chosen day or time goes into it,
+    // then `changed` runs. The timestamp must outlive the field.
+    static StockInventoryEffectiveDate *forTimestamp(StockEntryTimestamp &timestamp, const QString &label,
+                                                     std::function<void()> changed, LedgraPickers &pickers,
+                                                     const LedgraClock &clock, QWidget *parent);
 
     void setValue(QDate day, int hour, int minute, bool disabled);
     // The last day the date picker offers: today at the shop.

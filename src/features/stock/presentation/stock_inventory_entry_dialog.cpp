@@ -176,21 +176,8 @@ StockInventoryEntryDialog::StockInventoryEntryDialog(StockRetailController &cont
     connect(m_count, &StockInventoryCountFields::submitted, this, [this] { pressMain(); });
     form->addWidget(m_count);
 
-    m_date = new StockInventoryEffectiveDate(
-        StockInventoryEffectiveDate::Options{.day = m_timestamp.day(),
-                                             .hour = m_timestamp.hour(),
-                                             .minute = m_timestamp.minute(),
-                                             .zone = m_timestamp.zoneName(),
-                                             .label = u"Date et heure du comptage réel"_s,
-                                             .onDate = [this](QDate day) {
-                                                 m_timestamp.changeDay(day);
-                                                 refresh();
-                                             },
-                                             .onTime = [this](int hour, int minute) {
-                                                 m_timestamp.changeTime(hour, minute);
-                                                 refresh();
-                                             }},
-        pickers, clock, this);
+    m_date = StockInventoryEffectiveDate::forTimestamp(m_timestamp, u"Date et heure du comptage réel"_s,
+                                                       [this] { refresh(); }, pickers, clock, this);
     form->addWidget(m_date);
 
     m_reason = new LedgraFieldRow(

@@ -101,15 +101,10 @@ void StockLocationDialog::submit() {
 
 QCoro::Task<void> StockLocationDialog::send(StockLocationDraft draft) {
     const ResumeToken alive = m_alive.token();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> saving = m_saveAction(std::move(draft));
-        co_await resumeIn(alive, std::move(saving));
-    } catch (const ResumeAbandoned &) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<AttemptOutcome> attempt =
+        failureIn(alive, [&] { return m_saveAction(std::move(draft)); });
+    const AttemptOutcome outcome = co_await std::move(attempt);
+    const std::exception_ptr failure = outcome.failure;
     m_saving = false;
     if (!failure) {
         refresh();

@@ -162,21 +162,8 @@ StockReceiptDialog::StockReceiptDialog(Inputs inputs, SecureRandomSource &random
         form->addWidget(m_cost);
     }
 
-    m_date = new StockInventoryEffectiveDate(
-        StockInventoryEffectiveDate::Options{.day = m_timestamp.day(),
-                                             .hour = m_timestamp.hour(),
-                                             .minute = m_timestamp.minute(),
-                                             .zone = m_timestamp.zoneName(),
-                                             .label = u"Date et heure de réception"_s,
-                                             .onDate = [this](QDate day) {
-                                                 m_timestamp.changeDay(day);
-                                                 refresh();
-                                             },
-                                             .onTime = [this](int hour, int minute) {
-                                                 m_timestamp.changeTime(hour, minute);
-                                                 refresh();
-                                             }},
-        pickers, clock, this);
+    m_date = StockInventoryEffectiveDate::forTimestamp(m_timestamp, u"Date et heure de réception"_s, [this] { refresh(); }, pickers,
+                                                       clock, this);
     form->addWidget(m_date);
 
     m_note = new LedgraFieldRow(
@@ -323,15 +310,10 @@ void StockReceiptDialog::submit() {
 
 QCoro::Task<void> StockReceiptDialog::send(StockReceiptDraft draft) {
     const ResumeToken alive = m_alive.token();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> saving = m_inputs.save(std::move(draft));
-        co_await resumeIn(alive, std::move(saving));
-    } catch (const ResumeAbandoned &) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<AttemptOutcome> attempt =
+        failureIn(alive, [&] { return m_inputs.save(std::move(draft)); });
+    const AttemptOutcome outcome = co_await std::move(attempt);
+    const std::exception_ptr failure = outcome.failure;
     m_saving = false;
     if (!failure) {
         refresh();

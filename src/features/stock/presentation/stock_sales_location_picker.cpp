@@ -70,15 +70,12 @@ QCoro::Task<void> StockSalesLocationPicker::save() {
     m_saving = true;
     m_error.reset();
     refresh();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> saving = controller->saveSalesLocation(*m_selected, StockRetailDates::newId(*m_random));
-        co_await resumeIn(alive, std::move(saving));
-    } catch (const ResumeAbandoned &) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<AttemptOutcome> attempt =
+        failureIn(alive, [&] {
+            return controller->saveSalesLocation(*m_selected, StockRetailDates::newId(*m_random));
+        });
+    const AttemptOutcome outcome = co_await std::move(attempt);
+    const std::exception_ptr failure = outcome.failure;
     m_saving = false;
     if (!failure) {
         refresh();

@@ -4,7 +4,7 @@
 
 #include "core/domain/ledgra_errors.h"
 #include "core/domain/secure_random.h"
-#include "features/catalog/presentation/counting_random.h"
+#include "counting_random.h"
 #include "features/catalog/catalog_test_rows.h"
 #include "features/catalog/data/catalog_administration_codec.h"
 #include "failure_text.h"

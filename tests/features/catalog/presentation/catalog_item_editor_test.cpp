@@ -7,7 +7,7 @@
 #include "core/async/shared_result.h"
 #include "core/domain/ledgra_errors.h"
 #include "core/domain/secure_random.h"
-#include "features/catalog/presentation/counting_random.h"
+#include "counting_random.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_field_row.h"

@@ -9,6 +9,7 @@
 #include "core/widgets/ledgra_desktop_pickers.h"
 #include "core/widgets/ledgra_dialog_title.h"
 #include "core/widgets/ledgra_field_row.h"
+#include "counting_random.h"
 #include "fake_pickers.h"
 #include "features/stock/application/stock_retail_controller.h"
 #include "features/stock/domain/stock_retail_dates.h"
@@ -34,20 +35,6 @@ using namespace Qt::Literals::StringLiterals;
 const QString kUpsert = u"kelvro.upsert_stock_location_v1"_s;
 
 // Bytes that count up: the dialog's location id is known in advance.
-class CountingRandom final : public SecureRandomSource {
-public:
-    QByteArray bytes(int count) override {
-        QByteArray out;
-        for (int i = 0; i < count; ++i) {
-            out.append(char(m_next++));
-        }
-        return out;
-    }
-
-private:
-    int m_next = 1;
-};
-
 TEST(StockGlassDialogTest, MaximisedItTakesTheWholeWindow) {
     QWidget window;
     window.resize(1000, 700);
@@ -210,7 +197,7 @@ struct LocationFixture {
 
     RetailBackend b;
     StockRetailController controller{RetailBackend::catalog(1), b.repository, nullptr, b.clock};
-    CountingRandom random;
+    test::CountingRandom random{1};
     std::optional<Json> written;
     std::unique_ptr<StockLocationDialog> dialog;
 };

@@ -7,6 +7,7 @@
 #include "core/widgets/ledgra_field_row.h"
 #include "core/widgets/ledgra_select_field.h"
 #include "core/widgets/ledgra_thin_bar.h"
+#include "counting_random.h"
 #include "fake_pickers.h"
 #include "features/stock/application/stock_retail_controller.h"
 #include "features/stock/presentation/stock_inventory_count_fields.h"
@@ -37,20 +38,6 @@ const QString kPreview = u"kelvro.preview_inventory_entry_v1"_s;
 const QString kRecord = u"kelvro.record_inventory_entry_v1"_s;
 const QString kHistory = u"kelvro.read_stock_history_v2"_s;
 const QString kRequired = u"Renseignez quantité réelle, emplacement et motif."_s;
-
-class CountingRandom final : public SecureRandomSource {
-public:
-    QByteArray bytes(int count) override {
-        QByteArray out;
-        for (int i = 0; i < count; ++i) {
-            out.append(char(m_next++));
-        }
-        return out;
-    }
-
-private:
-    int m_next = 1;
-};
 
 TEST(StockInventoryEntryActionsTest, TheMainActionFollowsThePreviewAndWhatBlocksIt) {
     const auto none = [] {};
@@ -229,7 +216,7 @@ struct InventoryFixture {
     bool costConfigured = true;
     bool canRebase = true;
     std::unique_ptr<StockRetailController> controller;
-    CountingRandom random;
+    test::CountingRandom random{1};
     FakePickers pickers;
     std::unique_ptr<StockInventoryEntryDialog> dialog;
 };

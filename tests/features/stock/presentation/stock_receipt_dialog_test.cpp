@@ -1,6 +1,7 @@
 #include "features/stock/presentation/stock_receipt_dialog.h"
 
 #include "await_task.h"
+#include "counting_random.h"
 #include "deferred.h"
 #include "core/widgets/ledgra_action_button.h"
 #include "core/widgets/ledgra_dialog_title.h"
@@ -30,20 +31,6 @@ using namespace test;
 using namespace Qt::Literals::StringLiterals;
 
 const QString kRecord = u"kelvro.record_stock_movement_v1"_s;
-
-class CountingRandom final : public SecureRandomSource {
-public:
-    QByteArray bytes(int count) override {
-        QByteArray out;
-        for (int i = 0; i < count; ++i) {
-            out.append(char(m_next++));
-        }
-        return out;
-    }
-
-private:
-    int m_next = 1;
-};
 
 StockLocation location(int n, bool active = true, StockLocationKind kind = StockLocationKind::store) {
     return StockLocation(StockLocationId(stockId('c', n)), WorkspaceId(kStockWorkspace), StoreId(kStockStore),
@@ -161,7 +148,7 @@ struct ReceiptFixture {
 
     RetailBackend b;
     StockRetailController controller{RetailBackend::catalog(1), b.repository, nullptr, b.clock};
-    CountingRandom random;
+    test::CountingRandom random{1};
     FakePickers pickers;
     int costReads = 0;
     std::unique_ptr<StockReceiptDialog> dialog;
